@@ -1,0 +1,2 @@
+#include "engine/core/Engine.h"
+int main() { return 0; }

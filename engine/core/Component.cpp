@@ -1,0 +1,17 @@
+#include "engine/core/Component.h"
+
+#include "engine/core/World.h"
+
+namespace qv {
+
+Transform& Component::transform() const { return owner->transform(); }
+
+World& Component::world() const { return owner->world(); }
+
+void Component::SetEnabled(bool value) {
+    if (enabled == value) return;
+    enabled = value;
+    if (owner != nullptr && !destroyed) owner->world().SyncComponent(this);
+}
+
+}  // namespace qv

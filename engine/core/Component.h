@@ -1,0 +1,71 @@
+#pragma once
+// Components give game objects their behaviour. The world calls the lifecycle
+// callbacks below in the order written down in docs/architecture.md. Only the
+// callbacks a component type overrides cost anything per frame: AddComponent
+// registers a type for Update, FixedUpdate and LateUpdate only if it overrides them.
+#include "engine/core/Object.h"
+
+namespace qv {
+
+class GameObject;
+class Transform;
+class World;
+class Collider2D;
+
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override = default;
+
+    GameObject& gameObject() const { return *owner; }
+    Transform& transform() const;
+    World& world() const;
+
+    bool Enabled() const { return enabled; }
+    void SetEnabled(bool value);
+    // Enabled, on an object active in the hierarchy, and not destroyed.
+    bool IsActiveAndEnabled() const { return enableDelivered; }
+    bool IsDestroyed() const { return destroyed; }
+
+    // --- lifecycle, all optional ---
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void FixedUpdate() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    // Physics and particles report through these; `other` is the struck object's collider / object.
+    virtual void OnTriggerEnter2D(Collider2D& /*other*/) {}
+    virtual void OnParticleCollision(GameObject& /*other*/) {}
+    // Object pools call these when an instance is taken out or put back.
+    virtual void OnSpawned() {}
+    virtual void OnDespawned() {}
+    // Application events, delivered to every active and enabled component.
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnApplicationFocus(bool /*focused*/) {}
+    virtual void OnApplicationQuit() {}
+
+protected:
+    // Engine layers above core hook these (routines stop when their owner goes
+    // inactive or is destroyed); game code uses OnDisable / OnDestroy instead.
+    virtual void EngineOnDisable() {}
+    virtual void EngineOnDestroy() {}
+
+private:
+    friend class World;
+    friend class GameObject;
+    GameObject* owner = nullptr;
+    bool enabled = true;
+    bool awoken = false;
+    bool started = false;
+    bool enableDelivered = false;
+    bool destroyed = false;
+    bool startQueued = false;
+    // Which per-frame lists this type takes part in, and its place in each.
+    bool wantsUpdate = false, wantsFixedUpdate = false, wantsLateUpdate = false;
+    int updateSlot = -1, fixedSlot = -1, lateSlot = -1;
+};
+
+}  // namespace qv

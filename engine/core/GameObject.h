@@ -1,0 +1,150 @@
+#pragma once
+// A named object in the world: a Transform plus components. Create objects
+// through World::CreateObject (or GameObject::Create for the current world);
+// the world owns them and deletes them at the end of the frame they are destroyed in.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Transform.h"
+
+namespace qv {
+
+class GameObject : public Object {
+public:
+    ~GameObject() override;
+
+    // A new root object in the current world's active scene.
+    static GameObject* Create(std::string name, Transform* parent = nullptr);
+    // The first active object with this name / tag, or nullptr (as in a scene search).
+    static GameObject* Find(std::string_view name);
+    static GameObject* FindWithTag(std::string_view tag);
+    static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
+    template <typename T>
+    static T* FindObjectOfType();
+    template <typename T>
+    static std::vector<T*> FindObjectsOfType();
+
+    Transform& transform() const { return *transformComponent; }
+    World& world() const { return *owningWorld; }
+
+    const std::string& Tag() const { return tag; }
+    void SetTag(std::string value) { tag = std::move(value); }
+    bool CompareTag(std::string_view value) const { return tag == value; }
+    int Layer() const { return layer; }
+    void SetLayer(int value) { layer = value < 0 ? 0 : (value > 31 ? 31 : value); }
+
+    bool ActiveSelf() const { return activeSelf; }
+    bool ActiveInHierarchy() const { return activeInHierarchy; }
+    void SetActive(bool value);
+    bool IsDestroyed() const { return destroyPending; }
+    // The build index of the scene the object belongs to; -1 once kept across loads.
+    int SceneIndex() const;
+
+    template <typename T, typename... Args>
+    T* AddComponent(Args&&... args);
+    template <typename T>
+    T* GetComponent() const;
+    template <typename T>
+    std::vector<T*> GetComponents() const;
+    template <typename T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <typename T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    template <typename T>
+    T* GetComponentInParent() const;
+    const std::vector<std::unique_ptr<Component>>& Components() const { return components; }
+
+    // Renews the ids of the object, its components and its descendants, so
+    // that refs to their previous life read null (pools call this on reuse).
+    void RenewIds();
+
+private:
+    friend class World;
+    friend class Transform;
+    GameObject(World& world, std::string name);
+    Component* AttachComponent(std::unique_ptr<Component> component, bool update, bool fixed, bool late);
+    template <typename T>
+    static void CollectInChildren(const Transform& t, bool includeInactive, std::vector<T*>& out);
+
+    World* owningWorld;
+    Transform* transformComponent = nullptr;
+    std::vector<std::unique_ptr<Component>> components;
+    std::string tag = "Untagged";
+    int layer = 0;
+    bool activeSelf = true;
+    bool activeInHierarchy = true;
+    bool destroyPending = false;
+    int sceneIndex = 0;
+    int worldSlot = -1;
+};
+
+// --- templates ---
+
+template <typename T, typename... Args>
+T* GameObject::AddComponent(Args&&... args) {
+    static_assert(std::is_base_of_v<Component, T>, "components derive from qv::Component");
+    // A type takes part in a per-frame list only if it (or a base below
+    // Component) overrides that callback: &T::Update then names another class.
+    constexpr bool update = !std::is_same_v<decltype(&T::Update), decltype(&Component::Update)>;
+    constexpr bool fixed = !std::is_same_v<decltype(&T::FixedUpdate), decltype(&Component::FixedUpdate)>;
+    constexpr bool late = !std::is_same_v<decltype(&T::LateUpdate), decltype(&Component::LateUpdate)>;
+    auto component = std::make_unique<T>(std::forward<Args>(args)...);
+    return static_cast<T*>(AttachComponent(std::move(component), update, fixed, late));
+}
+
+template <typename T>
+T* GameObject::GetComponent() const {
+    for (const auto& c : components) {
+        if (c->IsDestroyed()) continue;
+        if (auto* typed = dynamic_cast<T*>(c.get())) return typed;
+    }
+    return nullptr;
+}
+
+template <typename T>
+std::vector<T*> GameObject::GetComponents() const {
+    std::vector<T*> out;
+    for (const auto& c : components) {
+        if (c->IsDestroyed()) continue;
+        if (auto* typed = dynamic_cast<T*>(c.get())) out.push_back(typed);
+    }
+    return out;
+}
+
+template <typename T>
+void GameObject::CollectInChildren(const Transform& t, bool includeInactive, std::vector<T*>& out) {
+    const GameObject& go = t.gameObject();
+    if (!includeInactive && !go.ActiveInHierarchy()) return;
+    for (const auto& c : go.components) {
+        if (c->IsDestroyed()) continue;
+        if (auto* typed = dynamic_cast<T*>(c.get())) out.push_back(typed);
+    }
+    for (Transform* child : t.children) CollectInChildren(*child, includeInactive, out);
+}
+
+template <typename T>
+std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
+    std::vector<T*> out;
+    CollectInChildren(transform(), includeInactive, out);
+    return out;
+}
+
+template <typename T>
+T* GameObject::GetComponentInChildren(bool includeInactive) const {
+    auto all = GetComponentsInChildren<T>(includeInactive);
+    return all.empty() ? nullptr : all.front();
+}
+
+template <typename T>
+T* GameObject::GetComponentInParent() const {
+    for (const Transform* t = &transform(); t != nullptr; t = t->Parent()) {
+        if (auto* found = t->gameObject().GetComponent<T>()) return found;
+    }
+    return nullptr;
+}
+
+}  // namespace qv

@@ -1,0 +1,91 @@
+#include "engine/core/Input.h"
+
+#include "engine/core/World.h"
+
+namespace qv {
+
+void InputState::QueueTouchDown(int fingerId, Vector2 position) {
+    if (queuedCount < MAX_EVENTS) queued[queuedCount++] = {EventKind::Down, fingerId, position};
+}
+void InputState::QueueTouchMove(int fingerId, Vector2 position) {
+    if (queuedCount < MAX_EVENTS) queued[queuedCount++] = {EventKind::Move, fingerId, position};
+}
+void InputState::QueueTouchUp(int fingerId, Vector2 position) {
+    if (queuedCount < MAX_EVENTS) queued[queuedCount++] = {EventKind::Up, fingerId, position};
+}
+void InputState::QueueBackKey() {
+    if (queuedCount < MAX_EVENTS) queued[queuedCount++] = {EventKind::Back, 0, {}};
+}
+
+Touch* InputState::FindTouchMutable(int fingerId) {
+    for (std::size_t i = 0; i < touchCount; ++i) {
+        if (touches[i].fingerId == fingerId) return &touches[i];
+    }
+    return nullptr;
+}
+
+const Touch* InputState::FindTouch(int fingerId) const {
+    return const_cast<InputState*>(this)->FindTouchMutable(fingerId);
+}
+
+void InputState::BeginFrame() {
+    // Touches that ended last frame leave; the rest hold still until moved.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < touchCount; ++i) {
+        if (touches[i].phase == TouchPhase::Ended || touches[i].phase == TouchPhase::Canceled) continue;
+        touches[kept] = touches[i];
+        touches[kept].phase = TouchPhase::Stationary;
+        touches[kept].deltaPosition = {};
+        ++kept;
+    }
+    touchCount = kept;
+    backKeyDown = false;
+
+    for (std::size_t e = 0; e < queuedCount; ++e) {
+        const RawEvent& ev = queued[e];
+        Touch* touch = FindTouchMutable(ev.fingerId);
+        switch (ev.kind) {
+            case EventKind::Down:
+                if (touch == nullptr && touchCount < MAX_TOUCHES) {
+                    touches[touchCount++] = {ev.fingerId, ev.position, {}, TouchPhase::Began};
+                }
+                break;
+            case EventKind::Move:
+                if (touch != nullptr && touch->phase != TouchPhase::Ended) {
+                    touch->deltaPosition += ev.position - touch->position;
+                    touch->position = ev.position;
+                    if (touch->phase != TouchPhase::Began) touch->phase = TouchPhase::Moved;
+                }
+                break;
+            case EventKind::Up:
+                if (touch != nullptr) {
+                    touch->deltaPosition += ev.position - touch->position;
+                    touch->position = ev.position;
+                    touch->phase = TouchPhase::Ended;
+                }
+                break;
+            case EventKind::Back:
+                backKeyDown = true;
+                break;
+        }
+    }
+    queuedCount = 0;
+}
+
+std::size_t Input::TouchCount() {
+    World* w = World::Current();
+    return w != nullptr ? w->Input().TouchCount() : 0;
+}
+
+Touch Input::GetTouch(std::size_t index) {
+    World* w = World::Current();
+    if (w == nullptr || index >= w->Input().TouchCount()) return {};
+    return w->Input().GetTouch(index);
+}
+
+bool Input::GetBackKeyDown() {
+    World* w = World::Current();
+    return w != nullptr && w->Input().BackKeyDown();
+}
+
+}  // namespace qv

@@ -1,0 +1,60 @@
+#include "engine/core/Object.h"
+
+namespace qv {
+
+std::vector<ObjectRegistry::Slot>& ObjectRegistry::Slots() {
+    static std::vector<Slot> slots(1);  // slot 0 stays empty so a zero id is always null
+    return slots;
+}
+
+std::vector<std::uint32_t>& ObjectRegistry::FreeList() {
+    static std::vector<std::uint32_t> freeList;
+    return freeList;
+}
+
+ObjectId ObjectRegistry::Register(Object* object) {
+    auto& slots = Slots();
+    auto& freeList = FreeList();
+    std::uint32_t index;
+    if (!freeList.empty()) {
+        index = freeList.back();
+        freeList.pop_back();
+    } else {
+        index = static_cast<std::uint32_t>(slots.size());
+        slots.push_back({});
+    }
+    slots[index].object = object;
+    return {index, slots[index].generation};
+}
+
+void ObjectRegistry::Unregister(ObjectId id) {
+    auto& slots = Slots();
+    if (id.index == 0 || id.index >= slots.size() || slots[id.index].generation != id.generation) return;
+    slots[id.index].object = nullptr;
+    if (++slots[id.index].generation == 0) slots[id.index].generation = 1;
+    FreeList().push_back(id.index);
+}
+
+std::size_t ObjectRegistry::LiveCount() {
+    std::size_t n = 0;
+    for (const auto& slot : Slots()) n += slot.object != nullptr ? 1 : 0;
+    return n;
+}
+
+Object::Object() : id(ObjectRegistry::Register(this)) {}
+
+Object::~Object() { ObjectRegistry::Unregister(id); }
+
+void Object::RenewId() {
+    ObjectRegistry::Unregister(id);
+    id = ObjectRegistry::Register(this);
+}
+
+}  // namespace qv
+
+namespace qv {
+void Object::ReleaseId() {
+    ObjectRegistry::Unregister(id);
+    id = {};
+}
+}  // namespace qv

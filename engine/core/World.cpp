@@ -1,0 +1,421 @@
+#include "engine/core/World.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+
+namespace qv {
+namespace {
+World* currentWorld = nullptr;
+}
+
+World::World() : scenes(*this) {
+    previousCurrent = currentWorld;
+    currentWorld = this;
+}
+
+World::~World() {
+    World* keep = currentWorld;
+    currentWorld = this;  // objects' destroy callbacks see this world
+    for (GameObject* root : RootObjects()) DestroyImmediate(root);
+    CollectGarbage();
+    while (!systems.empty()) systems.pop_back();  // newest first
+    currentWorld = keep == this ? nullptr : keep;
+}
+
+World* World::Current() { return currentWorld; }
+void World::MakeCurrent() { currentWorld = this; }
+
+// ---------------------------------------------------------------- objects
+
+GameObject* World::CreateObject(std::string name, Transform* parent) {
+    auto object = std::unique_ptr<GameObject>(new GameObject(*this, std::move(name)));
+    GameObject* go = object.get();
+    go->worldSlot = static_cast<int>(objects.size());
+    go->sceneIndex = scenes.ActiveSceneIndex();
+    objects.push_back(std::move(object));
+    if (buildDepth > 0) builtObjects.push_back(go);
+    if (parent != nullptr) go->transformComponent->SetParent(parent, false);
+    return go;
+}
+
+void World::SyncComponentAdded(GameObject* object, Component* c) {
+    if (buildDepth > 0) {
+        builtObjects.push_back(object);
+        return;
+    }
+    SyncComponent(c);
+}
+
+void World::BeginBuild() { ++buildDepth; }
+
+void World::EndBuild() {
+    if (--buildDepth > 0) return;
+    // Objects built in the scope wake in creation order; each object's
+    // components in the order they were added.
+    std::vector<GameObject*> built;
+    built.swap(builtObjects);
+    for (GameObject* go : built) {
+        if (!go->destroyPending) SyncObject(go);
+    }
+}
+
+void World::SyncObject(GameObject* object) {
+    // Index loop: a callback may add components to the object.
+    for (std::size_t i = 0; i < object->components.size(); ++i) {
+        SyncComponent(object->components[i].get());
+        if (object->destroyPending) return;
+    }
+}
+
+void World::SyncComponent(Component* c) {
+    if (c->destroyed) return;
+    GameObject* go = c->owner;
+    if (buildDepth > 0 && !c->awoken) return;  // woken when the build scope closes
+    if (go->activeInHierarchy && !c->awoken) {
+        c->awoken = true;
+        c->Awake();
+        if (c->destroyed) return;
+    }
+    const bool shouldRun = go->activeInHierarchy && c->enabled && !go->destroyPending;
+    if (shouldRun && !c->enableDelivered) {
+        c->enableDelivered = true;
+        if (c->wantsUpdate) AddTo(updateList, c, c->updateSlot);
+        if (c->wantsFixedUpdate) AddTo(fixedList, c, c->fixedSlot);
+        if (c->wantsLateUpdate) AddTo(lateList, c, c->lateSlot);
+        if (!c->started && !c->startQueued) {
+            c->startQueued = true;
+            pendingStarts.push_back(c);
+        }
+        c->OnEnable();
+    } else if (!shouldRun && c->enableDelivered) {
+        c->enableDelivered = false;
+        RemoveFrom(updateList, c->updateSlot);
+        RemoveFrom(fixedList, c->fixedSlot);
+        RemoveFrom(lateList, c->lateSlot);
+        c->OnDisable();
+        c->EngineOnDisable();
+    }
+}
+
+void World::RefreshHierarchy(GameObject* object, bool parentActive) {
+    const bool active = parentActive && object->activeSelf;
+    if (active == object->activeInHierarchy) return;
+    object->activeInHierarchy = active;
+    SyncObject(object);
+    // Copy: a callback may reparent children.
+    std::vector<Transform*> children = object->transformComponent->children;
+    for (Transform* child : children) {
+        GameObject& c = child->gameObject();
+        if (!c.destroyPending) RefreshHierarchy(&c, object->activeInHierarchy);
+    }
+}
+
+void World::Destroy(GameObject* object) {
+    if (object == nullptr || object->destroyPending) return;
+    if (!inFrame) {
+        DestroyImmediate(object);
+        return;
+    }
+    pendingDestroy.push_back(object);
+    object->destroyPending = true;
+}
+
+void World::Destroy(Component* component) {
+    if (component == nullptr || component->destroyed) return;
+    if (component == component->owner->transformComponent) {
+        Log::Error("[World] A Transform cannot be destroyed on its own; destroy its object");
+        return;
+    }
+    if (!inFrame) {
+        DestroyComponentNow(component);
+        return;
+    }
+    pendingComponentDestroy.push_back(component);
+}
+
+void World::DestroyImmediate(GameObject* object) {
+    if (object == nullptr || object->worldSlot < 0) return;  // already gone
+    object->destroyPending = true;
+    DestroyCallbacks(object);
+    Transform* t = object->transformComponent;
+    if (Transform* parent = t->parent) {
+        auto& list = parent->children;
+        list.erase(std::find(list.begin(), list.end(), t));
+        t->parent = nullptr;
+    }
+    Bury(object);
+}
+
+void World::DestroyCallbacks(GameObject* object) {
+    for (std::size_t i = 0; i < object->components.size(); ++i) {
+        Component* c = object->components[i].get();
+        if (c->enableDelivered) {
+            c->enableDelivered = false;
+            RemoveFrom(updateList, c->updateSlot);
+            RemoveFrom(fixedList, c->fixedSlot);
+            RemoveFrom(lateList, c->lateSlot);
+            c->OnDisable();
+            c->EngineOnDisable();
+        }
+    }
+    for (std::size_t i = 0; i < object->components.size(); ++i) {
+        Component* c = object->components[i].get();
+        if (c->destroyed) continue;
+        if (c->awoken) c->OnDestroy();
+        c->EngineOnDestroy();
+        c->destroyed = true;
+    }
+    std::vector<Transform*> children = object->transformComponent->children;
+    for (Transform* child : children) {
+        child->gameObject().destroyPending = true;
+        DestroyCallbacks(&child->gameObject());
+    }
+}
+
+void World::Bury(GameObject* object) {
+    for (Transform* child : object->transformComponent->children) Bury(&child->gameObject());
+    for (auto& c : object->components) {
+        if (c->startQueued) std::replace(pendingStarts.begin(), pendingStarts.end(), c.get(), (Component*)nullptr);
+        c->ReleaseId();
+    }
+    object->ReleaseId();
+    graveyard.push_back(std::move(objects[object->worldSlot]));
+    object->worldSlot = -1;
+    objectsHaveHoles = true;
+}
+
+void World::DestroyComponentNow(Component* c) {
+    if (c->destroyed) return;
+    if (c->enableDelivered) {
+        c->enableDelivered = false;
+        RemoveFrom(updateList, c->updateSlot);
+        RemoveFrom(fixedList, c->fixedSlot);
+        RemoveFrom(lateList, c->lateSlot);
+        c->OnDisable();
+        c->EngineOnDisable();
+    }
+    if (c->awoken) c->OnDestroy();
+    c->EngineOnDestroy();
+    c->destroyed = true;
+    if (c->startQueued) std::replace(pendingStarts.begin(), pendingStarts.end(), c, (Component*)nullptr);
+    c->ReleaseId();
+    auto& list = c->owner->components;
+    for (auto it = list.begin(); it != list.end(); ++it) {
+        if (it->get() == c) {
+            componentGraveyard.push_back(std::move(*it));
+            list.erase(it);
+            break;
+        }
+    }
+}
+
+void World::DontDestroyOnLoad(GameObject* object) {
+    if (object == nullptr) return;
+    Transform* t = object->transformComponent;
+    while (t->parent != nullptr) t = t->parent;
+    t->gameObject().sceneIndex = -1;
+}
+
+void World::ProcessPendingDestroys() {
+    for (std::size_t i = 0; i < pendingComponentDestroy.size(); ++i) {
+        DestroyComponentNow(pendingComponentDestroy[i]);
+    }
+    pendingComponentDestroy.clear();
+    for (std::size_t i = 0; i < pendingDestroy.size(); ++i) DestroyImmediate(pendingDestroy[i]);
+    pendingDestroy.clear();
+}
+
+void World::CollectGarbage() {
+    graveyard.clear();
+    componentGraveyard.clear();
+    if (objectsHaveHoles) {
+        std::erase_if(objects, [](const std::unique_ptr<GameObject>& o) { return o == nullptr; });
+        for (std::size_t i = 0; i < objects.size(); ++i) objects[i]->worldSlot = static_cast<int>(i);
+        objectsHaveHoles = false;
+    }
+}
+
+// ---------------------------------------------------------------- queries
+
+GameObject* World::Find(std::string_view name) const {
+    for (const auto& go : objects) {
+        if (go && !go->destroyPending && go->activeInHierarchy && go->name == name) return go.get();
+    }
+    return nullptr;
+}
+
+GameObject* World::FindWithTag(std::string_view tag) const {
+    for (const auto& go : objects) {
+        if (go && !go->destroyPending && go->activeInHierarchy && go->tag == tag) return go.get();
+    }
+    return nullptr;
+}
+
+std::vector<GameObject*> World::FindAllWithTag(std::string_view tag) const {
+    std::vector<GameObject*> out;
+    for (const auto& go : objects) {
+        if (go && !go->destroyPending && go->activeInHierarchy && go->tag == tag) out.push_back(go.get());
+    }
+    return out;
+}
+
+std::vector<GameObject*> World::RootObjects() const {
+    std::vector<GameObject*> out;
+    for (const auto& go : objects) {
+        if (go && go->transformComponent->parent == nullptr) out.push_back(go.get());
+    }
+    return out;
+}
+
+std::size_t World::ObjectCount() const {
+    std::size_t n = 0;
+    for (const auto& go : objects) n += go ? 1 : 0;
+    return n;
+}
+
+// ---------------------------------------------------------------- frame lists
+
+void World::AddTo(FrameList& list, Component* c, int& slot) {
+    slot = static_cast<int>(list.items.size());
+    list.items.push_back(c);
+}
+
+void World::RemoveFrom(FrameList& list, int& slot) {
+    if (slot < 0) return;
+    list.items[slot] = nullptr;
+    slot = -1;
+    list.dirty = true;
+}
+
+void World::Compact(FrameList& list, int Component::*slot) {
+    if (!list.dirty || list.traversing > 0) return;
+    std::size_t out = 0;
+    for (std::size_t i = 0; i < list.items.size(); ++i) {
+        Component* c = list.items[i];
+        if (c == nullptr) continue;
+        c->*slot = static_cast<int>(out);
+        list.items[out++] = c;
+    }
+    list.items.resize(out);
+    list.dirty = false;
+}
+
+template <typename Fn>
+void World::Traverse(FrameList& list, Fn&& call) {
+    ++list.traversing;
+    // Components added during the pass wait for the next one.
+    const std::size_t count = list.items.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (Component* c = list.items[i]) call(c);
+    }
+    --list.traversing;
+}
+
+// ---------------------------------------------------------------- the frame
+
+void World::AddPhaseSystem(FramePhase phase, FrameSystem* system) {
+    phaseSystems[static_cast<int>(phase)].push_back(system);
+}
+
+void World::RunPhase(FramePhase phase) {
+    auto& list = phaseSystems[static_cast<int>(phase)];
+    for (std::size_t i = 0; i < list.size(); ++i) list[i]->RunPhase(phase);
+}
+
+void World::RunPendingStarts() {
+    // Starts queued by a Start run in the same pass.
+    for (std::size_t i = 0; i < pendingStarts.size(); ++i) {
+        Component* c = pendingStarts[i];
+        if (c == nullptr) continue;
+        c->startQueued = false;
+        if (!c->destroyed && c->enableDelivered && !c->started) {
+            c->started = true;
+            c->Start();
+        }
+    }
+    pendingStarts.clear();
+}
+
+void World::Step(float realDeltaSeconds) {
+    World* outer = currentWorld;
+    currentWorld = this;
+    inFrame = true;
+
+    clock.unscaledDeltaTime = realDeltaSeconds;
+    clock.deltaTime = realDeltaSeconds * clock.timeScale;
+    clock.unscaledTime += realDeltaSeconds;
+    clock.time += clock.deltaTime;
+    ++clock.frameCount;
+
+    input.BeginFrame();
+    RunPhase(FramePhase::Input);
+    RunPendingStarts();
+
+    clock.fixedAccumulator += clock.deltaTime;
+    int steps = 0;
+    // The small tolerance keeps float drift from skipping a step.
+    while (clock.fixedAccumulator + 1e-5f >= clock.fixedDeltaTime && steps < clock.maxFixedStepsPerFrame) {
+        clock.inFixedStep = true;
+        clock.fixedTime += clock.fixedDeltaTime;
+        Traverse(fixedList, [](Component* c) { c->FixedUpdate(); });
+        RunPhase(FramePhase::FixedStep);
+        clock.inFixedStep = false;
+        clock.fixedAccumulator -= clock.fixedDeltaTime;
+        ++steps;
+    }
+    if (steps == clock.maxFixedStepsPerFrame && clock.fixedAccumulator > clock.fixedDeltaTime) {
+        clock.fixedAccumulator = 0;  // drop what cannot be caught up
+    }
+    Compact(fixedList, &Component::fixedSlot);
+
+    RunPendingStarts();
+    Traverse(updateList, [](Component* c) { c->Update(); });
+    Compact(updateList, &Component::updateSlot);
+    RunPhase(FramePhase::Routines);
+    RunPhase(FramePhase::Tweens);
+    Traverse(lateList, [](Component* c) { c->LateUpdate(); });
+    Compact(lateList, &Component::lateSlot);
+    RunPhase(FramePhase::Render);
+    RunPhase(FramePhase::EndOfFrame);
+
+    ProcessPendingDestroys();
+    scenes.ProcessEndOfFrame();
+    ProcessPendingDestroys();
+    CollectGarbage();
+    Compact(updateList, &Component::updateSlot);
+    Compact(fixedList, &Component::fixedSlot);
+    Compact(lateList, &Component::lateSlot);
+
+    inFrame = false;
+    currentWorld = outer != nullptr ? outer : this;
+}
+
+// ---------------------------------------------------------------- application events
+
+void World::ForEachLiveComponent(const std::function<void(Component&)>& fn) {
+    std::vector<Ref<Component>> targets;
+    for (const auto& go : objects) {
+        if (!go || go->destroyPending) continue;
+        for (const auto& c : go->components) {
+            if (c->enableDelivered) targets.emplace_back(c.get());
+        }
+    }
+    for (auto& ref : targets) {
+        if (Component* c = ref.Get(); c != nullptr && c->enableDelivered) fn(*c);
+    }
+}
+
+void World::SendApplicationPause(bool paused) {
+    ForEachLiveComponent([paused](Component& c) { c.OnApplicationPause(paused); });
+}
+
+void World::SendApplicationFocus(bool focused) {
+    ForEachLiveComponent([focused](Component& c) { c.OnApplicationFocus(focused); });
+}
+
+void World::SendApplicationQuit() {
+    ForEachLiveComponent([](Component& c) { c.OnApplicationQuit(); });
+}
+
+}  // namespace qv

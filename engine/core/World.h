@@ -1,0 +1,201 @@
+#pragma once
+// The world owns every game object, runs the frame and hosts the engine's
+// systems (routines, tweens, physics, rendering register themselves for the
+// frame phases they need). One world is current at a time; the static helpers
+// (GameObject::Find, Time, Input) act on it.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+
+namespace qv {
+
+enum class FramePhase { Input, FixedStep, Routines, Tweens, Render, EndOfFrame, Count };
+
+// An engine system that runs in one or more frame phases.
+class FrameSystem {
+public:
+    virtual ~FrameSystem() = default;
+    virtual void RunPhase(FramePhase phase) = 0;
+};
+
+class World {
+public:
+    World();  // becomes the current world
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    static World* Current();
+    void MakeCurrent();
+
+    // --- objects ---
+    GameObject* CreateObject(std::string name, Transform* parent = nullptr);
+    // Takes effect at the end of the frame (at once outside a frame).
+    void Destroy(GameObject* object);
+    void Destroy(Component* component);
+    // Runs the destroy callbacks now; the memory goes at the end of the frame.
+    void DestroyImmediate(GameObject* object);
+    // Keeps a root object (and its children) across scene loads.
+    void DontDestroyOnLoad(GameObject* object);
+
+    // While a build scope is open, new components wait for their Awake and
+    // OnEnable until the scope closes, so a scene or template is complete
+    // before any of its components runs (scenes and templates use this).
+    class BuildScope {
+    public:
+        explicit BuildScope(World& w) : world(w) { world.BeginBuild(); }
+        ~BuildScope() { world.EndBuild(); }
+        BuildScope(const BuildScope&) = delete;
+        BuildScope& operator=(const BuildScope&) = delete;
+
+    private:
+        World& world;
+    };
+    void BeginBuild();
+    void EndBuild();
+
+    // --- queries (active objects only, in creation order) ---
+    GameObject* Find(std::string_view name) const;
+    GameObject* FindWithTag(std::string_view tag) const;
+    std::vector<GameObject*> FindAllWithTag(std::string_view tag) const;
+    template <typename T>
+    T* FindObjectOfType(bool includeInactive = false) const;
+    template <typename T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+    std::vector<GameObject*> RootObjects() const;
+    std::size_t ObjectCount() const;
+
+    // --- the frame ---
+    void Step(float realDeltaSeconds);
+    bool InFrame() const { return inFrame; }
+    Clock& Time() { return clock; }
+    const Clock& Time() const { return clock; }
+    InputState& Input() { return input; }
+    SceneManager& Scenes() { return scenes; }
+
+    // --- application events, broadcast to active and enabled components ---
+    void SendApplicationPause(bool paused);
+    void SendApplicationFocus(bool focused);
+    void SendApplicationQuit();
+
+    // --- systems ---
+    // The world's single instance of a system type, created on first use with
+    // T(World&); it registers itself for its phases in its constructor.
+    template <typename T>
+    T& System();
+    template <typename T>
+    T* FindSystem() const;
+    void AddPhaseSystem(FramePhase phase, FrameSystem* system);
+
+    // Per-frame list sizes, for tests and benchmarks.
+    std::size_t UpdateListSize() const { return updateList.items.size(); }
+
+private:
+    friend class GameObject;
+    friend class Component;
+    friend class SceneManager;
+    friend class Transform;
+
+    struct FrameList {
+        std::vector<Component*> items;
+        bool dirty = false;
+        int traversing = 0;
+    };
+    void AddTo(FrameList& list, Component* c, int& slot);
+    void RemoveFrom(FrameList& list, int& slot);
+    void Compact(FrameList& list, int Component::*slot);
+    template <typename Fn>
+    void Traverse(FrameList& list, Fn&& call);
+
+    void SyncComponent(Component* c);
+    void SyncComponentAdded(GameObject* object, Component* c);
+    void SyncObject(GameObject* object);
+    void RefreshHierarchy(GameObject* object, bool parentActive);
+    void RunPendingStarts();
+    void RunPhase(FramePhase phase);
+    void DestroyCallbacks(GameObject* object);
+    void DestroyComponentNow(Component* c);
+    void Bury(GameObject* object);
+    void ProcessPendingDestroys();
+    void CollectGarbage();
+    void ForEachLiveComponent(const std::function<void(Component&)>& fn);
+
+    Clock clock;
+    InputState input;
+    SceneManager scenes;
+    std::vector<std::unique_ptr<GameObject>> objects;  // holes are compacted at the end of a frame
+    std::vector<std::unique_ptr<GameObject>> graveyard;
+    std::vector<std::unique_ptr<Component>> componentGraveyard;
+    std::vector<GameObject*> pendingDestroy;
+    std::vector<Component*> pendingComponentDestroy;
+    std::vector<Component*> pendingStarts;
+    std::vector<GameObject*> builtObjects;
+    int buildDepth = 0;
+    bool inFrame = false;
+    bool objectsHaveHoles = false;
+    std::vector<GameObject*> buriedThisFrame;
+    FrameList updateList, fixedList, lateList;
+    std::vector<std::pair<std::type_index, std::unique_ptr<FrameSystem>>> systems;
+    std::vector<FrameSystem*> phaseSystems[static_cast<int>(FramePhase::Count)];
+    World* previousCurrent = nullptr;
+};
+
+// --- templates ---
+
+template <typename T>
+T* World::FindObjectOfType(bool includeInactive) const {
+    for (const auto& go : objects) {
+        if (!go || go->destroyPending || (!includeInactive && !go->activeInHierarchy)) continue;
+        if (auto* c = go->GetComponent<T>()) return c;
+    }
+    return nullptr;
+}
+
+template <typename T>
+std::vector<T*> World::FindObjectsOfType(bool includeInactive) const {
+    std::vector<T*> out;
+    for (const auto& go : objects) {
+        if (!go || go->destroyPending || (!includeInactive && !go->activeInHierarchy)) continue;
+        for (T* c : go->GetComponents<T>()) out.push_back(c);
+    }
+    return out;
+}
+
+template <typename T>
+T& World::System() {
+    if (T* existing = FindSystem<T>()) return *existing;
+    auto created = std::make_unique<T>(*this);
+    T* raw = created.get();
+    systems.emplace_back(std::type_index(typeid(T)), std::move(created));
+    return *raw;
+}
+
+template <typename T>
+T* World::FindSystem() const {
+    for (const auto& [type, system] : systems) {
+        if (type == std::type_index(typeid(T))) return static_cast<T*>(system.get());
+    }
+    return nullptr;
+}
+
+template <typename T>
+T* GameObject::FindObjectOfType() {
+    World* w = World::Current();
+    return w != nullptr ? w->FindObjectOfType<T>() : nullptr;
+}
+
+template <typename T>
+std::vector<T*> GameObject::FindObjectsOfType() {
+    World* w = World::Current();
+    return w != nullptr ? w->FindObjectsOfType<T>() : std::vector<T*>{};
+}
+
+}  // namespace qv

@@ -1,0 +1,143 @@
+// Handles, hierarchy, transforms and queries.
+#include <gtest/gtest.h>
+
+#include "engine/core/Engine.h"
+
+using namespace qv;
+
+namespace {
+class Marker : public Component {};
+class Other : public Component {};
+}  // namespace
+
+TEST(ObjectModel, HandleOfDestroyedObjectReadsNullEvenWhenTheSlotIsReused) {
+    World world;
+    GameObject* a = world.CreateObject("A");
+    Ref<GameObject> ref = a;
+    Ref<Marker> marker = a->AddComponent<Marker>();
+    ASSERT_TRUE(ref);
+    world.Destroy(a);  // outside a frame: at once
+    EXPECT_FALSE(ref);
+    EXPECT_FALSE(marker);
+    world.Step(0.016f);
+    GameObject* b = world.CreateObject("B");  // likely reuses the freed slot
+    EXPECT_FALSE(ref);
+    EXPECT_TRUE(Ref<GameObject>(b));
+}
+
+TEST(ObjectModel, RenewedIdsInvalidateOldRefs) {
+    World world;
+    GameObject* a = world.CreateObject("A");
+    Ref<GameObject> before = a;
+    Ref<Marker> markerBefore = a->AddComponent<Marker>();
+    a->RenewIds();
+    EXPECT_FALSE(before);
+    EXPECT_FALSE(markerBefore);
+    EXPECT_EQ(Ref<GameObject>(a).Get(), a);
+}
+
+TEST(ObjectModel, WorldTransformsComposeAndSetParentKeepsOrResets) {
+    World world;
+    GameObject* parent = world.CreateObject("P");
+    parent->transform().SetLocalPosition({10, 0, 0});
+    parent->transform().SetLocalRotationZ(90);
+    parent->transform().SetLocalScale({2, 2, 1});
+    GameObject* child = world.CreateObject("C");
+    child->transform().SetLocalPosition({1, 0, 0});
+
+    child->transform().SetParent(&parent->transform(), true);
+    Vector3 p = child->transform().Position();
+    EXPECT_NEAR(p.x, 1, 1e-4);
+    EXPECT_NEAR(p.y, 0, 1e-4);
+    EXPECT_NEAR(child->transform().LossyScale().x, 1, 1e-4);
+
+    child->transform().SetParent(nullptr);
+    child->transform().SetLocalPosition({1, 0, 0});
+    child->transform().SetParent(&parent->transform(), false);
+    p = child->transform().Position();  // (1,0) scaled by 2, turned 90 degrees, moved by 10
+    EXPECT_NEAR(p.x, 10, 1e-4);
+    EXPECT_NEAR(p.y, 2, 1e-4);
+    Vector3 back = parent->transform().InverseTransformPoint(p);
+    EXPECT_NEAR(back.x, 1, 1e-4);
+    EXPECT_NEAR(back.y, 0, 1e-4);
+}
+
+TEST(ObjectModel, ReparentingUnderAnInactiveParentDeactivates) {
+    World world;
+    GameObject* off = world.CreateObject("Off");
+    off->SetActive(false);
+    GameObject* child = world.CreateObject("C");
+    EXPECT_TRUE(child->ActiveInHierarchy());
+    child->transform().SetParent(&off->transform());
+    EXPECT_FALSE(child->ActiveInHierarchy());
+    EXPECT_TRUE(child->ActiveSelf());
+}
+
+TEST(ObjectModel, SetParentRefusesCycles) {
+    World world;
+    GameObject* a = world.CreateObject("A");
+    GameObject* b = world.CreateObject("B", &a->transform());
+    a->transform().SetParent(&b->transform());
+    EXPECT_EQ(a->transform().Parent(), nullptr);
+    EXPECT_EQ(b->transform().Parent(), &a->transform());
+}
+
+TEST(ObjectModel, FindsByNameTagTypeAndPath) {
+    World world;
+    GameObject* a = world.CreateObject("Alpha");
+    a->SetTag("Enemy");
+    GameObject* panel = world.CreateObject("Panel", &a->transform());
+    GameObject* button = world.CreateObject("Button", &panel->transform());
+    button->AddComponent<Marker>();
+    GameObject* hidden = world.CreateObject("Hidden");
+    hidden->AddComponent<Other>();
+    hidden->SetActive(false);
+
+    EXPECT_EQ(GameObject::Find("Alpha"), a);
+    EXPECT_EQ(GameObject::Find("Hidden"), nullptr);  // inactive objects are not found
+    EXPECT_EQ(GameObject::FindWithTag("Enemy"), a);
+    EXPECT_EQ(a->transform().Find("Panel/Button"), &button->transform());
+    EXPECT_EQ(a->transform().Find("Panel/Nope"), nullptr);
+    EXPECT_NE(GameObject::FindObjectOfType<Marker>(), nullptr);
+    EXPECT_EQ(GameObject::FindObjectOfType<Other>(), nullptr);
+    EXPECT_NE(world.FindObjectOfType<Other>(true), nullptr);
+    EXPECT_NE(a->GetComponentInChildren<Marker>(), nullptr);
+    EXPECT_EQ(button->GetComponentInParent<Marker>(), button->GetComponent<Marker>());
+}
+
+TEST(ObjectModel, EventHandlersMayUnsubscribeWhileRaised) {
+    Event<int> event;
+    int calls = 0;
+    Event<int>::Token self = 0;
+    self = event.Subscribe([&](int) {
+        ++calls;
+        event.Unsubscribe(self);
+    });
+    event.Subscribe([&](int v) { calls += v; });
+    event.Invoke(10);
+    event.Invoke(10);
+    EXPECT_EQ(calls, 21);
+    EXPECT_EQ(event.Count(), 1u);
+}
+
+TEST(Random, IntegerRangesExcludeTheTopAndStreamsAreIndependent) {
+    Random::InitState(42);
+    bool sawMin = false;
+    for (int i = 0; i < 2000; ++i) {
+        int v = Random::Range(3, 7);
+        ASSERT_GE(v, 3);
+        ASSERT_LT(v, 7);
+        sawMin |= v == 3;
+        float f = Random::Range(-1.0f, 1.0f);
+        ASSERT_GE(f, -1.0f);
+        ASSERT_LE(f, 1.0f);
+    }
+    EXPECT_TRUE(sawMin);
+    EXPECT_EQ(Random::Range(5, 5), 5);
+
+    Random::InitState(7);
+    int a1 = Random::Range(0, 1000000);
+    Random::InitState(7);
+    for (int i = 0; i < 100; ++i) Random::Visual().Value();  // visual draws leave the game stream alone
+    EXPECT_EQ(Random::Range(0, 1000000), a1);
+}
