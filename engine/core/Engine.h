@@ -1,6 +1,7 @@
 #pragma once
 // Everything of the engine core, for code that wants it all.
 #include "engine/core/Component.h"
+#include "engine/core/Device.h"
 #include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
@@ -10,6 +11,7 @@
 #include "engine/core/Paths.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"

@@ -1,0 +1,42 @@
+#pragma once
+// What the game may ask of the device: its language, whether the network is
+// reachable, and a stable identifier. Backends and tests set these.
+#include <string>
+
+namespace qv {
+
+enum class SystemLanguage {
+    Unknown,
+    English,
+    French,
+    Indonesian,
+    Portuguese,
+    Russian,
+    Spanish,
+    Thai,
+    Vietnamese,
+    German,
+    Japanese,
+    Chinese,
+};
+
+enum class NetworkReachability { NotReachable, ReachableViaCarrierDataNetwork, ReachableViaLocalAreaNetwork };
+
+class Device {
+public:
+    static SystemLanguage Language();
+    static void SetLanguage(SystemLanguage language);
+    // Maps a POSIX locale name ("fr_FR.UTF-8", "pt_BR") to a language.
+    static SystemLanguage LanguageFromLocale(const std::string& locale);
+
+    static NetworkReachability InternetReachability();
+    static void SetInternetReachability(NetworkReachability reachability);
+
+    // Stable for one user data folder; backends load or create it at start.
+    static const std::string& UniqueIdentifier();
+    static void SetUniqueIdentifier(std::string id);
+    // Reads "<folder>/device-id", creating it with a fresh random id when missing.
+    static std::string LoadOrCreateIdentifier(const std::string& folder);
+};
+
+}  // namespace qv
