@@ -8,6 +8,8 @@ Transform& Component::transform() const { return owner->transform(); }
 
 World& Component::world() const { return owner->world(); }
 
+const std::string& Component::Name() const { return owner->Name(); }
+
 void Component::SetEnabled(bool value) {
     if (enabled == value) return;
     enabled = value;

@@ -3,6 +3,8 @@
 // callbacks below in the order written down in docs/architecture.md. Only the
 // callbacks a component type overrides cost anything per frame: AddComponent
 // registers a type for Update, FixedUpdate and LateUpdate only if it overrides them.
+#include <string>
+
 #include "engine/core/Object.h"
 
 namespace qv {
@@ -20,6 +22,8 @@ public:
     GameObject& gameObject() const { return *owner; }
     Transform& transform() const;
     World& world() const;
+    // A component goes by its object's name.
+    const std::string& Name() const;
 
     bool Enabled() const { return enabled; }
     void SetEnabled(bool value);
@@ -57,15 +61,19 @@ private:
     friend class World;
     friend class GameObject;
     GameObject* owner = nullptr;
-    bool enabled = true;
-    bool awoken = false;
-    bool started = false;
-    bool enableDelivered = false;
-    bool destroyed = false;
-    bool startQueued = false;
-    // Which per-frame lists this type takes part in, and its place in each.
-    bool wantsUpdate = false, wantsFixedUpdate = false, wantsLateUpdate = false;
-    int updateSlot = -1, fixedSlot = -1, lateSlot = -1;
+    // Bit flags keep a component small: the per-frame traversal touches one
+    // component after another, so fewer bytes each means fewer cache misses.
+    // Places in the per-frame lists live in the world, keyed by object index.
+    bool enabled : 1 = true;
+    bool awoken : 1 = false;
+    bool started : 1 = false;
+    bool enableDelivered : 1 = false;
+    bool destroyed : 1 = false;
+    bool startQueued : 1 = false;
+    // Which per-frame lists this type takes part in.
+    bool wantsUpdate : 1 = false;
+    bool wantsFixedUpdate : 1 = false;
+    bool wantsLateUpdate : 1 = false;
 };
 
 }  // namespace qv

@@ -28,6 +28,8 @@ public:
     template <typename T>
     static std::vector<T*> FindObjectsOfType();
 
+    const std::string& Name() const { return name; }
+    void SetName(std::string value) { name = std::move(value); }
     Transform& transform() const { return *transformComponent; }
     World& world() const { return *owningWorld; }
 
@@ -70,6 +72,7 @@ private:
     template <typename T>
     static void CollectInChildren(const Transform& t, bool includeInactive, std::vector<T*>& out);
 
+    std::string name;
     World* owningWorld;
     Transform* transformComponent = nullptr;
     std::vector<std::unique_ptr<Component>> components;

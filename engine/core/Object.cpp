@@ -1,5 +1,7 @@
 #include "engine/core/Object.h"
 
+#include "engine/core/SlabAllocator.h"
+
 namespace qv {
 
 std::vector<ObjectRegistry::Slot>& ObjectRegistry::Slots() {
@@ -35,6 +37,14 @@ void ObjectRegistry::Unregister(ObjectId id) {
     FreeList().push_back(id.index);
 }
 
+ObjectId ObjectRegistry::Renew(ObjectId id) {
+    auto& slots = Slots();
+    if (id.index == 0 || id.index >= slots.size() || slots[id.index].generation != id.generation) return id;
+    Slot& slot = slots[id.index];
+    if (++slot.generation == 0) slot.generation = 1;
+    return {id.index, slot.generation};
+}
+
 std::size_t ObjectRegistry::LiveCount() {
     std::size_t n = 0;
     for (const auto& slot : Slots()) n += slot.object != nullptr ? 1 : 0;
@@ -45,10 +55,7 @@ Object::Object() : id(ObjectRegistry::Register(this)) {}
 
 Object::~Object() { ObjectRegistry::Unregister(id); }
 
-void Object::RenewId() {
-    ObjectRegistry::Unregister(id);
-    id = ObjectRegistry::Register(this);
-}
+void Object::RenewId() { id = ObjectRegistry::Renew(id); }
 
 }  // namespace qv
 
@@ -57,4 +64,9 @@ void Object::ReleaseId() {
     ObjectRegistry::Unregister(id);
     id = {};
 }
+}  // namespace qv
+
+namespace qv {
+void* Object::operator new(std::size_t size) { return SlabAllocator::Allocate(size); }
+void Object::operator delete(void* pointer, std::size_t size) { SlabAllocator::Free(pointer, size); }
 }  // namespace qv

@@ -22,6 +22,8 @@ class ObjectRegistry {
 public:
     static ObjectId Register(Object* object);
     static void Unregister(ObjectId id);
+    // Same slot, next generation: old ids read null, the index stays.
+    static ObjectId Renew(ObjectId id);
     static Object* Resolve(ObjectId id) {
         auto& s = Slots();
         if (id.index >= s.size()) return nullptr;
@@ -47,14 +49,15 @@ public:
     Object& operator=(const Object&) = delete;
 
     ObjectId Id() const { return id; }
-    const std::string& Name() const { return name; }
-    void SetName(std::string value) { name = std::move(value); }
     // Gives this object a new id so that every Ref to its previous life reads
     // null; pools do this when an instance is taken again.
     void RenewId();
 
-protected:
-    std::string name;
+    // Engine objects come and go in bulk (bullets, effects), so they live in
+    // size-class slabs: same-type objects end up side by side, which keeps the
+    // per-frame traversal in cache, and taking one rarely touches the heap.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* pointer, std::size_t size);
 
 private:
     friend class World;

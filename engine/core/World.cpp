@@ -80,9 +80,9 @@ void World::SyncComponent(Component* c) {
     const bool shouldRun = go->activeInHierarchy && c->enabled && !go->destroyPending;
     if (shouldRun && !c->enableDelivered) {
         c->enableDelivered = true;
-        if (c->wantsUpdate) AddTo(updateList, c, c->updateSlot);
-        if (c->wantsFixedUpdate) AddTo(fixedList, c, c->fixedSlot);
-        if (c->wantsLateUpdate) AddTo(lateList, c, c->lateSlot);
+        if (c->wantsUpdate) AddTo(UPDATE_LIST, c);
+        if (c->wantsFixedUpdate) AddTo(FIXED_LIST, c);
+        if (c->wantsLateUpdate) AddTo(LATE_LIST, c);
         if (!c->started && !c->startQueued) {
             c->startQueued = true;
             pendingStarts.push_back(c);
@@ -90,9 +90,7 @@ void World::SyncComponent(Component* c) {
         c->OnEnable();
     } else if (!shouldRun && c->enableDelivered) {
         c->enableDelivered = false;
-        RemoveFrom(updateList, c->updateSlot);
-        RemoveFrom(fixedList, c->fixedSlot);
-        RemoveFrom(lateList, c->lateSlot);
+        RemoveFromAll(c);
         c->OnDisable();
         c->EngineOnDisable();
     }
@@ -152,9 +150,7 @@ void World::DestroyCallbacks(GameObject* object) {
         Component* c = object->components[i].get();
         if (c->enableDelivered) {
             c->enableDelivered = false;
-            RemoveFrom(updateList, c->updateSlot);
-            RemoveFrom(fixedList, c->fixedSlot);
-            RemoveFrom(lateList, c->lateSlot);
+            RemoveFromAll(c);
             c->OnDisable();
             c->EngineOnDisable();
         }
@@ -189,9 +185,7 @@ void World::DestroyComponentNow(Component* c) {
     if (c->destroyed) return;
     if (c->enableDelivered) {
         c->enableDelivered = false;
-        RemoveFrom(updateList, c->updateSlot);
-        RemoveFrom(fixedList, c->fixedSlot);
-        RemoveFrom(lateList, c->lateSlot);
+        RemoveFromAll(c);
         c->OnDisable();
         c->EngineOnDisable();
     }
@@ -276,25 +270,41 @@ std::size_t World::ObjectCount() const {
 
 // ---------------------------------------------------------------- frame lists
 
-void World::AddTo(FrameList& list, Component* c, int& slot) {
-    slot = static_cast<int>(list.items.size());
+int& World::SlotOf(Component* c, ListKind kind) {
+    const std::size_t index = c->Id().index;
+    if (index >= frameSlots.size()) frameSlots.resize(index + 1 + index / 2, {-1, -1, -1});
+    return frameSlots[index][kind];
+}
+
+void World::AddTo(ListKind kind, Component* c) {
+    FrameList& list = ListOf(kind);
+    SlotOf(c, kind) = static_cast<int>(list.items.size());
     list.items.push_back(c);
 }
 
-void World::RemoveFrom(FrameList& list, int& slot) {
+void World::RemoveFrom(ListKind kind, Component* c) {
+    int& slot = SlotOf(c, kind);
     if (slot < 0) return;
+    FrameList& list = ListOf(kind);
     list.items[slot] = nullptr;
     slot = -1;
     list.dirty = true;
 }
 
-void World::Compact(FrameList& list, int Component::*slot) {
+void World::RemoveFromAll(Component* c) {
+    if (c->wantsUpdate) RemoveFrom(UPDATE_LIST, c);
+    if (c->wantsFixedUpdate) RemoveFrom(FIXED_LIST, c);
+    if (c->wantsLateUpdate) RemoveFrom(LATE_LIST, c);
+}
+
+void World::Compact(ListKind kind) {
+    FrameList& list = ListOf(kind);
     if (!list.dirty || list.traversing > 0) return;
     std::size_t out = 0;
     for (std::size_t i = 0; i < list.items.size(); ++i) {
         Component* c = list.items[i];
         if (c == nullptr) continue;
-        c->*slot = static_cast<int>(out);
+        SlotOf(c, kind) = static_cast<int>(out);
         list.items[out++] = c;
     }
     list.items.resize(out);
@@ -306,7 +316,10 @@ void World::Traverse(FrameList& list, Fn&& call) {
     ++list.traversing;
     // Components added during the pass wait for the next one.
     const std::size_t count = list.items.size();
+    constexpr std::size_t AHEAD = 8;
     for (std::size_t i = 0; i < count; ++i) {
+        // Components are visited in list order but may sit anywhere in memory.
+        if (i + AHEAD < count) __builtin_prefetch(list.items[i + AHEAD]);
         if (Component* c = list.items[i]) call(c);
     }
     --list.traversing;
@@ -367,15 +380,15 @@ void World::Step(float realDeltaSeconds) {
     if (steps == clock.maxFixedStepsPerFrame && clock.fixedAccumulator > clock.fixedDeltaTime) {
         clock.fixedAccumulator = 0;  // drop what cannot be caught up
     }
-    Compact(fixedList, &Component::fixedSlot);
+    Compact(FIXED_LIST);
 
     RunPendingStarts();
     Traverse(updateList, [](Component* c) { c->Update(); });
-    Compact(updateList, &Component::updateSlot);
+    Compact(UPDATE_LIST);
     RunPhase(FramePhase::Routines);
     RunPhase(FramePhase::Tweens);
     Traverse(lateList, [](Component* c) { c->LateUpdate(); });
-    Compact(lateList, &Component::lateSlot);
+    Compact(LATE_LIST);
     RunPhase(FramePhase::Render);
     RunPhase(FramePhase::EndOfFrame);
 
@@ -383,9 +396,9 @@ void World::Step(float realDeltaSeconds) {
     scenes.ProcessEndOfFrame();
     ProcessPendingDestroys();
     CollectGarbage();
-    Compact(updateList, &Component::updateSlot);
-    Compact(fixedList, &Component::fixedSlot);
-    Compact(lateList, &Component::lateSlot);
+    Compact(UPDATE_LIST);
+    Compact(FIXED_LIST);
+    Compact(LATE_LIST);
 
     inFrame = false;
     currentWorld = outer != nullptr ? outer : this;

@@ -3,6 +3,7 @@
 // systems (routines, tweens, physics, rendering register themselves for the
 // frame phases they need). One world is current at a time; the static helpers
 // (GameObject::Find, Time, Input) act on it.
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -109,9 +110,13 @@ private:
         bool dirty = false;
         int traversing = 0;
     };
-    void AddTo(FrameList& list, Component* c, int& slot);
-    void RemoveFrom(FrameList& list, int& slot);
-    void Compact(FrameList& list, int Component::*slot);
+    enum ListKind { UPDATE_LIST, FIXED_LIST, LATE_LIST, LIST_KINDS };
+    int& SlotOf(Component* c, ListKind kind);
+    void AddTo(ListKind kind, Component* c);
+    void RemoveFrom(ListKind kind, Component* c);
+    void RemoveFromAll(Component* c);
+    void Compact(ListKind kind);
+    FrameList& ListOf(ListKind kind) { return kind == UPDATE_LIST ? updateList : kind == FIXED_LIST ? fixedList : lateList; }
     template <typename Fn>
     void Traverse(FrameList& list, Fn&& call);
 
@@ -143,6 +148,8 @@ private:
     bool objectsHaveHoles = false;
     std::vector<GameObject*> buriedThisFrame;
     FrameList updateList, fixedList, lateList;
+    // Each component's place in the three lists, by object index (-1: not in it).
+    std::vector<std::array<int, LIST_KINDS>> frameSlots;
     std::vector<std::pair<std::type_index, std::unique_ptr<FrameSystem>>> systems;
     std::vector<FrameSystem*> phaseSystems[static_cast<int>(FramePhase::Count)];
     World* previousCurrent = nullptr;
