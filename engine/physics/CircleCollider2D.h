@@ -1,0 +1,15 @@
+#pragma once
+// A circle trigger. The radius grows with the larger of the object's world
+// x and y scale, so a scaled circle stays a circle.
+#include "engine/physics/Collider2D.h"
+
+namespace qv {
+
+class CircleCollider2D : public Collider2D {
+public:
+    float radius = 0.5f;
+
+    Shape2D WorldShape() const override;
+};
+
+}  // namespace qv

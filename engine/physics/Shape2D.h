@@ -1,0 +1,55 @@
+#pragma once
+// World-space collision shapes and the exact tests between them. Colliders
+// turn themselves into a Shape2D each step; everything past that point (the
+// broad phase, contacts, ray casts, particle strikes) works on these values.
+#include <cstdint>
+
+#include "engine/core/Math.h"
+
+namespace qv {
+
+struct Aabb2D {
+    Vector2 min;
+    Vector2 max;
+    bool Overlaps(const Aabb2D& o) const {
+        return min.x <= o.max.x && o.min.x <= max.x && min.y <= o.max.y && o.min.y <= max.y;
+    }
+    // The box grown by `margin` on every side.
+    Aabb2D Inflated(float margin) const { return {{min.x - margin, min.y - margin}, {max.x + margin, max.y + margin}}; }
+};
+
+enum class ShapeKind : std::uint8_t { Circle, Box };
+
+// A circle, or a box that may be turned: `axisX` is the box's own x axis in
+// world space (unit length); its y axis is axisX turned a quarter to the left.
+struct Shape2D {
+    ShapeKind kind = ShapeKind::Circle;
+    Vector2 center;
+    float radius = 0;
+    Vector2 halfExtents;
+    Vector2 axisX{1, 0};
+
+    static Shape2D Circle(Vector2 center, float radius);
+    static Shape2D Box(Vector2 center, Vector2 halfExtents, float rotationDegrees = 0);
+
+    Vector2 AxisY() const { return {-axisX.y, axisX.x}; }
+    Aabb2D Bounds() const;
+};
+
+// Shapes that touch count as overlapping.
+bool Overlap(const Shape2D& a, const Shape2D& b);
+bool ContainsPoint(const Shape2D& shape, Vector2 point);
+
+struct ShapeRayHit {
+    float distance = 0;
+    Vector2 normal;
+};
+
+// Casts a ray of unit direction `direction` up to `maxDistance` against the
+// shape grown by `inflate` (a particle's radius; boxes grow square-cornered).
+// A ray that starts inside hits at distance 0 with the normal facing back
+// along the ray.
+bool CastRay(const Shape2D& shape, Vector2 origin, Vector2 direction, float maxDistance, float inflate,
+             ShapeRayHit& hit);
+
+}  // namespace qv
