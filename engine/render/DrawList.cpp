@@ -1,0 +1,139 @@
+#include "engine/render/DrawList.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/render/Sprite.h"
+
+namespace qv {
+
+void DrawList::Clear() {
+    items.clear();
+    vertices.clear();
+    texts.clear();
+    chars.clear();
+    clips.clear();
+    clipStack.clear();
+    keys.clear();
+    sorted.clear();
+    meshOpen = false;
+}
+
+DrawItem& DrawList::NewItem(const DrawLayer& layer, DrawKind kind, TextureId texture) {
+    meshOpen = false;
+    DrawItem& item = items.emplace_back();
+    item.kind = kind;
+    item.space = layer.space;
+    item.clip = clipStack.empty() ? std::int16_t{-1} : clipStack.back();
+    item.sortingLayer = layer.sortingLayer;
+    item.order = std::clamp(layer.order, -32768, 32767);
+    item.submission = static_cast<std::uint32_t>(items.size() - 1);
+    item.texture = texture;
+    item.first = static_cast<std::uint32_t>(vertices.size());
+    return item;
+}
+
+void DrawList::AddQuad(const DrawLayer& layer, TextureId texture, const Vector2 (&corners)[4],
+                       const Vector2 (&uvs)[4], Color color) {
+    DrawItem& item = NewItem(layer, DrawKind::Quad, texture);
+    item.count = 4;
+    for (int i = 0; i < 4; ++i) vertices.push_back({corners[i], uvs[i], color});
+}
+
+void DrawList::AddRect(const DrawLayer& layer, TextureId texture, const Rect& rect, const Rect& uv, Color color) {
+    const Vector2 corners[4] = {{rect.x, rect.y}, {rect.XMax(), rect.y}, {rect.XMax(), rect.YMax()}, {rect.x, rect.YMax()}};
+    // uv rows run downwards: the bottom of the rectangle shows the uv rect's bottom row.
+    const Vector2 uvs[4] = {{uv.x, uv.YMax()}, {uv.XMax(), uv.YMax()}, {uv.XMax(), uv.y}, {uv.x, uv.y}};
+    AddQuad(layer, texture, corners, uvs, color);
+}
+
+void DrawList::AddSprite(const DrawLayer& layer, const Sprite& sprite, Vector2 position, Vector2 size,
+                         float rotationDegrees, Color color, bool flipX, bool flipY) {
+    // Corners relative to the pivot, before rotation.
+    const float left = -sprite.pivot.x * size.x, right = left + size.x;
+    const float bottom = -sprite.pivot.y * size.y, top = bottom + size.y;
+    const Vector2 local[4] = {{left, bottom}, {right, bottom}, {right, top}, {left, top}};
+    Vector2 corners[4];
+    if (rotationDegrees == 0) {
+        for (int i = 0; i < 4; ++i) corners[i] = position + local[i];
+    } else {
+        const float rad = rotationDegrees * math::DEG2RAD;
+        const float c = std::cos(rad), s = std::sin(rad);
+        for (int i = 0; i < 4; ++i) {
+            corners[i] = {position.x + local[i].x * c - local[i].y * s, position.y + local[i].x * s + local[i].y * c};
+        }
+    }
+    const Rect uv = sprite.UvRect();
+    float u0 = uv.x, u1 = uv.XMax(), vTop = uv.y, vBottom = uv.YMax();
+    if (flipX) std::swap(u0, u1);
+    if (flipY) std::swap(vTop, vBottom);
+    const Vector2 uvs[4] = {{u0, vBottom}, {u1, vBottom}, {u1, vTop}, {u0, vTop}};
+    AddQuad(layer, sprite.texture, corners, uvs, color);
+}
+
+void DrawList::BeginTriangles(const DrawLayer& layer, TextureId texture) {
+    NewItem(layer, DrawKind::Triangles, texture);
+    meshOpen = true;
+}
+
+void DrawList::AddTriangle(const DrawVertex& a, const DrawVertex& b, const DrawVertex& c) {
+    if (!meshOpen) {
+        Log::Error("[DrawList] AddTriangle without an open mesh; call BeginTriangles first");
+        return;
+    }
+    vertices.push_back(a);
+    vertices.push_back(b);
+    vertices.push_back(c);
+    items.back().count += 3;
+}
+
+void DrawList::AddText(const DrawLayer& layer, std::string_view utf8, Vector2 position, const TextStyle& style) {
+    DrawItem& item = NewItem(layer, DrawKind::Text, 0);
+    item.first = static_cast<std::uint32_t>(texts.size());
+    TextRun& run = texts.emplace_back();
+    run.firstChar = static_cast<std::uint32_t>(chars.size());
+    run.charCount = static_cast<std::uint32_t>(utf8.size());
+    run.position = position;
+    run.style = style;
+    chars.insert(chars.end(), utf8.begin(), utf8.end());
+}
+
+void DrawList::PushClip(const Rect& screenRect) {
+    meshOpen = false;
+    if (clips.size() >= static_cast<std::size_t>(MAX_CLIPS)) {
+        Log::Error("[DrawList] Too many clip rectangles in one frame");
+        clipStack.push_back(clipStack.empty() ? std::int16_t{-1} : clipStack.back());
+        return;
+    }
+    Rect r = screenRect;
+    if (!clipStack.empty() && clipStack.back() >= 0) r = Rect::Intersect(r, clips[clipStack.back()]);
+    clips.push_back(r);
+    clipStack.push_back(static_cast<std::int16_t>(clips.size() - 1));
+}
+
+void DrawList::PopClip() {
+    meshOpen = false;
+    if (clipStack.empty()) {
+        Log::Error("[DrawList] PopClip without a pushed clip");
+        return;
+    }
+    clipStack.pop_back();
+}
+
+void DrawList::Sort() {
+    // One 64-bit key per item: rank (16 bits), order (16 bits), submission
+    // (32 bits). The submission part makes every key unique, so a plain
+    // (unstable, allocation-free) sort gives the stable order.
+    keys.clear();
+    for (const DrawItem& item : items) {
+        const auto rank = static_cast<std::uint64_t>(SortingLayers::Rank(item.sortingLayer) & 0xFFFF);
+        const auto order = static_cast<std::uint64_t>(item.order + 32768) & 0xFFFF;
+        keys.push_back(rank << 48 | order << 32 | item.submission);
+    }
+    std::sort(keys.begin(), keys.end());
+    sorted.clear();
+    for (std::uint64_t key : keys) sorted.push_back(static_cast<std::uint32_t>(key & 0xFFFFFFFFu));
+}
+
+}  // namespace qv

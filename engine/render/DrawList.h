@@ -1,0 +1,151 @@
+#pragma once
+// One frame's drawing, independent of any backend: quads, triangle meshes and
+// text runs, each on a sorting layer with an order, plus the clip rectangles
+// they are cut by. Renderers, particle systems and the UI toolkit add to it;
+// a backend draws it in draw order: sorting layer rank, then order within the
+// layer, then submission (the order things were added).
+//
+// Positions are world units for DrawSpace::World and screen pixels (origin
+// bottom-left) for DrawSpace::Screen. Texture coordinates run 0..1 with the
+// origin top-left, as image rows do. Clear() keeps every buffer's capacity, so
+// a steady frame adds to it without allocating.
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/render/Rect.h"
+#include "engine/render/SortingLayers.h"
+#include "engine/render/Texture.h"
+#include "engine/render/ViewTransform.h"
+
+namespace qv {
+
+struct Sprite;
+
+enum class DrawSpace : std::uint8_t { World, Screen };
+enum class DrawKind : std::uint8_t {
+    Quad,       // 4 vertices: bottom-left, bottom-right, top-right, top-left
+    Triangles,  // a triangle list: every 3 vertices one triangle
+    Text,       // a text run, laid out and rasterised by the backend
+};
+enum class TextAlign : std::uint8_t { Left, Center, Right };
+enum class TextVerticalAlign : std::uint8_t { Top, Middle, Bottom };
+enum class TextEffect : std::uint8_t { None, Shadow, Outline };
+
+// Where an item sorts and which space its positions are in.
+struct DrawLayer {
+    int sortingLayer = SortingLayers::DEFAULT_ID;  // a SortingLayers id
+    int order = 0;                                 // within the layer; kept to -32768..32767
+    DrawSpace space = DrawSpace::World;
+};
+
+struct DrawVertex {
+    Vector2 position;
+    Vector2 uv;
+    Color color;
+};
+
+struct TextStyle {
+    float fontSize = 32;  // pixel height of the font
+    Color color = Color::White();
+    TextEffect effect = TextEffect::None;
+    Color effectColor = Color::Black();
+    Vector2 effectDistance{1, -1};  // pixels: the shadow's offset, the outline's thickness (x)
+    float wrapWidth = 0;            // pixels; 0 keeps every line whole
+    TextAlign align = TextAlign::Left;
+    TextVerticalAlign verticalAlign = TextVerticalAlign::Top;
+    float lineSpacing = 1;  // times the font's line height
+};
+
+struct DrawItem {
+    DrawKind kind = DrawKind::Quad;
+    DrawSpace space = DrawSpace::World;
+    std::int16_t clip = -1;  // index into Clips(); -1 draws unclipped
+    int sortingLayer = 0;
+    int order = 0;
+    std::uint32_t submission = 0;  // its index in Items()
+    TextureId texture = 0;
+    std::uint32_t first = 0;  // first vertex (Quad, Triangles) or text run index (Text)
+    std::uint32_t count = 0;  // vertex count (Quad, Triangles); 0 for Text
+};
+
+// A text run: the anchor point is the block's left, centre or right edge
+// (by align) at its top, middle or bottom (by verticalAlign).
+struct TextRun {
+    std::uint32_t firstChar = 0;
+    std::uint32_t charCount = 0;
+    Vector2 position;
+    TextStyle style;
+};
+
+class DrawList {
+public:
+    static constexpr int MAX_CLIPS = 32767;
+
+    // Empties the list for a new frame, keeping every buffer's capacity.
+    void Clear();
+    void SetView(const ViewTransform& value) { view = value; }
+    const ViewTransform& View() const { return view; }
+    void SetBackground(Color value) { background = value; }
+    Color Background() const { return background; }
+
+    // --- adding ---
+    // A quad with explicit corners (bottom-left, bottom-right, top-right,
+    // top-left) and their texture coordinates.
+    void AddQuad(const DrawLayer& layer, TextureId texture, const Vector2 (&corners)[4], const Vector2 (&uvs)[4],
+                 Color color);
+    // An axis-aligned rectangle showing `uv` (a texture rect, origin top-left).
+    void AddRect(const DrawLayer& layer, TextureId texture, const Rect& rect, const Rect& uv, Color color);
+    // A sprite placed by its pivot at `position`, `size` in the layer's units,
+    // rotated by `rotationDegrees` about the pivot.
+    void AddSprite(const DrawLayer& layer, const Sprite& sprite, Vector2 position, Vector2 size,
+                   float rotationDegrees, Color color, bool flipX = false, bool flipY = false);
+    // Opens a triangle mesh; AddTriangle appends to it until anything else is added.
+    void BeginTriangles(const DrawLayer& layer, TextureId texture);
+    void AddTriangle(const DrawVertex& a, const DrawVertex& b, const DrawVertex& c);
+    void AddText(const DrawLayer& layer, std::string_view utf8, Vector2 position, const TextStyle& style);
+
+    // Items added while a clip is pushed are cut to it (screen pixels); a
+    // nested clip is cut to its parent.
+    void PushClip(const Rect& screenRect);
+    void PopClip();
+
+    // --- reading (backends, tests) ---
+    std::span<const DrawItem> Items() const { return items; }
+    std::span<const DrawVertex> Vertices() const { return vertices; }
+    std::span<const DrawVertex> VerticesOf(const DrawItem& item) const {
+        return std::span<const DrawVertex>(vertices).subspan(item.first, item.count);
+    }
+    const TextRun& TextOf(const DrawItem& item) const { return texts[item.first]; }
+    std::string_view StringOf(const TextRun& run) const { return {chars.data() + run.firstChar, run.charCount}; }
+    std::span<const Rect> Clips() const { return clips; }
+    std::size_t Size() const { return items.size(); }
+
+    // Puts the items in draw order; Sorted() then lists their indices in it.
+    void Sort();
+    std::span<const std::uint32_t> Sorted() const { return sorted; }
+
+    // Converts an item's position to screen pixels (origin bottom-left).
+    Vector2 ToScreen(const DrawItem& item, Vector2 position) const {
+        return item.space == DrawSpace::World ? view.WorldToScreen(position) : position;
+    }
+
+private:
+    DrawItem& NewItem(const DrawLayer& layer, DrawKind kind, TextureId texture);
+
+    ViewTransform view;
+    Color background = Color::Black();
+    std::vector<DrawItem> items;
+    std::vector<DrawVertex> vertices;
+    std::vector<TextRun> texts;
+    std::vector<char> chars;
+    std::vector<Rect> clips;
+    std::vector<std::int16_t> clipStack;
+    std::vector<std::uint64_t> keys;
+    std::vector<std::uint32_t> sorted;
+    bool meshOpen = false;
+};
+
+}  // namespace qv

@@ -1,0 +1,60 @@
+#pragma once
+// Gathers the frame's drawing and hands it to the backend. In the render phase
+// it clears its draw list, adds every active renderer (in the order they were
+// enabled), then every registered source (particle systems, UI), sorts the
+// list and gives it to the active backend. Every buffer is reused, so a
+// steady frame allocates nothing.
+#include <cstddef>
+#include <vector>
+
+#include "engine/core/World.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/IRenderBackend.h"
+#include "engine/render/IRenderSource.h"
+
+namespace qv {
+
+class Camera;
+class Renderer;
+
+class RenderSystem final : public FrameSystem {
+public:
+    explicit RenderSystem(World& world);
+    void RunPhase(FramePhase phase) override;
+
+    // Builds and sorts the list for a screen of the given size from the
+    // current state, without drawing it (screenshots use this).
+    const DrawList& BuildFrame(int screenWidth, int screenHeight);
+    const DrawList& LastList() const { return list; }
+
+    // nullptr restores the built-in null backend. The backend must outlive its use.
+    void SetBackend(IRenderBackend* backend);
+    IRenderBackend& Backend() { return *backend; }
+    NullRenderBackend& NullBackend() { return nullBackend; }
+
+    void AddSource(IRenderSource* source);
+    void RemoveSource(IRenderSource* source);
+
+    Camera* MainCamera() const;
+    std::size_t RendererCount() const;
+
+    // Renderers and cameras call these from their enable / disable hooks.
+    void Register(Renderer* renderer);
+    void Unregister(Renderer* renderer);
+    void RegisterCamera(Camera* camera);
+    void UnregisterCamera(Camera* camera);
+
+private:
+    void Compact();
+
+    World& world;
+    DrawList list;
+    std::vector<Renderer*> renderers;  // holes (nullptr) are closed up at the next frame
+    std::vector<Camera*> cameras;
+    std::vector<IRenderSource*> sources;
+    bool hasHoles = false;
+    NullRenderBackend nullBackend;
+    IRenderBackend* backend = &nullBackend;
+};
+
+}  // namespace qv

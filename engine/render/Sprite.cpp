@@ -1,0 +1,106 @@
+#include "engine/render/Sprite.h"
+
+#include <memory>
+#include <vector>
+
+namespace qv {
+
+Rect Sprite::UvRect() const {
+    const Texture* t = Textures::Get(texture);
+    if (t == nullptr || t->Width() <= 0 || t->Height() <= 0) return {0, 0, 1, 1};
+    const float w = static_cast<float>(t->Width()), h = static_cast<float>(t->Height());
+    return {rect.x / w, rect.y / h, rect.width / w, rect.height / h};
+}
+
+const Sprite* SpriteAtlas::Add(std::string name, Rect pixelRect, Vector2 pivot, float pixelsPerUnit) {
+    if (auto it = byName.find(name); it != byName.end()) {
+        Sprite* s = it->second;
+        s->rect = pixelRect;
+        s->pivot = pivot;
+        s->pixelsPerUnit = pixelsPerUnit;
+        return s;
+    }
+    Sprite& s = sprites.emplace_back();
+    s.name = name;
+    s.texture = atlasTexture;
+    s.rect = pixelRect;
+    s.pivot = pivot;
+    s.pixelsPerUnit = pixelsPerUnit > 0 ? pixelsPerUnit : 100;
+    byName.emplace(std::move(name), &s);
+    return &s;
+}
+
+void SpriteAtlas::SetTexture(TextureId texture) {
+    atlasTexture = texture;
+    for (Sprite& s : sprites) s.texture = texture;
+}
+
+const Sprite* SpriteAtlas::Find(std::string_view name) const {
+    auto it = byName.find(name);
+    return it != byName.end() ? it->second : nullptr;
+}
+
+namespace {
+
+struct SpriteTable {
+    std::vector<std::unique_ptr<SpriteAtlas>> atlases;
+    std::map<TextureId, std::unique_ptr<Sprite>> wholeTextures;
+};
+
+SpriteTable& Table() {
+    static SpriteTable table;
+    return table;
+}
+
+}  // namespace
+
+SpriteAtlas& Sprites::CreateAtlas(std::string name, TextureId texture) {
+    auto& atlases = Table().atlases;
+    for (auto& atlas : atlases) {
+        // Kept, not replaced: renderers may hold its sprites.
+        if (atlas->Name() == name) {
+            atlas->SetTexture(texture);
+            return *atlas;
+        }
+    }
+    atlases.push_back(std::make_unique<SpriteAtlas>(std::move(name), texture));
+    return *atlases.back();
+}
+
+SpriteAtlas* Sprites::FindAtlas(std::string_view name) {
+    for (auto& atlas : Table().atlases) {
+        if (atlas->Name() == name) return atlas.get();
+    }
+    return nullptr;
+}
+
+const Sprite* Sprites::Find(std::string_view name) {
+    auto& atlases = Table().atlases;
+    for (auto it = atlases.rbegin(); it != atlases.rend(); ++it) {
+        if (const Sprite* s = (*it)->Find(name)) return s;
+    }
+    return OfTexture(Textures::IdOf(name));
+}
+
+const Sprite* Sprites::OfTexture(TextureId texture) {
+    const Texture* t = Textures::Get(texture);
+    if (t == nullptr) return nullptr;
+    auto& whole = Table().wholeTextures;
+    auto it = whole.find(texture);
+    if (it == whole.end()) {
+        auto s = std::make_unique<Sprite>();
+        s->name = t->name;
+        s->texture = texture;
+        it = whole.emplace(texture, std::move(s)).first;
+    }
+    // The texture may have been given pixels of another size since.
+    it->second->rect = {0, 0, static_cast<float>(t->Width()), static_cast<float>(t->Height())};
+    return it->second.get();
+}
+
+void Sprites::Clear() {
+    Table().atlases.clear();
+    Table().wholeTextures.clear();
+}
+
+}  // namespace qv
