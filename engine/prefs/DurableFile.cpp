@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -12,6 +13,8 @@
 
 namespace qv {
 namespace {
+
+std::atomic<bool> useHardLinks{true};
 
 std::string Describe(const char* what, const std::filesystem::path& path, int error) {
     return std::string(what) + " " + path.string() + ": " + std::strerror(error);
@@ -101,8 +104,8 @@ bool ReplaceBackup(const std::filesystem::path& file, const std::filesystem::pat
                    std::string& error) {
     const std::filesystem::path backupTemp = WithSuffix(backup, ".tmp");
     RemoveQuietly(backupTemp);  // left by a crash, or a stale copy
-    if (::link(file.c_str(), backupTemp.c_str()) != 0) {
-        if (!HardLinksUnsupported(errno)) {
+    if (!useHardLinks || ::link(file.c_str(), backupTemp.c_str()) != 0) {
+        if (useHardLinks && !HardLinksUnsupported(errno)) {
             error = Describe("cannot link backup of", file, errno);
             return false;
         }
@@ -233,6 +236,10 @@ std::optional<std::filesystem::path> DurableFile::MoveAside(const std::filesyste
     }
     error = "cannot move aside " + file.string() + ": too many damaged files";
     return std::nullopt;
+}
+
+void DurableFile::UseHardLinks(bool enabled) {
+    useHardLinks = enabled;
 }
 
 bool DurableFile::SyncFolder(const std::filesystem::path& folder, std::string& error) {

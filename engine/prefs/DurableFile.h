@@ -46,6 +46,10 @@ public:
     static std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file,
                                                           std::string& error);
 
+    // Backups are hard links where the file system has them, copies elsewhere.
+    // Passing false always copies (tests use it to exercise the fallback).
+    static void UseHardLinks(bool enabled);
+
     // Makes the entries of a folder (created, renamed, removed files) durable.
     static bool SyncFolder(const std::filesystem::path& folder, std::string& error);
 };

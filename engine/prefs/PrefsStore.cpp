@@ -64,8 +64,9 @@ bool SameValue(const Value& a, const Value& b) {
 template <class Map>
 std::string Serialise(const Map& values) {
     Json object = Json::object();
-    for (const auto& [key, value] : values) {
-        std::visit([&](const auto& held) { object[key] = held; }, value);
+    for (const auto& entry : values) {
+        Json& slot = object[entry.first];
+        std::visit([&slot](const auto& held) { slot = held; }, entry.second);
     }
     Json document = {{"version", FORMAT_VERSION}, {"values", std::move(object)}};
     return document.dump();
