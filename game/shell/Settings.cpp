@@ -1,0 +1,106 @@
+#include "game/shell/Settings.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/core/Paths.h"
+
+namespace quelvar {
+namespace {
+std::map<std::string, std::string>& Values() {
+    static std::map<std::string, std::string> values = Settings::Defaults();
+    return values;
+}
+}  // namespace
+
+const std::map<std::string, std::string>& Settings::Defaults() {
+    static const std::map<std::string, std::string> defaults = {
+        {"apiBaseUrl", "http://127.0.0.1:9002/"},
+        // The shipped key only obscures the local profile; the server stays the authority.
+        {"cipherKey", "QVLRMZTKHWPANCEYBSUDXFGJ"},
+        {"lumenixPackageName", "com.quelvar.lumenix"},
+        {"halvanePackageName", "com.quelvar.halvane"},
+        {"zorbitGamePackageName", "com.quelvar.zorbit"},
+        {"androidUtilsClass", "com.quelvar.game.Utils"},
+        {"adUnitInterstitial", "quelvar-interstitial"},
+        {"adUnitRewardedVideo", "quelvar-rewarded"},
+        {"adUnitBanner", "quelvar-banner"},
+        {"storePageUrl", "https://play.example.invalid/store/apps/details?id=com.quelvar.game"},
+        {"promoVideoUrl", "https://video.example.invalid/quelvar-trailer"},
+        {"supportNumberOffset", "0"},
+        {"facebookAppId", ""},
+    };
+    return defaults;
+}
+
+std::string Settings::EnvironmentName(std::string_view key) {
+    std::string out = "QUELVAR_";
+    for (std::size_t i = 0; i < key.size(); ++i) {
+        char c = key[i];
+        if (std::isupper(static_cast<unsigned char>(c)) && i > 0) out.push_back('_');
+        out.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
+    }
+    return out;
+}
+
+const std::string& Settings::Get(std::string_view key) {
+    static const std::string empty;
+    auto& values = Values();
+    auto it = values.find(std::string(key));
+    if (it == values.end()) {
+        qv::Log::Error("[Settings] Unknown setting " + std::string(key));
+        return empty;
+    }
+    return it->second;
+}
+
+bool Settings::Set(std::string_view key, std::string value) {
+    auto& values = Values();
+    auto it = values.find(std::string(key));
+    if (it == values.end()) {
+        qv::Log::Error("[Settings] Unknown setting " + std::string(key));
+        return false;
+    }
+    if (key == "cipherKey" && value.size() != 24) {
+        qv::Log::Error("[Settings] cipherKey must be 24 letters; keeping the previous one");
+        return false;
+    }
+    it->second = std::move(value);
+    return true;
+}
+
+void Settings::ResetToDefaults() { Values() = Defaults(); }
+
+bool Settings::Load(const std::vector<std::string>& commandLineOverrides) {
+    bool ok = true;
+    const auto file = qv::Paths::ConfigFolder() / "settings.json";
+    if (std::ifstream in(file); in) {
+        try {
+            nlohmann::json json = nlohmann::json::parse(in);
+            for (auto& [key, value] : json.items()) {
+                ok &= Set(key, value.is_string() ? value.get<std::string>() : value.dump());
+            }
+        } catch (const nlohmann::json::exception& error) {
+            qv::Log::Error("[Settings] Cannot read " + file.string() + ": " + error.what());
+            ok = false;
+        }
+    }
+    for (const auto& [key, unused] : Defaults()) {
+        if (const char* env = std::getenv(EnvironmentName(key).c_str())) ok &= Set(key, env);
+    }
+    for (const auto& item : commandLineOverrides) {
+        std::size_t eq = item.find('=');
+        if (eq == std::string::npos) {
+            qv::Log::Error("[Settings] Expected key=value, got " + item);
+            ok = false;
+            continue;
+        }
+        ok &= Set(item.substr(0, eq), item.substr(eq + 1));
+    }
+    return ok;
+}
+
+}  // namespace quelvar
