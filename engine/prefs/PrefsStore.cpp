@@ -207,11 +207,12 @@ bool PrefsStore::Flush() {
         Log::Error(logTag + " Cannot encode " + file.string() + ": " + error);
         return false;
     }
-    if (!DurableFile::Write(file, bytes, BackupPath(), error)) {
+    if (!DurableFile::Write(file, bytes, fileIsGood ? BackupPath() : std::filesystem::path(), error)) {
         Log::Error(logTag + " Flush failed, the file on disk is unchanged: " + error);
         return false;
     }
     dirty = false;
+    fileIsGood = true;
     return true;
 }
 
@@ -283,6 +284,7 @@ PrefsStore::Attempt PrefsStore::TryLoad(const std::filesystem::path& path, std::
 void PrefsStore::Open() {
     values.clear();
     dirty = false;
+    fileIsGood = false;
     const std::filesystem::path backup = BackupPath();
 
     // Moves a damaged file aside and says what happened to it.
@@ -297,6 +299,7 @@ void PrefsStore::Open() {
     std::string reason;
     Attempt main = TryLoad(file, reason);
     if (main == Attempt::Loaded) {
+        fileIsGood = true;
         status = LoadStatus::Ok;
         statusMessage = "loaded " + file.string();
         return;

@@ -99,6 +99,10 @@ private:
     std::map<std::string, Value, std::less<>> values;
     bool dirty = false;
     bool refused = false;
+    // The file under our name is one we read or wrote, so a flush may keep it
+    // as the backup (a damaged file that could not be moved aside must not
+    // replace a good backup).
+    bool fileIsGood = false;
     LoadStatus status = LoadStatus::NewFile;
     std::string statusMessage;
 };
