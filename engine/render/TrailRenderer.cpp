@@ -38,9 +38,12 @@ void TrailRenderer::SubmitDraws(DrawList& list) {
     if (count == 0 || time <= 0) return;
 
     // Newest first: the strip starts at the object and runs back in time.
+    // The head is always the object itself, at age 0; a point recorded there
+    // is the head, so a trail that stops moving shrinks into it.
     scratch.clear();
-    if (At(count - 1).position != head) scratch.push_back({head, 0, {}, 0});
-    for (int i = count - 1; i >= 0; --i) {
+    scratch.push_back({head, 0, {}, 0});
+    const int newest = At(count - 1).position == head ? count - 2 : count - 1;
+    for (int i = newest; i >= 0; --i) {
         const Point& p = At(i);
         scratch.push_back({p.position, static_cast<float>(now - p.time), {}, 0});
     }

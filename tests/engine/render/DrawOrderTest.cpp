@@ -1,0 +1,106 @@
+// Draw order: sorting layer rank, then order within the layer, then submission.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/render/DrawList.h"
+#include "engine/render/Sprite.h"
+
+using namespace qv;
+
+namespace {
+
+struct Entry {
+    const char* layer;
+    int order;
+};
+
+struct OrderCase {
+    const char* name;
+    std::vector<Entry> submitted;
+    std::vector<int> expectedDrawOrder;  // submission indices
+};
+
+std::vector<int> DrawOrderOf(const std::vector<Entry>& entries) {
+    DrawList list;
+    for (const Entry& e : entries) {
+        list.AddRect({SortingLayers::IdOrDefault(e.layer), e.order}, 0, {0, 0, 1, 1}, {0, 0, 1, 1}, Color::White());
+    }
+    list.Sort();
+    std::vector<int> out;
+    for (std::uint32_t index : list.Sorted()) out.push_back(static_cast<int>(list.Items()[index].submission));
+    return out;
+}
+
+class DrawOrderTest : public ::testing::TestWithParam<OrderCase> {
+protected:
+    void TearDown() override { SortingLayers::ResetToDefaults(); }
+};
+
+TEST_P(DrawOrderTest, SortsByLayerThenOrderThenSubmission) {
+    EXPECT_EQ(DrawOrderOf(GetParam().submitted), GetParam().expectedDrawOrder);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DrawOrderTest,
+    ::testing::Values(
+        OrderCase{"LayerBeatsOrder", {{"Player", 0}, {"Default", 100}, {"bullet", -5}}, {1, 2, 0}},
+        OrderCase{"OrderWithinLayer", {{"bullet", 3}, {"bullet", -1}, {"bullet", 2}}, {1, 2, 0}},
+        OrderCase{"EqualKeysKeepSubmission", {{"Default", 0}, {"Default", 0}, {"Default", 0}}, {0, 1, 2}},
+        OrderCase{"NegativeOrdersFirst", {{"Default", 0}, {"Default", -32768}, {"Default", 32767}}, {1, 0, 2}},
+        OrderCase{"BackgroundBelowDefault", {{"Default", 0}, {"Background", 50}}, {1, 0}},
+        OrderCase{"UnknownLayerIsDefault", {{"Player", 0}, {"NoSuchLayer", 0}, {"Default", 0}}, {1, 2, 0}},
+        OrderCase{"LowerCaseNameFindsLayer", {{"player", 0}, {"bullet", 0}}, {1, 0}},
+        OrderCase{"MixedAll",
+                  {{"Player", 1}, {"bullet", 1}, {"Player", 0}, {"bullet", 1}, {"Default", 9}, {"Player", 1}},
+                  {4, 1, 3, 2, 0, 5}}),
+    [](const ::testing::TestParamInfo<OrderCase>& info) { return std::string(info.param.name); });
+
+TEST(SortingLayersTest, LayerAddedBelowAnotherDrawsUnderItWithoutRenumbering) {
+    const int player = SortingLayers::Find("Player");
+    const int fx = SortingLayers::AddBelow("Effects", "Player");
+    EXPECT_EQ(SortingLayers::Find("Player"), player);
+    EXPECT_EQ(SortingLayers::Rank(fx) + 1, SortingLayers::Rank(player));
+    EXPECT_LT(SortingLayers::Rank(SortingLayers::Find("bullet")), SortingLayers::Rank(fx));
+    EXPECT_EQ(DrawOrderOf({{"Player", 0}, {"Effects", 10}, {"bullet", 10}}), (std::vector<int>{2, 1, 0}));
+    SortingLayers::ResetToDefaults();
+    EXPECT_EQ(SortingLayers::Find("Effects"), -1);
+}
+
+TEST(DrawListTest, NestedClipsAreCutToTheirParentAndTagTheirItems) {
+    DrawList list;
+    list.AddRect({}, 0, {0, 0, 1, 1}, {0, 0, 1, 1}, Color::White());
+    list.PushClip({0, 0, 100, 100});
+    list.AddRect({}, 0, {0, 0, 1, 1}, {0, 0, 1, 1}, Color::White());
+    list.PushClip({50, 50, 100, 100});
+    list.AddText({}, "hi", {60, 60}, TextStyle{});
+    list.PopClip();
+    list.AddRect({}, 0, {0, 0, 1, 1}, {0, 0, 1, 1}, Color::White());
+    list.PopClip();
+    list.AddRect({}, 0, {0, 0, 1, 1}, {0, 0, 1, 1}, Color::White());
+
+    ASSERT_EQ(list.Clips().size(), 2u);
+    EXPECT_EQ(list.Clips()[1], (Rect{50, 50, 50, 50}));
+    std::vector<int> clipOfItem;
+    for (const DrawItem& item : list.Items()) clipOfItem.push_back(item.clip);
+    EXPECT_EQ(clipOfItem, (std::vector<int>{-1, 0, 1, 0, -1}));
+    EXPECT_EQ(list.StringOf(list.TextOf(list.Items()[2])), "hi");
+}
+
+TEST(DrawListTest, FlippedSpriteMirrorsItsTextureCoordinates) {
+    Sprite sprite;
+    sprite.rect = {0, 0, 100, 50};  // no texture: uv covers 0..1
+    DrawList list;
+    list.AddSprite({}, sprite, {0, 0}, {1, 0.5f}, 0, Color::White(), false, false);
+    list.AddSprite({}, sprite, {0, 0}, {1, 0.5f}, 0, Color::White(), true, true);
+    const auto plain = list.VerticesOf(list.Items()[0]);
+    const auto flipped = list.VerticesOf(list.Items()[1]);
+    // Bottom-left corner: plain shows the texture's bottom-left, flipped its top-right.
+    EXPECT_EQ(plain[0].uv, (Vector2{0, 1}));
+    EXPECT_EQ(flipped[0].uv, (Vector2{1, 0}));
+    EXPECT_EQ(plain[0].position, flipped[0].position);
+    EXPECT_EQ(plain[2].position, (Vector2{0.5f, 0.25f}));
+}
+
+}  // namespace

@@ -1,0 +1,170 @@
+// The render system gathers active renderers and sources into the frame's
+// draw list and hands it to the backend, without allocating in steady frames.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/render/Camera.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TrailRenderer.h"
+#include "tests/support/AllocationCounter.h"
+
+using namespace qv;
+
+namespace {
+
+// Stands in for a particle system or the UI toolkit.
+class CountingSource : public IRenderSource {
+public:
+    void SubmitDraws(DrawList& list) override {
+        ++calls;
+        list.PushClip({0, 0, 540, 960});
+        list.AddRect({SortingLayers::Find("UI"), 0, DrawSpace::Screen}, 0, {10, 10, 100, 40}, {0, 0, 1, 1},
+                     Color::White());
+        list.AddText({SortingLayers::Find("UI"), 1, DrawSpace::Screen}, "Score 1,250", {20, 20}, TextStyle{});
+        list.PopClip();
+    }
+    int calls = 0;
+};
+
+class RenderSystemTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Screen::SetSize(1080, 1920);
+        sheet = Textures::Create("render-system-sheet", Image(64, 64));
+        SpriteAtlas& atlas = Sprites::CreateAtlas("render-system-sheet", sheet);
+        ship = atlas.Add("ship", {0, 0, 32, 32});
+        bullet = atlas.Add("bullet", {32, 0, 8, 16});
+    }
+    void TearDown() override {
+        Sprites::Clear();
+        Textures::Clear();
+    }
+    SpriteRenderer* AddSprite(const char* name, const Sprite* sprite, const char* layer, int order) {
+        auto* r = world.CreateObject(name)->AddComponent<SpriteRenderer>();
+        r->SetSprite(sprite);
+        r->SetSortingLayerName(layer);
+        r->SetSortingOrder(order);
+        return r;
+    }
+    const DrawList& Frame() {
+        world.Step(1.0f / 60);
+        return *world.System<RenderSystem>().NullBackend().LastList();
+    }
+
+    World world;
+    TextureId sheet = 0;
+    const Sprite* ship = nullptr;
+    const Sprite* bullet = nullptr;
+};
+
+TEST_F(RenderSystemTest, SpriteQuadFollowsTransformScaleAndRotation) {
+    SpriteRenderer* r = AddSprite("Ship", ship, "Player", 3);
+    r->SetColor({1, 0.5f, 0.25f, 0.5f});
+    Transform& t = r->transform();
+    t.SetPosition({1, 2, 0});
+    t.SetLocalScale({2, 1, 1});
+    t.SetRotationZ(90);
+    const DrawList& list = Frame();
+    ASSERT_EQ(list.Size(), 1u);
+    const DrawItem& item = list.Items()[0];
+    EXPECT_EQ(item.texture, sheet);
+    EXPECT_EQ(item.sortingLayer, SortingLayers::Find("Player"));
+    EXPECT_EQ(item.order, 3);
+    const auto v = list.VerticesOf(item);
+    // 0.32 x 0.32 units, doubled in x, then turned a quarter left about the centre.
+    EXPECT_NEAR(v[0].position.x, 1 + 0.16f, 1e-5f);  // bottom-left corner (-0.32, -0.16) turned
+    EXPECT_NEAR(v[0].position.y, 2 - 0.32f, 1e-5f);
+    EXPECT_NEAR(v[2].position.x, 1 - 0.16f, 1e-5f);
+    EXPECT_NEAR(v[2].position.y, 2 + 0.32f, 1e-5f);
+    EXPECT_EQ(v[0].color, r->GetColor());
+    EXPECT_EQ(v[3].uv, (Vector2{0, 0}));
+    EXPECT_EQ(v[1].uv, (Vector2{0.5f, 0.5f}));
+    const Rect bounds = r->Bounds();
+    EXPECT_NEAR(bounds.width, 0.32f, 1e-5f);
+    EXPECT_NEAR(bounds.height, 0.64f, 1e-5f);
+}
+
+TEST_F(RenderSystemTest, OnlyActiveEnabledRenderersDrawAndDestroyedOnesLeave) {
+    SpriteRenderer* a = AddSprite("A", ship, "Default", 0);
+    SpriteRenderer* b = AddSprite("B", bullet, "bullet", 0);
+    SpriteRenderer* c = AddSprite("C", bullet, "bullet", 1);
+    EXPECT_EQ(Frame().Size(), 3u);
+    b->SetEnabled(false);
+    c->gameObject().SetActive(false);
+    EXPECT_EQ(Frame().Size(), 1u);
+    world.Destroy(&a->gameObject());
+    EXPECT_EQ(Frame().Size(), 0u);
+    EXPECT_EQ(world.System<RenderSystem>().RendererCount(), 0u);
+    c->gameObject().SetActive(true);
+    const DrawList& list = Frame();
+    ASSERT_EQ(list.Size(), 1u);
+    EXPECT_EQ(list.Items()[0].order, 1);
+}
+
+TEST_F(RenderSystemTest, SourcesDrawAfterRenderersUntilRemoved) {
+    CountingSource source;
+    RenderSystem& system = world.System<RenderSystem>();
+    system.AddSource(&source);
+    system.AddSource(&source);  // once only
+    AddSprite("Top", ship, "Player", 100);
+    const DrawList& list = Frame();
+    EXPECT_EQ(source.calls, 1);
+    ASSERT_EQ(list.Size(), 3u);
+    // The UI layer is above "Player", so the source's items are drawn last.
+    EXPECT_EQ(list.Sorted()[0], 0u);
+    EXPECT_EQ(list.Items()[list.Sorted()[2]].kind, DrawKind::Text);
+    system.RemoveSource(&source);
+    EXPECT_EQ(Frame().Size(), 1u);
+    EXPECT_EQ(source.calls, 1);
+}
+
+TEST_F(RenderSystemTest, ViewComesFromTheMainCamera) {
+    GameObject* camera = world.CreateObject("Main Camera");
+    camera->transform().SetPosition({0, 5, -10});
+    camera->AddComponent<Camera>()->SetBackgroundColor({0.1f, 0.2f, 0.3f, 1});
+    const DrawList& list = Frame();
+    EXPECT_EQ(list.View().center, (Vector2{0, 5}));
+    EXPECT_FLOAT_EQ(list.View().orthographicSize, 9.6f);
+    EXPECT_EQ(list.Background(), (Color{0.1f, 0.2f, 0.3f, 1}));
+}
+
+TEST_F(RenderSystemTest, SteadyFrameAllocatesNothing) {
+    world.CreateObject("Main Camera")->AddComponent<Camera>();
+    for (int i = 0; i < 200; ++i) {
+        SpriteRenderer* r = AddSprite("Bullet", bullet, "bullet", i % 7);
+        r->transform().SetPosition({i * 0.02f, i * 0.03f, 0});
+    }
+    auto* line = world.CreateObject("Beam")->AddComponent<LineRenderer>();
+    line->SetPositionCount(3);
+    line->SetPosition(0, {0, 0, 0});
+    line->SetPosition(1, {0, 4, 0});
+    line->SetPosition(2, {1, 8, 0});
+    line->GetMaterial().texture = sheet;
+    line->GetMaterial().textureScale = {3, 1};
+    GameObject* missile = world.CreateObject("Missile");
+    auto* trail = missile->AddComponent<TrailRenderer>();
+    trail->SetTime(0.2f);
+    CountingSource source;
+    world.System<RenderSystem>().AddSource(&source);
+
+    for (int frame = 0; frame < 30; ++frame) {  // trail full, buffers grown
+        missile->transform().Translate({0, 0.1f, 0});
+        line->GetMaterial().textureOffset.x -= 0.05f;
+        world.Step(1.0f / 60);
+    }
+    test::AllocationCounter counter;
+    for (int frame = 0; frame < 30; ++frame) {
+        missile->transform().Translate({0, 0.1f, 0});
+        line->GetMaterial().textureOffset.x -= 0.05f;
+        world.Step(1.0f / 60);
+    }
+    EXPECT_EQ(counter.Count(), 0u);
+    EXPECT_EQ(world.System<RenderSystem>().LastList().Size(), 200u + 1 + 1 + 2);
+    EXPECT_GT(trail->PositionCount(), 1);
+}
+
+}  // namespace

@@ -1,0 +1,138 @@
+// Lines and trails: widths, colours, tiled and scrolled textures, fading.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/TrailRenderer.h"
+
+using namespace qv;
+
+namespace {
+
+class StripRendererTest : public ::testing::Test {
+protected:
+    void TearDown() override { Textures::Clear(); }
+    const DrawList& Frame(float dt = 0.1f) {
+        world.Step(dt);
+        return world.System<RenderSystem>().LastList();
+    }
+    LineRenderer* VerticalBeam(float length, float width) {
+        auto* line = world.CreateObject("Beam")->AddComponent<LineRenderer>();
+        line->SetPosition(0, {0, 0, 0});
+        line->SetPosition(1, {0, length, 0});
+        line->SetStartWidth(width);
+        line->SetEndWidth(width);
+        return line;
+    }
+    World world;
+};
+
+struct TilingCase {
+    float scaleX, offsetX;
+    int piecesAlong;
+    float firstU;  // u at the start of the beam
+};
+
+class LineTilingTest : public StripRendererTest, public ::testing::WithParamInterface<TilingCase> {};
+
+TEST_P(LineTilingTest, TiledTextureIsCutAtEveryRepeatSoUvStaysInRange) {
+    const TilingCase& c = GetParam();
+    LineRenderer* line = VerticalBeam(6, 0.5f);
+    line->GetMaterial().texture = Textures::Create("beam", Image(4, 4));
+    line->GetMaterial().textureScale = {c.scaleX, 1};
+    line->GetMaterial().textureOffset = {c.offsetX, 0};
+    const DrawList& list = Frame();
+    ASSERT_EQ(list.Size(), 1u);
+    const auto v = list.VerticesOf(list.Items()[0]);
+    EXPECT_EQ(static_cast<int>(v.size()), c.piecesAlong * 6);
+    for (const DrawVertex& vertex : v) {
+        EXPECT_GE(vertex.uv.x, -1e-5f);
+        EXPECT_LE(vertex.uv.x, 1 + 1e-5f);
+        EXPECT_GE(vertex.uv.y, -1e-5f);
+        EXPECT_LE(vertex.uv.y, 1 + 1e-5f);
+        EXPECT_NEAR(std::fabs(vertex.position.x), 0.25f, 1e-5f);  // half the width either side
+    }
+    EXPECT_NEAR(v[0].uv.x, c.firstU, 1e-5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LineTilingTest,
+                         ::testing::Values(TilingCase{1, 0, 1, 0}, TilingCase{3, 0, 3, 0}, TilingCase{3, 0.5f, 4, 0.5f},
+                                           TilingCase{3, -0.25f, 4, 0.75f}, TilingCase{0.5f, 0.75f, 2, 0.75f}));
+
+TEST_F(StripRendererTest, LineBlendsWidthAndColourFromStartToEnd) {
+    LineRenderer* line = VerticalBeam(2, 1);
+    line->SetEndWidth(0.2f);
+    line->SetStartColor({1, 0, 0, 1});
+    line->SetEndColor({0, 0, 1, 0});
+    const DrawList& list = Frame();
+    const auto v = list.VerticesOf(list.Items()[0]);
+    float bottomHalf = 0, topHalf = 0;
+    for (const DrawVertex& vertex : v) {
+        if (vertex.position.y < 1e-5f) {
+            bottomHalf = std::max(bottomHalf, std::fabs(vertex.position.x));
+            EXPECT_EQ(vertex.color, (Color{1, 0, 0, 1}));
+        } else {
+            topHalf = std::max(topHalf, std::fabs(vertex.position.x));
+            EXPECT_EQ(vertex.color, (Color{0, 0, 1, 0}));
+        }
+    }
+    EXPECT_NEAR(bottomHalf, 0.5f, 1e-5f);
+    EXPECT_NEAR(topHalf, 0.1f, 1e-5f);
+}
+
+TEST_F(StripRendererTest, TrailRecordsMovementAndDropsPointsOlderThanItsTime) {
+    GameObject* go = world.CreateObject("Missile");
+    auto* trail = go->AddComponent<TrailRenderer>();
+    trail->SetTime(0.35f);
+    trail->SetMinVertexDistance(0.01f);
+    for (int frame = 0; frame < 10; ++frame) {
+        go->transform().Translate({0, 1, 0});
+        Frame(0.1f);
+    }
+    // Points from the last 0.35 s: this frame's and the three before it.
+    EXPECT_EQ(trail->PositionCount(), 4);
+    EXPECT_EQ(trail->GetPosition(0), (Vector3{0, 7, 0}));
+    EXPECT_EQ(trail->GetPosition(3), (Vector3{0, 10, 0}));
+    const DrawList& moving = Frame(0.1f);
+    ASSERT_EQ(moving.Size(), 1u);
+    const auto v = moving.VerticesOf(moving.Items()[0]);
+    float oldestAlpha = 1, headAlpha = 0;
+    for (const DrawVertex& vertex : v) {
+        if (vertex.position.y < 8.5f) oldestAlpha = std::min(oldestAlpha, vertex.color.a);
+        if (vertex.position.y > 9.99f) headAlpha = std::max(headAlpha, vertex.color.a);
+    }
+    EXPECT_FLOAT_EQ(headAlpha, 1.0f);
+    EXPECT_LT(oldestAlpha, 0.5f);  // faded toward the end colour's alpha 0
+
+    for (int frame = 0; frame < 5; ++frame) Frame(0.1f);  // standing still
+    EXPECT_EQ(trail->PositionCount(), 1);
+    EXPECT_EQ(Frame(0.1f).Size(), 0u);
+}
+
+TEST_F(StripRendererTest, TrailStopsRecordingWhenNotEmittingAndRestartsWhenReEnabled) {
+    GameObject* go = world.CreateObject("Bullet");
+    auto* trail = go->AddComponent<TrailRenderer>();
+    trail->SetTime(10);
+    for (int frame = 0; frame < 3; ++frame) {
+        go->transform().Translate({1, 0, 0});
+        Frame();
+    }
+    EXPECT_EQ(trail->PositionCount(), 3);
+    trail->SetEmitting(false);
+    go->transform().Translate({1, 0, 0});
+    Frame();
+    EXPECT_EQ(trail->PositionCount(), 3);
+    go->SetActive(false);
+    go->transform().SetPosition({-50, 0, 0});
+    go->SetActive(true);
+    trail->SetEmitting(true);
+    Frame();
+    EXPECT_EQ(trail->PositionCount(), 1);
+    EXPECT_EQ(trail->GetPosition(0), (Vector3{-50, 0, 0}));
+}
+
+}  // namespace
