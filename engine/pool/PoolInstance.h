@@ -1,0 +1,39 @@
+#pragma once
+// The mark a pool puts on the root of every instance it creates. It tells
+// which pool and which template an object belongs to and whether it is out of
+// the pool, and it tells the pool when the object is destroyed by someone
+// else, so the pool never keeps a dangling instance.
+#include <cstddef>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Object.h"
+
+namespace qv {
+
+class SpawnPool;
+
+class PoolInstance final : public Component {
+public:
+    PoolInstance(SpawnPool& pool, std::size_t templateIndex);
+
+    // The pool that made this instance, or null once that pool is gone.
+    SpawnPool* Pool() const;
+    std::size_t TemplateIndex() const { return templateIndex; }
+    bool IsSpawned() const { return spawned; }
+
+protected:
+    void EngineOnDestroy() override;
+
+private:
+    friend class SpawnPool;
+    Ref<SpawnPool> owner;
+    std::size_t templateIndex;
+    bool spawned = false;
+    // The root's local pose as the template built it, restored by a spawn
+    // that gives no position.
+    Vector3 restPosition;
+    float restRotationZ = 0;
+};
+
+}  // namespace qv

@@ -1,0 +1,330 @@
+#include "engine/pool/SpawnPool.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/pool/PoolBroadcast.h"
+#include "engine/pool/PoolInstance.h"
+#include "engine/pool/PoolManager.h"
+#include "engine/resources/Resources.h"
+
+namespace qv {
+namespace {
+// Game time is summed from float frame times: a due time that the sum misses
+// by rounding still counts as reached.
+constexpr double DUE_TOLERANCE = 1e-5;
+
+void Remove(std::vector<PoolInstance*>& list, PoolInstance* mark) {
+    auto it = std::find(list.begin(), list.end(), mark);
+    if (it != list.end()) list.erase(it);
+}
+}  // namespace
+
+SpawnPool::SpawnPool(std::string name) : poolName(std::move(name)) {}
+
+void SpawnPool::Awake() {
+    if (poolName.empty()) poolName = gameObject().Name();
+    PoolManager::Of(world()).Register(this);
+}
+
+void SpawnPool::EngineOnDestroy() {
+    dying = true;
+    if (PoolManager* manager = world().FindSystem<PoolManager>()) manager->Unregister(this);
+    // Instances below the pool's object go with it; the ones out elsewhere
+    // are destroyed too, so no instance outlives its pool.
+    for (auto& tp : templates) {
+        for (auto* list : {&tp->spawned, &tp->despawned}) {
+            for (PoolInstance* mark : *list) {
+                GameObject& object = mark->gameObject();
+                if (!object.IsDestroyed() && !object.transform().IsChildOf(transform())) world().Destroy(&object);
+            }
+            list->clear();
+        }
+    }
+    pending.clear();
+}
+
+// ---------------------------------------------------------------- templates
+
+std::size_t SpawnPool::IndexOf(std::string_view templateName) const {
+    for (std::size_t i = 0; i < templates.size(); ++i) {
+        if (templates[i]->name == templateName) return i;
+    }
+    return templates.size();
+}
+
+SpawnPool::TemplatePool* SpawnPool::FindTemplate(std::string_view templateName) const {
+    std::size_t i = IndexOf(templateName);
+    return i < templates.size() ? templates[i].get() : nullptr;
+}
+
+bool SpawnPool::HasTemplate(std::string_view templateName) const { return FindTemplate(templateName) != nullptr; }
+
+bool SpawnPool::AddTemplate(std::string templateName, std::string_view resourcePath, PoolSettings settings) {
+    if (HasTemplate(templateName)) return false;
+    std::shared_ptr<const ObjectTemplate> source = Resources::LoadTemplate(resourcePath);
+    if (source == nullptr) {
+        Log::Error("[SpawnPool] " + poolName + ": no template " + templateName + " added");
+        return false;
+    }
+    return AddTemplate(std::move(templateName), std::move(source), settings);
+}
+
+bool SpawnPool::AddTemplate(std::string templateName, std::shared_ptr<const ObjectTemplate> source,
+                            PoolSettings settings) {
+    if (templateName.empty() || source == nullptr) {
+        Log::Error("[SpawnPool] " + poolName + ": a template needs a name and a source");
+        return false;
+    }
+    if (HasTemplate(templateName)) return false;
+    if (settings.preload < 0) settings.preload = 0;
+    if (settings.cap < 0) settings.cap = 0;
+    if (settings.cap > 0 && settings.preload > settings.cap) {
+        Log::Error("[SpawnPool] " + poolName + ": " + templateName + " preloads more than its cap; preloading " +
+                   std::to_string(settings.cap));
+        settings.preload = settings.cap;
+    }
+    auto tp = std::make_unique<TemplatePool>();
+    tp->name = std::move(templateName);
+    tp->source = std::move(source);
+    tp->settings = settings;
+    // Room for every instance the sub-pool may hold, so taking and returning never grows a list.
+    tp->spawned.reserve(static_cast<std::size_t>(std::max(settings.cap, settings.preload)));
+    tp->despawned.reserve(static_cast<std::size_t>(std::max(settings.cap, settings.preload)));
+    templates.push_back(std::move(tp));
+    const std::size_t index = templates.size() - 1;
+    for (int i = 0; i < settings.preload; ++i) {
+        PoolInstance* mark = CreateInstance(index);
+        if (mark == nullptr) return false;
+        templates[index]->despawned.push_back(mark);
+    }
+    return true;
+}
+
+PoolInstance* SpawnPool::CreateInstance(std::size_t templateIndex) {
+    TemplatePool& tp = *templates[templateIndex];
+    // Built active, so Awake-time set-up is paid here rather than at the first
+    // take, then put to sleep before anyone sees it.
+    std::shared_ptr<const ObjectTemplate> source = tp.source;
+    GameObject* object = Resources::Instantiate(world(), *source, &transform());
+    if (object == nullptr) return nullptr;
+    PoolInstance* mark = object->AddComponent<PoolInstance>(*this, templateIndex);
+    mark->restPosition = object->transform().LocalPosition();
+    mark->restRotationZ = object->transform().LocalRotationZ();
+    object->SetActive(false);
+    if (dying || object->IsDestroyed()) return nullptr;
+    pending.reserve(InstanceTotal() + 1);
+    return mark;
+}
+
+std::size_t SpawnPool::InstanceTotal() const {
+    std::size_t n = 0;
+    for (const auto& tp : templates) n += tp->spawned.size() + tp->despawned.size();
+    return n;
+}
+
+// ---------------------------------------------------------------- take
+
+GameObject* SpawnPool::Spawn(std::string_view templateName, Transform* parent) {
+    return SpawnAt(templateName, nullptr, 0, parent);
+}
+
+GameObject* SpawnPool::Spawn(std::string_view templateName, Vector3 position, float rotationZ, Transform* parent) {
+    return SpawnAt(templateName, &position, rotationZ, parent);
+}
+
+GameObject* SpawnPool::SpawnAt(std::string_view templateName, const Vector3* position, float rotationZ,
+                               Transform* parent) {
+    if (dying) return nullptr;
+    std::size_t index = IndexOf(templateName);
+    if (index == templates.size()) {
+        Log::Error("[SpawnPool] " + poolName + " has no template " + std::string(templateName));
+        return nullptr;
+    }
+    return TakeOut(index, position, rotationZ, parent);
+}
+
+PoolInstance* SpawnPool::NextInstance(std::size_t templateIndex) {
+    TemplatePool& tp = *templates[templateIndex];
+    if (!tp.despawned.empty()) {
+        PoolInstance* mark = tp.despawned.back();
+        tp.despawned.pop_back();
+        return mark;
+    }
+    const int out = static_cast<int>(tp.spawned.size()) + tp.reserved;
+    if (tp.settings.cap == 0 || out < tp.settings.cap) {
+        PoolInstance* mark = CreateInstance(templateIndex);
+        if (mark != nullptr) {
+            // Past the preload: make room for the newcomer in both lists now,
+            // so its later takes and returns do not grow them.
+            TemplatePool& grown = *templates[templateIndex];
+            const std::size_t total = grown.spawned.size() + grown.despawned.size() + 1;
+            grown.spawned.reserve(total);
+            grown.despawned.reserve(total);
+        }
+        return mark;
+    }
+    if (tp.spawned.empty()) {
+        Log::Error("[SpawnPool] " + poolName + ": " + tp.name + " is at its cap with nothing to reuse");
+        return nullptr;
+    }
+    // At the cap: the oldest instance out is returned and reused. It stays
+    // counted out meanwhile, so a take from inside its OnDespawned reuses the
+    // next oldest rather than growing past the cap.
+    PoolInstance* oldest = tp.spawned.front();
+    Ref<PoolInstance> alive = oldest;
+    ++tp.reserved;
+    const bool returned = PutBack(*oldest, false);
+    --templates[templateIndex]->reserved;
+    if (!returned || !alive || oldest->gameObject().IsDestroyed()) return nullptr;
+    return oldest;
+}
+
+GameObject* SpawnPool::TakeOut(std::size_t templateIndex, const Vector3* position, float rotationZ,
+                               Transform* parent) {
+    PoolInstance* mark = NextInstance(templateIndex);
+    if (mark == nullptr || dying) return nullptr;
+    GameObject& object = mark->gameObject();
+    object.RenewIds();
+    Transform& t = object.transform();
+    t.SetParent(parent, false);
+    if (position != nullptr) {
+        t.SetPosition(*position);
+        t.SetRotationZ(rotationZ);
+    } else {
+        t.SetLocalPosition(mark->restPosition);
+        t.SetLocalRotationZ(mark->restRotationZ);
+    }
+    mark->spawned = true;
+    templates[templateIndex]->spawned.push_back(mark);
+    Ref<GameObject> alive = &object;
+    object.SetActive(true);
+    if (alive && !object.IsDestroyed() && mark->spawned) BroadcastPoolCallback(t, &Component::OnSpawned);
+    return alive && !object.IsDestroyed() ? &object : nullptr;
+}
+
+// ---------------------------------------------------------------- return
+
+PoolInstance* SpawnPool::OwnedInstance(const GameObject* instance) const {
+    if (instance == nullptr || instance->IsDestroyed()) return nullptr;
+    PoolInstance* mark = instance->GetComponent<PoolInstance>();
+    return mark != nullptr && mark->Pool() == this ? mark : nullptr;
+}
+
+PoolInstance* SpawnPool::CheckOwned(GameObject* instance) {
+    if (instance == nullptr) {
+        Log::Error("[SpawnPool] " + poolName + ": nothing to despawn");
+        return nullptr;
+    }
+    PoolInstance* mark = instance->GetComponent<PoolInstance>();
+    SpawnPool* owner = mark != nullptr ? mark->Pool() : nullptr;
+    if (owner == nullptr) {
+        Log::Error("[SpawnPool] " + poolName + ": cannot despawn " + instance->Name() + ", it comes from no pool");
+        return nullptr;
+    }
+    if (owner != this) {
+        Log::Error("[SpawnPool] " + poolName + ": cannot despawn " + instance->Name() + ", it belongs to pool " +
+                   owner->PoolName());
+        return nullptr;
+    }
+    if (!mark->spawned) {
+        Log::Error("[SpawnPool] " + poolName + ": " + instance->Name() + " is already despawned");
+        return nullptr;
+    }
+    return mark;
+}
+
+bool SpawnPool::Despawn(GameObject* instance) {
+    PoolInstance* mark = CheckOwned(instance);
+    return mark != nullptr && PutBack(*mark, true);
+}
+
+bool SpawnPool::Despawn(GameObject* instance, float delaySeconds) {
+    if (delaySeconds <= 0) return Despawn(instance);
+    if (CheckOwned(instance) == nullptr) return false;
+    const double due = world().Time().time + delaySeconds;
+    const Ref<GameObject> ref = instance;
+    for (PendingDespawn& p : pending) {
+        if (p.instance.RawId() == ref.RawId()) {
+            p.due = due;
+            return true;
+        }
+    }
+    pending.push_back({ref, due});
+    return true;
+}
+
+void SpawnPool::DespawnAll() {
+    for (std::size_t i = 0; i < templates.size() && !dying; ++i) {
+        while (!dying && !templates[i]->spawned.empty()) {
+            if (!PutBack(*templates[i]->spawned.front(), true)) break;
+        }
+    }
+}
+
+bool SpawnPool::PutBack(PoolInstance& mark, bool shelve) {
+    TemplatePool& tp = *templates[mark.templateIndex];
+    Remove(tp.spawned, &mark);
+    mark.spawned = false;
+    GameObject& object = mark.gameObject();
+    Ref<GameObject> alive = &object;
+    BroadcastPoolCallback(object.transform(), &Component::OnDespawned);
+    // A return callback may have destroyed the instance or the pool.
+    if (!alive || object.IsDestroyed() || dying) return false;
+    object.SetActive(false);
+    if (!alive || object.IsDestroyed() || dying) return false;
+    object.transform().SetParent(&transform(), false);
+    if (shelve) templates[mark.templateIndex]->despawned.push_back(&mark);
+    return true;
+}
+
+void SpawnPool::Forget(PoolInstance& mark) {
+    if (dying || mark.templateIndex >= templates.size()) return;
+    TemplatePool& tp = *templates[mark.templateIndex];
+    Remove(tp.spawned, &mark);
+    Remove(tp.despawned, &mark);
+    mark.spawned = false;
+}
+
+void SpawnPool::RunDueDespawns(double now) {
+    // Index loop: a return callback may ask for more delayed returns.
+    for (std::size_t i = 0; i < pending.size() && !dying;) {
+        if (pending[i].due > now + DUE_TOLERANCE) {
+            ++i;
+            continue;
+        }
+        GameObject* object = pending[i].instance.Get();
+        pending.erase(pending.begin() + static_cast<std::ptrdiff_t>(i));
+        // A destroyed instance, or one taken again since (its ids renewed), reads null.
+        PoolInstance* mark = OwnedInstance(object);
+        if (mark != nullptr && mark->spawned) PutBack(*mark, true);
+    }
+}
+
+// ---------------------------------------------------------------- queries
+
+bool SpawnPool::IsSpawned(const GameObject* instance) const {
+    PoolInstance* mark = OwnedInstance(instance);
+    return mark != nullptr && mark->spawned;
+}
+
+int SpawnPool::SpawnedCount(std::string_view templateName) const {
+    TemplatePool* tp = FindTemplate(templateName);
+    return tp != nullptr ? static_cast<int>(tp->spawned.size()) : 0;
+}
+
+int SpawnPool::DespawnedCount(std::string_view templateName) const {
+    TemplatePool* tp = FindTemplate(templateName);
+    return tp != nullptr ? static_cast<int>(tp->despawned.size()) : 0;
+}
+
+std::vector<GameObject*> SpawnPool::SpawnedInstances(std::string_view templateName) const {
+    std::vector<GameObject*> out;
+    if (TemplatePool* tp = FindTemplate(templateName)) {
+        for (PoolInstance* mark : tp->spawned) out.push_back(&mark->gameObject());
+    }
+    return out;
+}
+
+}  // namespace qv
