@@ -1,0 +1,85 @@
+// The grid must find exactly the pairs an all-pairs search finds, whatever
+// the cell size and however far the colliders spread.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <utility>
+
+#include "engine/physics/Physics2D.h"
+#include "tests/engine/physics/PhysicsTestKit.h"
+
+using namespace qv;
+
+namespace {
+using PairSet = std::set<std::pair<std::string, std::string>>;
+
+std::pair<std::string, std::string> Ordered(std::string a, std::string b) {
+    if (b < a) std::swap(a, b);
+    return {a, b};
+}
+
+class PairLog : public Component {
+public:
+    explicit PairLog(PairSet& s) : pairs(s) {}
+    void OnTriggerEnter2D(Collider2D& other) override {
+        pairs.insert(Ordered(gameObject().Name(), other.gameObject().Name()));
+    }
+    PairSet& pairs;
+};
+}  // namespace
+
+TEST(BroadPhase, GridFindsThePairsOfAnAllPairsSearch) {
+    struct Case {
+        std::uint64_t seed;
+        float cellSize;
+        float spread;   // colliders lie within +-spread
+        bool outliers;  // a few colliders thousands of units away
+    };
+    const Case cases[] = {
+        {1, 1.0f, 5, false}, {2, 0.05f, 5, false}, {3, 40.0f, 5, false},
+        {4, 1.0f, 5, true},  {5, 0.3f, 20, true},
+    };
+    for (const Case& c : cases) {
+        World world;
+        RandomStream rng(c.seed);
+        PhysicsWorld2D& physics = world.System<PhysicsWorld2D>();
+        physics.SetCellSize(c.cellSize);
+        physics.Layers().SetCollides(1, 2, false);
+        PairSet found;
+        for (int i = 0; i < 400; ++i) {
+            const std::string name = "C" + std::to_string(i);
+            Vector2 at{rng.Range(-c.spread, c.spread), rng.Range(-c.spread, c.spread)};
+            if (c.outliers && i % 50 == 0) at = at + Vector2{rng.Range(-5000.0f, 5000.0f), 3000};
+            // Mostly small shapes, a few large ones that cover many cells.
+            const float size = i % 37 == 0 ? rng.Range(3.0f, 8.0f) : rng.Range(0.05f, 0.8f);
+            GameObject* go = i % 3 == 0 ? test::MakeBox(world, name, at, {size, size * 0.5f}, rng.Range(0.0f, 180.0f))
+                                        : test::MakeCircle(world, name, at, size * 0.5f);
+            go->SetLayer(i % 4);
+            go->AddComponent<PairLog>(found);
+        }
+        test::StepOnce(world);
+
+        std::vector<ColliderProxy> all;
+        physics.GatherShapes(ALL_LAYERS, all);
+        PairSet expected;
+        for (std::size_t i = 0; i < all.size(); ++i)
+            for (std::size_t j = i + 1; j < all.size(); ++j)
+                if (physics.Layers().Collides(all[i].layer, all[j].layer) && Overlap(all[i].shape, all[j].shape))
+                    expected.insert(Ordered(all[i].object->Name(), all[j].object->Name()));
+        EXPECT_GT(expected.size(), 20u) << "seed " << c.seed;
+        EXPECT_EQ(found, expected) << "seed " << c.seed;
+        EXPECT_EQ(physics.ContactCount(), static_cast<int>(expected.size())) << "seed " << c.seed;
+    }
+}
+
+TEST(BroadPhase, BrokenTransformsStayInsideTheGrid) {
+    World world;
+    test::MakeCircle(world, "Nan", {NAN, 0}, 0.5f);
+    test::MakeCircle(world, "Inf", {INFINITY, -INFINITY}, 0.5f);
+    GameObject* a = test::MakeCircle(world, "A", {0, 0}, 0.5f);
+    test::MakeCircle(world, "B", {0.5f, 0}, 0.5f);
+    auto* log = a->AddComponent<test::TriggerLog>();
+    test::StepOnce(world);
+    EXPECT_EQ(log->heard, (std::vector<std::string>{"B"}));
+}
