@@ -25,6 +25,7 @@ DrawItem& DrawList::NewItem(const DrawLayer& layer, DrawKind kind, TextureId tex
     DrawItem& item = items.emplace_back();
     item.kind = kind;
     item.space = layer.space;
+    item.blend = layer.blend;
     item.clip = clipStack.empty() ? std::int16_t{-1} : clipStack.back();
     item.sortingLayer = layer.sortingLayer;
     item.order = std::clamp(layer.order, -32768, 32767);

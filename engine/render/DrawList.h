@@ -30,6 +30,10 @@ enum class DrawKind : std::uint8_t {
     Triangles,  // a triangle list: every 3 vertices one triangle
     Text,       // a text run, laid out and rasterised by the backend
 };
+enum class BlendMode : std::uint8_t {
+    Alpha,     // the usual see-through blend
+    Additive,  // glows and sparks: adds light
+};
 enum class TextAlign : std::uint8_t { Left, Center, Right };
 enum class TextVerticalAlign : std::uint8_t { Top, Middle, Bottom };
 enum class TextEffect : std::uint8_t { None, Shadow, Outline };
@@ -39,6 +43,7 @@ struct DrawLayer {
     int sortingLayer = SortingLayers::DEFAULT_ID;  // a SortingLayers id
     int order = 0;                                 // within the layer; kept to -32768..32767
     DrawSpace space = DrawSpace::World;
+    BlendMode blend = BlendMode::Alpha;
 };
 
 struct DrawVertex {
@@ -62,6 +67,7 @@ struct TextStyle {
 struct DrawItem {
     DrawKind kind = DrawKind::Quad;
     DrawSpace space = DrawSpace::World;
+    BlendMode blend = BlendMode::Alpha;
     std::int16_t clip = -1;  // index into Clips(); -1 draws unclipped
     int sortingLayer = 0;
     int order = 0;

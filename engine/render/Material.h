@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/Math.h"
+#include "engine/render/DrawList.h"
 #include "engine/render/Texture.h"
 
 namespace qv {
@@ -15,6 +16,7 @@ struct Material {
     Color color = Color::White();
     Vector2 textureScale{1, 1};
     Vector2 textureOffset{0, 0};
+    BlendMode blend = BlendMode::Alpha;
 };
 
 }  // namespace qv

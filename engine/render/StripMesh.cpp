@@ -45,7 +45,9 @@ int Cuts(float a, float b, std::array<float, StripMesh::MAX_CUTS + 2>& out) {
 void StripMesh::Add(DrawList& list, const DrawLayer& layer, const Material& material,
                     std::span<const StripPoint> points) {
     if (points.size() < 2) return;
-    list.BeginTriangles(layer, material.texture);
+    DrawLayer blended = layer;
+    blended.blend = material.blend;
+    list.BeginTriangles(blended, material.texture);
     const bool textured = material.texture != 0;
     const float v0 = material.textureOffset.y, v1 = material.textureScale.y + material.textureOffset.y;
     std::array<float, MAX_CUTS + 2> across{};
