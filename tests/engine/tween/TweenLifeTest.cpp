@@ -1,0 +1,172 @@
+// How tweens end other than by running out: cancellation, the end of their
+// object, and the engines' room.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/tween/Tween.h"
+#include "tests/support/AllocationCounter.h"
+
+using namespace qv;
+
+namespace {
+constexpr float FRAME = 1.0f / 60.0f;
+
+void Steps(World& world, int frames) {
+    for (int i = 0; i < frames; ++i) world.Step(FRAME);
+}
+}  // namespace
+
+TEST(TweenLife, CancelStopsAnObjectsTweensInBothEnginesWithoutCompletion) {
+    World world;
+    GameObject* ship = world.CreateObject("Ship");
+    GameObject* other = world.CreateObject("Other");
+    int completions = 0, values = 0;
+    Tween::Move(ship->transform(), {5, 0, 0}, 1).OnComplete([&] { ++completions; });
+    Tweens::Secondary().Value(ship, 0, 1, 1, [&](float) { ++values; }).OnComplete([&] { ++completions; });
+    bool otherDone = false;
+    Tween::Move(other->transform(), {0, 5, 0}, 1).OnComplete([&] { otherDone = true; });
+    Steps(world, 30);
+    const Vector3 stoppedAt = ship->transform().Position();
+    const int valuesBefore = values;
+
+    EXPECT_EQ(Tween::Cancel(ship), 2);
+    EXPECT_FALSE(Tweens::IsTweening(ship));
+    EXPECT_TRUE(Tweens::IsTweening(other));
+    Steps(world, 60);
+    EXPECT_EQ(completions, 0);
+    EXPECT_EQ(values, valuesBefore);
+    EXPECT_EQ(ship->transform().Position(), stoppedAt);
+    EXPECT_TRUE(otherDone);
+}
+
+TEST(TweenLife, CancelCanRunTheCompletionWhenAskedAndAHandleCancelsOneTween) {
+    World world;
+    GameObject* ship = world.CreateObject("Ship");
+    int moveDone = 0, shakeDone = 0;
+    TweenHandle move = Tween::Move(ship->transform(), {5, 0, 0}, 1).OnComplete([&] { ++moveDone; });
+    Tween::Shake(ship->transform(), 1, {1, 1, 0}, 0.1f, 0.1f).OnComplete([&] { ++shakeDone; });
+    Steps(world, 10);
+    EXPECT_TRUE(move.Cancel());
+    EXPECT_FALSE(move.IsRunning());
+    EXPECT_FALSE(move.Cancel()) << "a stale handle does nothing";
+    EXPECT_TRUE(Tweens::IsTweening(ship)) << "the shake goes on";
+    EXPECT_EQ(Tween::Cancel(ship, true), 1);
+    Steps(world, 5);
+    EXPECT_EQ(moveDone, 0);
+    EXPECT_EQ(shakeDone, 1);
+}
+
+TEST(TweenLife, CancelledShakePutsTheTransformBackAtRest) {
+    World world;
+    GameObject* camera = world.CreateObject("Camera");
+    camera->transform().SetLocalPosition({0, 0, -10});
+    Tween::Shake(camera->transform(), 1, {0.5f, 0.5f, 0}, 0.5f, 0.1f);
+    Steps(world, 7);
+    ASSERT_NE(camera->transform().LocalPosition(), (Vector3{0, 0, -10}));
+    Tween::Cancel(camera);
+    EXPECT_EQ(camera->transform().LocalPosition(), (Vector3{0, 0, -10}));
+}
+
+TEST(TweenLife, ATweenWhoseObjectEndsStopsSilently) {
+    struct Case {
+        const char* how;
+        void (*end)(World&, GameObject*);
+    };
+    const std::vector<Case> cases = {
+        {"destroyed", [](World& w, GameObject* go) { w.Destroy(go); }},
+        {"taken again from a pool", [](World&, GameObject* go) { go->RenewIds(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        World world;
+        LogCapture log;
+        GameObject* ship = world.CreateObject("Ship");
+        int completions = 0, updates = 0;
+        Tween::Move(ship->transform(), {5, 0, 0}, 1).OnComplete([&] { ++completions; });
+        Tween::Value(ship, 0, 1, 1, [&](float) { ++updates; }).OnComplete([&] { ++completions; });
+        Steps(world, 10);
+        const int updatesBefore = updates;
+        c.end(world, ship);
+        Steps(world, 2);
+        EXPECT_EQ(Tweens::Primary().RunningCount(), 0u);
+        Steps(world, 60);
+        EXPECT_EQ(completions, 0);
+        EXPECT_EQ(updates, updatesBefore);
+        EXPECT_FALSE(log.HasErrors());
+    }
+}
+
+TEST(TweenLife, CompletionCallbacksMayChainTweensOnTheSameObject) {
+    World world;
+    GameObject* ship = world.CreateObject("Ship");
+    std::vector<int> legs;
+    std::function<void(int)> leg = [&](int n) {
+        legs.push_back(n);
+        if (n < 3) Tween::Move(ship->transform(), {static_cast<float>(n + 1), 0, 0}, 0.25f).OnComplete([&, n] { leg(n + 1); });
+    };
+    leg(0);
+    Steps(world, 15);
+    EXPECT_EQ(legs, (std::vector<int>{0, 1}));
+    Steps(world, 60);
+    EXPECT_EQ(legs, (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_EQ(ship->transform().Position(), (Vector3{3, 0, 0}));
+}
+
+TEST(TweenLife, TwoHundredTweensInTheSecondaryEngineRunWithoutAllocating) {
+    World world;
+    LogCapture log;
+    TweenEngine& secondary = Tweens::Secondary();
+    secondary.Init(200);
+    ASSERT_NE(&secondary, &Tweens::Primary());
+    float sink = 0;
+    for (int i = 0; i < 200; ++i) {
+        GameObject* go = world.CreateObject("Bullet");
+        switch (i % 4) {
+            case 0: secondary.Move(go->transform(), {1, static_cast<float>(i), 0}, 10).SetEase(Ease::InOutSine); break;
+            case 1: secondary.LocalMove(go->transform(), {0, 1, 0}, 10).SetDelay(0.1f); break;
+            case 2: secondary.Value(go, 0, 1, 10, [&sink](float v) { sink += v; }).SetEase(Ease::OutBack); break;
+            default: secondary.Shake(go->transform(), 10, {0.2f, 0.2f, 0}, 0.1f, 0.12f); break;
+        }
+    }
+    Steps(world, 2);  // past the creation frame and the delays' start
+    ASSERT_EQ(secondary.RunningCount(), 200u);
+    test::AllocationCounter counter;
+    Steps(world, 30);
+    EXPECT_EQ(counter.Count(), 0u);
+    EXPECT_EQ(secondary.RunningCount(), 200u);
+    EXPECT_EQ(secondary.Capacity(), 200u) << "it never needed to grow";
+    EXPECT_FALSE(log.HasErrors());
+    EXPECT_GT(sink, 0);
+}
+
+TEST(TweenLife, AFullEngineLogsAndGrowsSoNoTweenIsLost) {
+    World world;
+    LogCapture log;
+    TweenEngine& primary = Tweens::Primary();
+    const std::size_t room = primary.Capacity();
+    int completions = 0;
+    for (std::size_t i = 0; i <= room; ++i) {
+        Tween::Value(nullptr, 0, 1, 0.1f, [](float) {}).OnComplete([&] { ++completions; });
+    }
+    EXPECT_EQ(log.Count("Out of room"), 1);
+    EXPECT_GT(primary.Capacity(), room);
+    Steps(world, 10);
+    EXPECT_EQ(completions, static_cast<int>(room) + 1);
+}
+
+TEST(TweenLife, EachWorldHasItsOwnEngines) {
+    World first;
+    TweenEngine* firstPrimary = &Tweens::Primary();
+    EXPECT_EQ(firstPrimary, first.FindSystem<PrimaryTweenEngine>());
+    World second;  // now current
+    EXPECT_NE(&Tweens::Primary(), firstPrimary);
+    GameObject* ship = second.CreateObject("Ship");
+    Tween::Move(ship->transform(), {1, 0, 0}, 0.1f);
+    first.Step(0.2f);
+    EXPECT_EQ(ship->transform().Position(), Vector3::Zero());
+    second.Step(0.2f);
+    second.Step(0.2f);
+    EXPECT_EQ(ship->transform().Position(), (Vector3{1, 0, 0}));
+}
