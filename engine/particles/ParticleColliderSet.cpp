@@ -1,0 +1,40 @@
+#include "engine/particles/ParticleColliderSet.h"
+
+#include <algorithm>
+
+namespace qv {
+
+void ParticleColliderSet::Gather(const PhysicsWorld2D& physics, std::uint32_t layerMask) {
+    physics.GatherShapes(layerMask, shapes);
+    bounds.resize(shapes.size());
+    for (std::size_t i = 0; i < shapes.size(); ++i) bounds[i] = shapes[i].shape.Bounds();
+    grid.SetCellSize(physics.CellSize());
+    grid.Build(bounds);
+}
+
+bool ParticleColliderSet::Cast(Vector2 from, Vector2 to, float radius, std::uint32_t layerMask,
+                               const GameObject* ignore, Strike& strike) {
+    if (shapes.empty()) return false;
+    const Vector2 path = to - from;
+    const float length = path.Magnitude();
+    // A particle at rest still strikes what it sits in; any direction will do for that.
+    const Vector2 direction = length > 1e-9f ? path / length : Vector2{0, 1};
+    const Aabb2D sweep = Aabb2D{{std::min(from.x, to.x), std::min(from.y, to.y)},
+                                {std::max(from.x, to.x), std::max(from.y, to.y)}}
+                             .Inflated(radius);
+    bool found = false;
+    float nearest = length;
+    grid.Query(sweep, [&](std::int32_t i) {
+        const ColliderProxy& target = shapes[i];
+        if (!((layerMask >> target.layer) & 1u) || target.object == ignore) return;
+        ShapeRayHit hit;
+        if (!CastRay(target.shape, from, direction, nearest, radius, hit)) return;
+        if (found && hit.distance >= strike.distance) return;
+        strike = {hit.distance, hit.normal, &target};
+        nearest = hit.distance;
+        found = true;
+    });
+    return found;
+}
+
+}  // namespace qv

@@ -1,0 +1,36 @@
+#pragma once
+// The colliders particles may strike during one step: read from the physics
+// once per step (for every layer any colliding system looks for) and put in
+// a grid of their own, so each particle tests only the colliders near its path.
+#include <cstdint>
+#include <vector>
+
+#include "engine/physics/PhysicsWorld2D.h"
+#include "engine/physics/SpatialGrid2D.h"
+
+namespace qv {
+
+class ParticleColliderSet {
+public:
+    struct Strike {
+        float distance = 0;  // along the path
+        Vector2 normal;
+        const ColliderProxy* target = nullptr;
+    };
+
+    void Gather(const PhysicsWorld2D& physics, std::uint32_t layerMask);
+    void Reset() { shapes.clear(); }
+    bool Empty() const { return shapes.empty(); }
+
+    // The first collider on `layerMask` that a disc of `radius` meets moving
+    // from `from` to `to`, leaving out the colliders of `ignore`.
+    bool Cast(Vector2 from, Vector2 to, float radius, std::uint32_t layerMask, const GameObject* ignore,
+              Strike& strike);
+
+private:
+    std::vector<ColliderProxy> shapes;
+    std::vector<Aabb2D> bounds;
+    SpatialGrid2D grid;
+};
+
+}  // namespace qv

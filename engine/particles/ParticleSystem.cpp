@@ -1,0 +1,179 @@
+#include "engine/particles/ParticleSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/particles/ParticleWorld.h"
+
+namespace qv {
+
+// ---------------------------------------------------------------- playback
+
+void ParticleSystem::Play() {
+    paused = false;
+    if (playing) return;
+    playing = true;
+    cycleTime = 0;
+    emissionDebt = 0;
+}
+
+void ParticleSystem::Stop(ParticleStopBehavior behavior) {
+    playing = false;
+    paused = false;  // what is left lives out its life
+    if (behavior == ParticleStopBehavior::StopEmittingAndClear) Clear();
+}
+
+void ParticleSystem::Pause() {
+    if (IsAlive()) paused = true;
+}
+
+void ParticleSystem::Clear() {
+    store.Clear();
+    viewDirty = true;
+}
+
+void ParticleSystem::Emit(int count) { EmitFrom(OwnEmitter(), count); }
+
+void ParticleSystem::EmitAt(Vector2 worldPosition, int count) {
+    if (simulationSpace == ParticleSpace::World) {
+        EmitFrom({worldPosition, transform().Up().XY()}, count);
+    } else {
+        EmitFrom({CurrentFrame().ToLocal(worldPosition), {0, 1}}, count);
+    }
+}
+
+// ---------------------------------------------------------------- joining the world
+
+void ParticleSystem::OnEnable() {
+    world().System<ParticleWorld>().Register(this);
+    FitCapacity();
+    if (playOnAwake) {
+        // Becoming active replays the system from the start.
+        Stop(ParticleStopBehavior::StopEmittingAndClear);
+        Play();
+    }
+}
+
+void ParticleSystem::EngineOnDisable() { Leave(); }
+
+void ParticleSystem::EngineOnDestroy() { Leave(); }
+
+void ParticleSystem::Leave() {
+    if (particleWorld != nullptr) particleWorld->Unregister(this);
+}
+
+// ---------------------------------------------------------------- emission
+
+void ParticleSystem::FitCapacity() {
+    const int wanted = std::max(0, maxParticles);
+    if (store.Capacity() == wanted) return;
+    store.SetCapacity(wanted);
+    view.resize(static_cast<std::size_t>(wanted));
+    strikes.Reserve(wanted);
+    viewDirty = true;
+}
+
+ParticleSystem::Frame ParticleSystem::CurrentFrame() const {
+    Frame frame;
+    if (simulationSpace == ParticleSpace::Local) {
+        frame.origin = transform().Position().XY();
+        frame.degrees = transform().RotationZ();
+        if (frame.degrees != 0) {
+            const float r = frame.degrees * math::DEG2RAD;
+            frame.cos = std::cos(r);
+            frame.sin = std::sin(r);
+        }
+    }
+    return frame;
+}
+
+ParticleSystem::Emitter ParticleSystem::OwnEmitter() const {
+    if (simulationSpace == ParticleSpace::World) return {transform().Position().XY(), transform().Up().XY()};
+    return {{0, 0}, {0, 1}};  // the local frame already carries the object's place and turn
+}
+
+int ParticleSystem::BurstsBetween(double from, double to) const {
+    int n = 0;
+    for (const ParticleBurst& b : emission.bursts) {
+        if (b.time >= from && b.time < to) n += std::max(0, b.count);
+    }
+    return n;
+}
+
+int ParticleSystem::EmissionDue(float dt) {
+    if (!IsPlaying()) return 0;
+    long long due = 0;
+    if (emission.enabled && emission.rateOverTime > 0) {
+        emissionDebt += static_cast<double>(emission.rateOverTime) * dt;
+        const double whole = std::floor(emissionDebt);
+        emissionDebt -= whole;
+        due += static_cast<long long>(std::min(whole, 1e9));
+    }
+    const double length = std::max(static_cast<double>(duration), 1e-3);
+    double from = cycleTime, to = cycleTime + dt;
+    while (to >= length) {
+        if (emission.enabled) due += BurstsBetween(from, length);
+        if (!looping) {
+            playing = false;
+            cycleTime = length;
+            return static_cast<int>(std::min<long long>(due, maxParticles));
+        }
+        to -= length;
+        from = 0;
+    }
+    if (emission.enabled) due += BurstsBetween(from, to);
+    cycleTime = to;
+    return static_cast<int>(std::min<long long>(due, std::max(0, maxParticles)));
+}
+
+void ParticleSystem::EmitFrom(const Emitter& emitter, int count) {
+    FitCapacity();
+    RandomStream& random = Random::Visual();
+    const Vector2 right{emitter.up.y, -emitter.up.x};
+    for (int k = 0; k < count; ++k) {
+        const int i = store.Push();
+        if (i < 0) break;
+        Vector2 point = emitter.origin;
+        Vector2 direction = emitter.up;
+        if (shape.type == ParticleShapeType::Cone) {
+            if (shape.radius != 0) point = point + right * random.Range(-shape.radius, shape.radius);
+            if (shape.angle != 0) {
+                const float a = random.Range(-shape.angle, shape.angle) * math::DEG2RAD;
+                const float c = std::cos(a), s = std::sin(a);
+                direction = {emitter.up.x * c - emitter.up.y * s, emitter.up.x * s + emitter.up.y * c};
+            }
+        } else {
+            const float a = random.Range(0.0f, 2 * math::PI);
+            const float c = std::cos(a), s = std::sin(a);
+            direction = {emitter.up.x * c - emitter.up.y * s, emitter.up.x * s + emitter.up.y * c};
+            point = point + direction * (shape.radius * std::sqrt(random.Value()));  // even over the disc
+        }
+        const float speed = startSpeed.Pick(random);
+        store.x[i] = point.x;
+        store.y[i] = point.y;
+        store.vx[i] = direction.x * speed;
+        store.vy[i] = direction.y * speed;
+        store.age[i] = 0;
+        store.lifetime[i] = std::max(1e-4f, startLifetime.Pick(random));
+        store.size[i] = startSize.Pick(random);
+        store.rotation[i] = startRotation.Pick(random);
+        store.spin[i] = rotationSpeed.Pick(random);
+        store.color[i] = startColor;
+    }
+    viewDirty = true;
+}
+
+// ---------------------------------------------------------------- drawing
+
+std::span<const Particle> ParticleSystem::Particles() const {
+    // A local-space system follows its object between steps, so its view is placed afresh.
+    if (viewDirty || simulationSpace == ParticleSpace::Local) {
+        WriteView(CurrentFrame());
+        viewDirty = false;
+    }
+    return {view.data(), static_cast<std::size_t>(store.Count())};
+}
+
+}  // namespace qv
