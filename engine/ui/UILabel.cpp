@@ -1,0 +1,130 @@
+#include "engine/ui/UILabel.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/ui/UITextMetrics.h"
+
+namespace qv {
+
+void UILabel::SetText(std::string value) {
+    if (value == text && metricsVersion >= 0) return;
+    text = std::move(value);
+    Relayout();
+}
+
+void UILabel::SetFontSize(float value) {
+    fontSize = std::max(1.0f, value);
+    Relayout();
+}
+
+void UILabel::SetFont(std::string value) {
+    font = std::move(value);
+    Relayout();
+}
+
+void UILabel::SetOverflow(UILabelOverflow value) {
+    overflow = value;
+    Relayout();
+}
+
+void UILabel::SetSpacingY(float value) {
+    spacingY = value;
+    Relayout();
+}
+
+void UILabel::SetMaxLineCount(int value) {
+    maxLineCount = std::max(0, value);
+    Relayout();
+}
+
+void UILabel::SetSupportEncoding(bool value) {
+    supportEncoding = value;
+    Relayout();
+}
+
+void UILabel::MarkAsChanged() { Relayout(); }
+
+void UILabel::OnDimensionsChanged() {
+    if (!laying) Relayout();
+}
+
+UITextAlignment UILabel::EffectiveAlignment() const {
+    if (alignment != UITextAlignment::Automatic) return alignment;
+    const float px = PivotOffset().x;
+    return px < 0.25f ? UITextAlignment::Left : (px > 0.75f ? UITextAlignment::Right : UITextAlignment::Center);
+}
+
+void UILabel::Relayout() {
+    if (laying) return;
+    laying = true;
+    metricsVersion = UITextMetrics::Version();
+    if (supportEncoding) {
+        spans = uimarkup::Parse(text);
+    } else {
+        spans.clear();
+        if (!text.empty()) spans.push_back({text, false, {}});
+    }
+    UITextLayoutSettings settings;
+    settings.fontSize = fontSize;
+    settings.font = font;
+    settings.maxWidth = overflow == UILabelOverflow::ResizeFreely ? 0 : Width();
+    settings.maxLines = maxLineCount;
+    if (overflow == UILabelOverflow::ClampContent) {
+        // As many whole lines as the height holds, at least one.
+        const int fit = std::max(1, static_cast<int>(std::floor((Height() + spacingY) / LineHeight() + 1e-4f)));
+        settings.maxLines = maxLineCount > 0 ? std::min(maxLineCount, fit) : fit;
+    }
+    lines = uitext::Layout(spans, settings);
+    const Vector2 printed = PrintedSize();
+    if (overflow == UILabelOverflow::ResizeFreely) {
+        SetDimensions(std::ceil(printed.x), std::ceil(printed.y));
+    } else if (overflow == UILabelOverflow::ResizeHeight) {
+        SetDimensions(Width(), std::ceil(printed.y));
+    }
+    laying = false;
+}
+
+void UILabel::EnsureLayout() const {
+    if (metricsVersion != UITextMetrics::Version()) const_cast<UILabel*>(this)->Relayout();
+}
+
+const std::vector<UITextSpan>& UILabel::Spans() const {
+    EnsureLayout();
+    return spans;
+}
+
+const std::vector<UITextLine>& UILabel::Lines() const {
+    EnsureLayout();
+    return lines;
+}
+
+std::string UILabel::PlainText() const {
+    return supportEncoding ? uimarkup::Strip(text) : text;
+}
+
+std::string UILabel::ProcessedText() const {
+    std::string out;
+    for (const auto& line : Lines()) {
+        if (&line != &lines.front()) out += '\n';
+        out += line.Text();
+    }
+    return out;
+}
+
+Vector2 UILabel::PrintedSize() const {
+    float widest = 0;
+    for (const auto& line : lines) widest = std::max(widest, line.width);
+    const auto count = static_cast<float>(std::max<std::size_t>(1, lines.size()));
+    return {widest, count * fontSize + (count - 1) * spacingY};
+}
+
+float UILabel::LineOffset(const UITextLine& line) const {
+    switch (EffectiveAlignment()) {
+        case UITextAlignment::Right: return Width() - line.width;
+        case UITextAlignment::Center: return (Width() - line.width) * 0.5f;
+        default: return 0;
+    }
+}
+
+}  // namespace qv

@@ -1,0 +1,51 @@
+#pragma once
+// The top of a UI tree. Widgets are laid out in virtual ("manual") units;
+// the root maps them onto the screen keeping the screen's aspect:
+// - FixedWidth: the manual width is kept and the manual height follows the
+//   screen, manual height = integer part of manual width x screen height /
+//   screen width (640 wide on a 1080 x 1920 screen gives 1137);
+// - FixedHeight: the manual height is kept and the width follows the same way.
+// The stored value of the derived side is kept but not used. Root-local space
+// has its origin at the screen centre, x right, y up; world space is the
+// root's transform applied to it (identity unless the root is moved).
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace qv {
+
+class GameObject;
+
+enum class UIScaling { FixedWidth, FixedHeight };
+
+class UIRoot : public Component {
+public:
+    UIScaling Scaling() const { return scaling; }
+    void SetScaling(UIScaling value) { scaling = value; }
+    // The active virtual size (the derived side computed from the screen).
+    int ManualWidth() const;
+    int ManualHeight() const;
+    void SetManualWidth(int value);
+    void SetManualHeight(int value);
+
+    // Virtual units per screen pixel.
+    float PixelSizeAdjustment() const;
+    // The screen size the root fits to (the device screen).
+    static int ScreenWidth();
+    static int ScreenHeight();
+
+    // Screen pixels (origin bottom-left) <-> root-local units <-> world.
+    Vector2 ScreenToLocal(Vector2 pixels) const;
+    Vector2 LocalToScreen(Vector2 local) const;
+    Vector3 ScreenToWorld(Vector2 pixels) const;
+    Vector2 WorldToScreen(Vector3 world) const;
+
+    // The root above (or on) an object, nullptr when it is not in a UI tree.
+    static UIRoot* Find(const GameObject& object);
+
+private:
+    UIScaling scaling = UIScaling::FixedWidth;
+    int manualWidth = 768;
+    int manualHeight = 1024;
+};
+
+}  // namespace qv

@@ -1,0 +1,63 @@
+#pragma once
+// The base of everything drawn in a UI tree: a rectangle of width x height
+// around the transform (placed by the pivot), a depth that orders it inside
+// its panel, and a colour whose alpha multiplies down the hierarchy (a
+// child of a half-transparent widget or panel is at most half opaque).
+#include <array>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/ui/UIMath.h"
+
+namespace qv {
+
+class UIPanel;
+class UIRoot;
+
+class UIWidget : public Component {
+public:
+    float Width() const { return width; }
+    float Height() const { return height; }
+    void SetWidth(float value) { SetDimensions(value, height); }
+    void SetHeight(float value) { SetDimensions(width, value); }
+    void SetDimensions(float w, float h);
+
+    UIPivot Pivot() const { return pivot; }
+    void SetPivot(UIPivot value) { pivot = value; }
+    Vector2 PivotOffset() const { return uimath::PivotOffset(pivot); }
+
+    int Depth() const { return depth; }
+    void SetDepth(int value) { depth = value; }
+
+    Color GetColor() const { return color; }
+    void SetColor(Color value) { color = value; }
+    float Alpha() const { return color.a; }
+    void SetAlpha(float value) { color.a = value; }
+    // Own alpha times the alpha of every widget and panel above.
+    float FinalAlpha() const;
+    // Own colour with the final alpha.
+    Color FinalColor() const;
+
+    // The rectangle in the widget's own space, and its corners in world
+    // space (bottom-left, top-left, top-right, bottom-right).
+    Rect LocalRect() const { return uimath::LocalRect(width, height, PivotOffset()); }
+    std::array<Vector3, 4> WorldCorners() const;
+
+    // The nearest panel above (or on) the widget's object; nullptr if none.
+    UIPanel* Panel() const;
+    // Active, enabled, not fully transparent and not clipped away entirely.
+    bool IsVisible() const;
+
+protected:
+    // Widgets whose content follows their size (labels) hook this.
+    virtual void OnDimensionsChanged() {}
+
+private:
+    float width = 100;
+    float height = 100;
+    UIPivot pivot = UIPivot::Center;
+    int depth = 0;
+    Color color = Color::White();
+};
+
+}  // namespace qv
