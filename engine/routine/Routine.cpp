@@ -17,7 +17,7 @@ void RoutinePromise::unhandled_exception() noexcept {
     }
     std::string name = task != nullptr ? task->name : std::string("?");
     Log::Error("[Routine] '" + name + "' stopped: " + what);
-    if (task != nullptr) task->faulted = true;
+    if (task != nullptr) task->ending |= ROUTINE_FAULTED;
 }
 
 }  // namespace qv

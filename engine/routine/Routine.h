@@ -141,11 +141,11 @@ inline std::coroutine_handle<> RoutineFinalAwaiter::await_suspend(
     if (p.parent) {
         // A failed inner body takes the outer ones with it: the scheduler
         // retires the whole chain when control returns to it.
-        if (t->faulted) return std::noop_coroutine();
+        if ((t->ending & ROUTINE_FAULTED) != 0) return std::noop_coroutine();
         t->leaf = p.parent;
         return p.parent;
     }
-    t->finished = true;
+    t->ending |= ROUTINE_FINISHED;
     return std::noop_coroutine();
 }
 

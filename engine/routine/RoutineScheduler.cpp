@@ -49,22 +49,26 @@ void RoutineScheduler::RunRoutinesPass() {
     for (std::size_t i = 0; i < count; ++i) {
         RoutineTask* t = runList[i];
         if (t == nullptr) continue;
-        if (t->ownerDisabled && OwnerWentInactive(t)) continue;
-        if (t->frame >= frame) continue;
+        if (t->ownerDisabled) [[unlikely]] {
+            if (OwnerWentInactive(t)) continue;
+        }
+        if (t->frame >= frame) continue;  // begun this frame: not yet
+        if (t->kind == WaitKind::NextFrame) [[likely]] {
+            ResumeInFrame(t, frame);
+            continue;
+        }
         switch (t->kind) {
-            case WaitKind::NextFrame:
-                Resume(t);
-                break;
             case WaitKind::GameTime:
-                if (gameTime >= t->until) Resume(t);
+                if (gameTime >= t->until) ResumeInFrame(t, frame);
                 break;
             case WaitKind::RealTime:
-                if (realTime >= t->until) Resume(t);
+                if (realTime >= t->until) ResumeInFrame(t, frame);
                 break;
             case WaitKind::Condition:
                 Poll(t);
                 break;
             case WaitKind::None:
+            case WaitKind::NextFrame:
             case WaitKind::EndOfFrame:
                 break;
         }
@@ -84,7 +88,8 @@ void RoutineScheduler::RunEndOfFramePass() {
         Resume(t);
     }
     endOfFrameWork.clear();
-    if (endOfFrameWork.capacity() < endOfFrameQueue.capacity()) endOfFrameWork.reserve(endOfFrameQueue.capacity());
+    if (endOfFrameWork.capacity() < endOfFrameQueue.capacity())
+        endOfFrameWork.reserve(endOfFrameQueue.capacity());
 }
 
 void RoutineScheduler::QueueEndOfFrame(RoutineTask& task) {
@@ -95,13 +100,19 @@ void RoutineScheduler::QueueEndOfFrame(RoutineTask& task) {
 // ---------------------------------------------------------------- running
 
 void RoutineScheduler::Resume(RoutineTask* t) {
-    // Stamping the frame here lets NextFrame record nothing but its kind.
-    t->kind = WaitKind::None;
-    t->frame = world.Time().frameCount;
+    ResumeInFrame(t, world.Time().frameCount);
+}
+
+void RoutineScheduler::ResumeInFrame(RoutineTask* t, int frame) {
+    // Whatever the body awaits next records its own wait over this one; a
+    // NextFrame records nothing (see Waits.h).
+    t->kind = WaitKind::NextFrame;
+    t->frame = frame;
     t->running = true;
     t->leaf.resume();
     t->running = false;
-    if (t->stopRequested || t->finished || t->faulted) Retire(t);
+    if (t->ending != 0) [[unlikely]]
+        Retire(t);
 }
 
 void RoutineScheduler::Poll(RoutineTask* t) {
@@ -110,7 +121,7 @@ void RoutineScheduler::Poll(RoutineTask* t) {
     t->running = true;
     const bool ready = t->poll(t->pollTarget);
     t->running = false;
-    if (t->stopRequested) {
+    if ((t->ending & ROUTINE_STOP_REQUESTED) != 0) {
         Retire(t);
     } else if (ready) {
         Resume(t);
@@ -120,7 +131,8 @@ void RoutineScheduler::Poll(RoutineTask* t) {
 bool RoutineScheduler::OwnerWentInactive(RoutineTask* t) {
     Behaviour* owner = t->owner;
     if (owner == nullptr) return false;
-    if (owner->IsDestroyed() || owner->gameObject().IsDestroyed() || !owner->gameObject().ActiveInHierarchy()) {
+    if (owner->IsDestroyed() || owner->gameObject().IsDestroyed() ||
+        !owner->gameObject().ActiveInHierarchy()) {
         owner->StopAllRoutines();
         return true;
     }
@@ -160,10 +172,10 @@ RoutineTask* RoutineScheduler::Adopt(Behaviour& owner, std::string_view name, Ro
 }
 
 void RoutineScheduler::Stop(RoutineTask* t) {
-    if (!t->live || t->stopRequested) return;
+    if (!t->live || (t->ending & ROUTINE_STOP_REQUESTED) != 0) return;
     Unlink(t);
     if (t->running) {
-        t->stopRequested = true;
+        t->ending |= ROUTINE_STOP_REQUESTED;
         return;
     }
     Retire(t);
@@ -174,7 +186,8 @@ RoutineTask* RoutineScheduler::Find(RoutineId id) const {
     const std::size_t block = id.index / BLOCK_SIZE;
     if (block >= blocks.size()) return nullptr;
     RoutineTask* t = &blocks[block][id.index % BLOCK_SIZE];
-    return t->live && !t->stopRequested && t->generation == id.generation ? t : nullptr;
+    return t->live && (t->ending & ROUTINE_STOP_REQUESTED) == 0 && t->generation == id.generation ? t
+                                                                                                  : nullptr;
 }
 
 void RoutineScheduler::Retire(RoutineTask* t) {
@@ -191,7 +204,8 @@ void RoutineScheduler::Retire(RoutineTask* t) {
     t->kind = WaitKind::None;
     t->poll = nullptr;
     t->pollTarget = nullptr;
-    t->stopRequested = t->finished = t->faulted = t->ownerDisabled = false;
+    t->ending = 0;
+    t->ownerDisabled = false;
     if (++t->generation == 0) t->generation = 1;  // 0 marks an invalid id
     t->nextOwned = freeRecords;
     freeRecords = t;

@@ -98,6 +98,7 @@ private:
 
     void RunRoutinesPass();
     void RunEndOfFramePass();
+    void ResumeInFrame(RoutineTask* task, int frame);
     void Poll(RoutineTask* task);
     bool OwnerWentInactive(RoutineTask* task);
     void Retire(RoutineTask* task);

@@ -15,21 +15,27 @@ class Behaviour;
 class RoutineScheduler;
 
 enum class WaitKind : std::uint8_t {
-    None,         // running, or suspended on something the scheduler does not know
-    NextFrame,    // any later frame
-    GameTime,     // a later frame whose game time has reached `until`
-    RealTime,     // a later frame whose unscaled time has reached `until`
-    Condition,    // a later frame on which `poll(pollTarget)` is true
-    EndOfFrame,   // the next EndOfFrame phase
+    None,        // not started, or retired
+    NextFrame,   // any later frame; also the state while running (see RoutineScheduler::ResumeInFrame)
+    GameTime,    // a later frame whose game time has reached `until`
+    RealTime,    // a later frame whose unscaled time has reached `until`
+    Condition,   // a later frame on which `poll(pollTarget)` is true
+    EndOfFrame,  // the next EndOfFrame phase
+};
+
+// Why a routine must be retired as soon as control is back in the scheduler
+// (bits of RoutineTask::ending, so that one test after each resume covers all).
+enum RoutineEnding : std::uint8_t {
+    ROUTINE_FINISHED = 1,        // the outermost body has returned
+    ROUTINE_FAULTED = 2,         // an exception escaped one of the bodies
+    ROUTINE_STOP_REQUESTED = 4,  // stopped while running
 };
 
 struct RoutineTask {
     // --- read on every visit of the routines pass ---
     WaitKind kind = WaitKind::None;
+    std::uint8_t ending = 0;     // RoutineEnding bits
     bool running = false;        // inside a resume or a condition poll: stopping is deferred
-    bool stopRequested = false;  // stopped while running; retired when control returns
-    bool finished = false;       // the outermost body has returned
-    bool faulted = false;        // an exception escaped one of the bodies
     bool ownerDisabled = false;  // owner disabled on an active object: watch for deactivation
     int frame = 0;               // frame count when the current wait began
     double until = 0;

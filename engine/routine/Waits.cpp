@@ -5,7 +5,9 @@
 namespace qv {
 namespace {
 // Zero, negative and NaN lengths all mean "the next frame".
-double Length(float seconds) { return seconds > 0 ? static_cast<double>(seconds) : 0.0; }
+double Length(float seconds) {
+    return seconds > 0 ? static_cast<double>(seconds) : 0.0;
+}
 }  // namespace
 
 void WaitForSeconds::await_suspend(std::coroutine_handle<RoutinePromise> h) const noexcept {

@@ -10,13 +10,13 @@
 
 namespace qv {
 
-// Resumes in the routines phase of the next frame. The scheduler stamps the
-// frame before every resume, so this wait only has to name itself.
+// Resumes in the routines phase of the next frame. Before every resume the
+// scheduler records "next frame, counted from this one" as the routine's wait
+// (the other waits overwrite it), so this one has nothing left to write: the
+// most common wait costs no more than a bare suspension.
 struct NextFrame : RoutineWait {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<RoutinePromise> h) const noexcept {
-        h.promise().task->kind = WaitKind::NextFrame;
-    }
+    void await_suspend(std::coroutine_handle<RoutinePromise>) const noexcept {}
     void await_resume() const noexcept {}
 };
 

@@ -135,8 +135,9 @@ TEST(RoutineReentrancy, ARoutineStartingAnotherRunsItAtOnce) {
     Stage s;
     s.actor->StartRoutine("Starter", s.actor->StartsOther());
     StepFrames(s.world, 1);
-    EXPECT_EQ(s.journal.lines, (std::vector<std::string>{"0:starter: before", "0:started: runs", "0:starter: after",
-                                                         "1:starter: resumed", "1:started: resumed"}));
+    EXPECT_EQ(s.journal.lines,
+              (std::vector<std::string>{"0:starter: before", "0:started: runs", "0:starter: after",
+                                        "1:starter: resumed", "1:started: resumed"}));
 }
 
 TEST(RoutineReentrancy, ARoutineDestroyingItsOwnObjectEnds) {

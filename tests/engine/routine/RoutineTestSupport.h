@@ -30,7 +30,9 @@ private:
 class Journal {
 public:
     explicit Journal(World& w) : world(w) {}
-    void Note(const std::string& what) { lines.push_back(std::to_string(world.Time().frameCount) + ":" + what); }
+    void Note(const std::string& what) {
+        lines.push_back(std::to_string(world.Time().frameCount) + ":" + what);
+    }
     std::vector<std::string> lines;
 
 private:
