@@ -1,0 +1,192 @@
+// Particle strikes: counted per struck object and step, reported once per
+// object and step to the system's own components, limited to the layer mask.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "tests/engine/particles/ParticleTestKit.h"
+#include "tests/support/AllocationCounter.h"
+
+using namespace qv;
+using qv::test::MakeStream;
+using qv::test::RunFor;
+
+namespace {
+constexpr int ENEMY_LAYER = 9;
+
+GameObject* MakeTarget(World& world, const std::string& name, Vector2 at, Vector2 size, int layer = ENEMY_LAYER) {
+    GameObject* go = world.CreateObject(name);
+    go->SetLayer(layer);
+    go->transform().SetPosition(at);
+    go->AddComponent<BoxCollider2D>()->size = size;
+    return go;
+}
+
+// Sits on the particle system's object; writes down each report of the current step.
+class StrikeLog : public Component {
+public:
+    void OnParticleCollision(GameObject& other) override {
+        auto* ps = gameObject().GetComponent<ParticleSystem>();
+        ++calls[other.Name()];
+        const int count = ps->NumCollisionEvents(other);
+        counts[other.Name()] += count;
+        // A short buffer reads only what fits; grown to the safe size it reads them all.
+        std::vector<ParticleCollisionEvent> buffer(1);
+        shortRead = ps->GetCollisionEvents(other, buffer);
+        if (static_cast<int>(buffer.size()) < ps->SafeCollisionEventSize()) buffer.resize(ps->SafeCollisionEventSize());
+        const int n = ps->GetCollisionEvents(other, buffer);
+        fullReadMatches = fullReadMatches && n == count;
+        for (int i = 0; i < n; ++i) {
+            const ParticleCollisionEvent& e = buffer[i];
+            eventsOnTarget = eventsOnTarget && e.collider && &e.collider->gameObject() == &other;
+            lowestHitY = std::min(lowestHitY, e.intersection.y);
+            highestHitY = std::max(highestHitY, e.intersection.y);
+            normalsFaceDown = normalsFaceDown && e.normal.y < -0.999f;
+        }
+    }
+    void NewStep() {
+        calls.clear();
+        counts.clear();
+    }
+    std::map<std::string, int> calls, counts;
+    int shortRead = 0;
+    bool fullReadMatches = true, eventsOnTarget = true, normalsFaceDown = true;
+    float lowestHitY = INFINITY, highestHitY = -INFINITY;
+};
+}  // namespace
+
+TEST(ParticleCollision, StreamIntoTwoTargetsIsCountedPerTargetPerStep) {
+    World world;
+    // A stream two units wide going up at 10 units/s, 4 particles per step.
+    ParticleSystem* ps = MakeStream(world, {0, 0}, 200, 10, 5);
+    ps->shape.radius = 1;
+    ps->collision.enabled = true;
+    ps->collision.layerMask = 1u << ENEMY_LAYER;
+    ps->collision.radiusScale = 0;  // points, so that the crossing can be foretold exactly
+    auto* log = ps->gameObject().AddComponent<StrikeLog>();
+    // Its own collider, on the struck layer, is not struck.
+    ps->gameObject().SetLayer(ENEMY_LAYER);
+    ps->gameObject().AddComponent<CircleCollider2D>()->radius = 0.5f;
+    // Left and right halves of the stream's path, bottoms at y 2.75.
+    MakeTarget(world, "Left", {-0.5f, 3}, {1, 0.5f});
+    MakeTarget(world, "Right", {0.5f, 3}, {1, 0.5f});
+    // A wall on another layer in the way, which the stream does not see.
+    MakeTarget(world, "Shield", {0, 1.5f}, {4, 0.2f}, 8);
+
+    const float bottom = 2.75f, stepDistance = 10 * 0.02f;
+    int totalLeft = 0, totalRight = 0;
+    for (int frame = 0; frame < 60; ++frame) {
+        // Foretell from what is drawn now which particles cross a target bottom in the coming step.
+        int left = 0, right = 0;
+        for (const Particle& p : ps->Particles()) {
+            if (p.position.y < bottom && p.position.y + stepDistance >= bottom) ++(p.position.x < 0 ? left : right);
+        }
+        log->NewStep();
+        world.Step(0.02f);
+        EXPECT_EQ(log->counts["Left"], left) << "frame " << frame;
+        EXPECT_EQ(log->counts["Right"], right) << "frame " << frame;
+        EXPECT_EQ(log->calls["Left"], left > 0 ? 1 : 0) << "frame " << frame;
+        EXPECT_EQ(log->calls["Right"], right > 0 ? 1 : 0) << "frame " << frame;
+        EXPECT_EQ(log->calls.count("Shield") + log->calls.count("Emitter"), 0u);
+        EXPECT_EQ(ps->SafeCollisionEventSize(), left + right);
+        totalLeft += left;
+        totalRight += right;
+        // Struck particles are gone: none is drawn past the targets' bottom.
+        for (const Particle& p : ps->Particles()) ASSERT_LT(p.position.y, bottom);
+    }
+    EXPECT_GT(totalLeft, 20);
+    EXPECT_GT(totalRight, 20);
+    EXPECT_EQ(log->shortRead, 1);
+    EXPECT_TRUE(log->fullReadMatches);
+    EXPECT_TRUE(log->eventsOnTarget);
+    EXPECT_TRUE(log->normalsFaceDown);
+    EXPECT_NEAR(log->lowestHitY, bottom, 1e-4f);
+    EXPECT_NEAR(log->highestHitY, bottom, 1e-4f);
+}
+
+TEST(ParticleCollision, BouncingParticlesAreCountedAndLiveOn) {
+    World world;
+    ParticleSystem* ps = MakeStream(world, {0, 0}, 0, 10, 5);
+    ps->collision = {true, 1u << ENEMY_LAYER, ParticleCollisionMode::Bounce, 0.5f, 0};
+    auto* log = ps->gameObject().AddComponent<StrikeLog>();
+    MakeTarget(world, "Roof", {0, 3}, {4, 0.5f});
+    ps->Emit(5);
+    float highest = -INFINITY;
+    for (int frame = 0; frame < 40; ++frame) {
+        world.Step(0.02f);
+        highest = std::max(highest, ps->Particles()[0].position.y);
+    }
+    EXPECT_EQ(log->counts["Roof"], 5);  // one strike each, all in one step
+    EXPECT_EQ(log->calls["Roof"], 1);
+    EXPECT_EQ(ps->ParticleCount(), 5);
+    EXPECT_LT(highest, 2.75f);
+    // Up at 10 units/s to the roof's underside, then down at half that speed.
+    const float elapsed = 40 * 0.02f, strikeAt = 2.75f / 10;
+    EXPECT_NEAR(ps->Particles()[0].position.y, 2.75f - 5 * (elapsed - strikeAt), 10 * 0.02f);
+}
+
+namespace {
+// Destroys in its particle callback: the struck object, or its own object.
+class StrikeWrecker : public Component {
+public:
+    explicit StrikeWrecker(bool own) : destroyOwn(own) {}
+    void OnParticleCollision(GameObject& other) override {
+        ++heard;
+        world().DestroyImmediate(destroyOwn ? &gameObject() : &other);
+    }
+    bool destroyOwn;
+    int heard = 0;
+};
+}  // namespace
+
+TEST(ParticleCollision, CallbacksMayDestroyTheStruckOrTheSystem) {
+    for (bool own : {false, true}) {
+        World world;
+        ParticleSystem* ps = MakeStream(world, {0, 0}, 500, 10, 5);
+        ps->shape.radius = 1;
+        ps->collision.enabled = true;
+        Ref<ParticleSystem> system = ps;
+        ps->gameObject().AddComponent<StrikeWrecker>(own);
+        ps->gameObject().AddComponent<StrikeWrecker>(own);  // a second listener on the same report
+        std::vector<Ref<GameObject>> targets;
+        for (int i = 0; i < 4; ++i) targets.emplace_back(MakeTarget(world, "T", {-0.75f + 0.5f * i, 3}, {0.5f, 0.5f}));
+        RunFor(world, 1.0f);
+        int alive = 0;
+        for (auto& t : targets) alive += t ? 1 : 0;
+        if (own) {
+            EXPECT_FALSE(system);
+            EXPECT_EQ(alive, 4);
+        } else {
+            EXPECT_TRUE(system);
+            EXPECT_EQ(alive, 0);
+        }
+    }
+}
+
+TEST(ParticleCollision, SteadyStreamsAllocateNothing) {
+    World world;
+    for (int i = 0; i < 10; ++i) MakeTarget(world, "T", {-4.5f + i, 4}, {0.8f, 0.8f});
+    std::vector<ParticleSystem*> streams;
+    for (int i = 0; i < 5; ++i) {
+        ParticleSystem* ps = MakeStream(world, {-4.0f + 2 * i, 0}, 150, 8, 1.0f);
+        ps->shape = {ParticleShapeType::Cone, 15, 0.3f};
+        ps->collision.enabled = true;
+        ps->colorOverLifetime.enabled = true;
+        ps->maxParticles = 200;
+        streams.push_back(ps);
+    }
+    RunFor(world, 3.0f);
+    std::size_t allocations = 0;
+    int drawn = 0;
+    for (int frame = 0; frame < 120; ++frame) {
+        test::AllocationCounter counter;
+        world.Step(1.0f / 60.0f);
+        for (ParticleSystem* ps : streams) drawn += static_cast<int>(ps->Particles().size());
+        allocations += counter.Count();
+    }
+    EXPECT_GT(drawn, 120 * 5 * 50);
+    EXPECT_EQ(allocations, 0u);
+}
