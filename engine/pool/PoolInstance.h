@@ -11,11 +11,16 @@
 
 namespace qv {
 
+class GameObject;
 class SpawnPool;
 
 class PoolInstance final : public Component {
 public:
     PoolInstance(SpawnPool& pool, std::size_t templateIndex);
+
+    // The mark on an object, or null. Cheaper than GetComponent: pools look
+    // it up on every return, and it is usually the object's last component.
+    static PoolInstance* Of(const GameObject& object);
 
     // The pool that made this instance, or null once that pool is gone.
     SpawnPool* Pool() const;

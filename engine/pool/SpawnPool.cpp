@@ -208,7 +208,7 @@ GameObject* SpawnPool::TakeOut(std::size_t templateIndex, const Vector3* positio
 
 PoolInstance* SpawnPool::OwnedInstance(const GameObject* instance) const {
     if (instance == nullptr || instance->IsDestroyed()) return nullptr;
-    PoolInstance* mark = instance->GetComponent<PoolInstance>();
+    PoolInstance* mark = PoolInstance::Of(*instance);
     return mark != nullptr && mark->Pool() == this ? mark : nullptr;
 }
 
@@ -217,7 +217,7 @@ PoolInstance* SpawnPool::CheckOwned(GameObject* instance) {
         Log::Error("[SpawnPool] " + poolName + ": nothing to despawn");
         return nullptr;
     }
-    PoolInstance* mark = instance->GetComponent<PoolInstance>();
+    PoolInstance* mark = PoolInstance::Of(*instance);
     SpawnPool* owner = mark != nullptr ? mark->Pool() : nullptr;
     if (owner == nullptr) {
         Log::Error("[SpawnPool] " + poolName + ": cannot despawn " + instance->Name() + ", it comes from no pool");
