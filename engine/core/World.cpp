@@ -101,6 +101,14 @@ void World::RefreshHierarchy(GameObject* object, bool parentActive) {
     if (active == object->activeInHierarchy) return;
     object->activeInHierarchy = active;
     SyncObject(object);
+    if (!active) {
+        // A disabled component got no OnDisable, but engine layers (routines)
+        // still need to hear that its object has left the active hierarchy.
+        for (std::size_t i = 0; i < object->components.size(); ++i) {
+            Component* c = object->components[i].get();
+            if (c->awoken && !c->enabled && !c->destroyed) c->EngineOnDisable();
+        }
+    }
     // Copy: a callback may reparent children.
     std::vector<Transform*> children = object->transformComponent->children;
     for (Transform* child : children) {

@@ -18,7 +18,7 @@ struct Scene {
 }  // namespace
 
 TEST(RoutineLifetime, OwnerEventsStopOrKeepRoutines) {
-    enum class Outcome { Runs, StopsAtOnce, StopsByNextFrame };
+    enum class Outcome { Runs, StopsAtOnce };
     struct Case {
         const char* label;
         std::function<void(Scene&)> act;
@@ -33,13 +33,13 @@ TEST(RoutineLifetime, OwnerEventsStopOrKeepRoutines) {
         {"destroying its parent", [](Scene& s) { s.world.Destroy(s.parent); }, Outcome::StopsAtOnce, false},
         {"destroying the component", [](Scene& s) { s.world.Destroy(s.host); }, Outcome::StopsAtOnce, false},
         // A disabled component hears no OnDisable when its object goes
-        // inactive; the scheduler notices on its next pass.
+        // inactive, but the engine hook still stops its routines.
         {"disabling the component, then deactivating the object",
          [](Scene& s) {
              s.host->SetEnabled(false);
              s.object->SetActive(false);
          },
-         Outcome::StopsByNextFrame, true},
+         Outcome::StopsAtOnce, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
