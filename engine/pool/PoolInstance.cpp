@@ -19,7 +19,9 @@ PoolInstance* PoolInstance::Of(const GameObject& object) {
     return nullptr;
 }
 
-SpawnPool* PoolInstance::Pool() const { return owner.Get(); }
+SpawnPool* PoolInstance::Pool() const {
+    return owner.Get();
+}
 
 void PoolInstance::EngineOnDestroy() {
     if (SpawnPool* pool = owner.Get()) pool->Forget(*this);

@@ -7,7 +7,9 @@
 
 namespace qv {
 
-PoolManager::PoolManager(World& w) : world(&w) { w.AddPhaseSystem(FramePhase::Routines, this); }
+PoolManager::PoolManager(World& w) : world(&w) {
+    w.AddPhaseSystem(FramePhase::Routines, this);
+}
 
 PoolManager& PoolManager::Pools() {
     if (World* w = World::Current()) return Of(*w);
@@ -54,7 +56,9 @@ bool PoolManager::Register(SpawnPool* pool) {
     return true;
 }
 
-void PoolManager::Unregister(SpawnPool* pool) { std::erase(pools, pool); }
+void PoolManager::Unregister(SpawnPool* pool) {
+    std::erase(pools, pool);
+}
 
 void PoolManager::RunPhase(FramePhase phase) {
     if (phase != FramePhase::Routines || world == nullptr) return;

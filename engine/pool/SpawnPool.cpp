@@ -37,7 +37,8 @@ void SpawnPool::EngineOnDestroy() {
         for (auto* list : {&tp->spawned, &tp->despawned}) {
             for (PoolInstance* mark : *list) {
                 GameObject& object = mark->gameObject();
-                if (!object.IsDestroyed() && !object.transform().IsChildOf(transform())) world().Destroy(&object);
+                if (!object.IsDestroyed() && !object.transform().IsChildOf(transform()))
+                    world().Destroy(&object);
             }
             list->clear();
         }
@@ -59,7 +60,9 @@ SpawnPool::TemplatePool* SpawnPool::FindTemplate(std::string_view templateName) 
     return i < templates.size() ? templates[i].get() : nullptr;
 }
 
-bool SpawnPool::HasTemplate(std::string_view templateName) const { return FindTemplate(templateName) != nullptr; }
+bool SpawnPool::HasTemplate(std::string_view templateName) const {
+    return FindTemplate(templateName) != nullptr;
+}
 
 bool SpawnPool::AddTemplate(std::string templateName, std::string_view resourcePath, PoolSettings settings) {
     if (HasTemplate(templateName)) return false;
@@ -81,8 +84,8 @@ bool SpawnPool::AddTemplate(std::string templateName, std::shared_ptr<const Obje
     if (settings.preload < 0) settings.preload = 0;
     if (settings.cap < 0) settings.cap = 0;
     if (settings.cap > 0 && settings.preload > settings.cap) {
-        Log::Error("[SpawnPool] " + poolName + ": " + templateName + " preloads more than its cap; preloading " +
-                   std::to_string(settings.cap));
+        Log::Error("[SpawnPool] " + poolName + ": " + templateName +
+                   " preloads more than its cap; preloading " + std::to_string(settings.cap));
         settings.preload = settings.cap;
     }
     auto tp = std::make_unique<TemplatePool>();
@@ -130,7 +133,8 @@ GameObject* SpawnPool::Spawn(std::string_view templateName, Transform* parent) {
     return SpawnAt(templateName, nullptr, 0, parent);
 }
 
-GameObject* SpawnPool::Spawn(std::string_view templateName, Vector3 position, float rotationZ, Transform* parent) {
+GameObject* SpawnPool::Spawn(std::string_view templateName, Vector3 position, float rotationZ,
+                             Transform* parent) {
     return SpawnAt(templateName, &position, rotationZ, parent);
 }
 
@@ -220,12 +224,13 @@ PoolInstance* SpawnPool::CheckOwned(GameObject* instance) {
     PoolInstance* mark = PoolInstance::Of(*instance);
     SpawnPool* owner = mark != nullptr ? mark->Pool() : nullptr;
     if (owner == nullptr) {
-        Log::Error("[SpawnPool] " + poolName + ": cannot despawn " + instance->Name() + ", it comes from no pool");
+        Log::Error("[SpawnPool] " + poolName + ": cannot despawn " + instance->Name() +
+                   ", it comes from no pool");
         return nullptr;
     }
     if (owner != this) {
-        Log::Error("[SpawnPool] " + poolName + ": cannot despawn " + instance->Name() + ", it belongs to pool " +
-                   owner->PoolName());
+        Log::Error("[SpawnPool] " + poolName + ": cannot despawn " + instance->Name() +
+                   ", it belongs to pool " + owner->PoolName());
         return nullptr;
     }
     if (!mark->spawned) {

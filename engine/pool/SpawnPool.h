@@ -52,7 +52,8 @@ public:
     // object) at the template's own local pose, or at the given world
     // position and z rotation. Null and logged for an unknown template.
     GameObject* Spawn(std::string_view templateName, Transform* parent = nullptr);
-    GameObject* Spawn(std::string_view templateName, Vector3 position, float rotationZ, Transform* parent = nullptr);
+    GameObject* Spawn(std::string_view templateName, Vector3 position, float rotationZ,
+                      Transform* parent = nullptr);
     // Puts an instance of this pool back. Refused and logged for an object
     // of another pool or of none, or one already back.
     bool Despawn(GameObject* instance);
@@ -96,8 +97,10 @@ private:
     std::size_t IndexOf(std::string_view templateName) const;
     PoolInstance* CreateInstance(std::size_t templateIndex);
     PoolInstance* NextInstance(std::size_t templateIndex);
-    GameObject* TakeOut(std::size_t templateIndex, const Vector3* position, float rotationZ, Transform* parent);
-    GameObject* SpawnAt(std::string_view templateName, const Vector3* position, float rotationZ, Transform* parent);
+    GameObject* TakeOut(std::size_t templateIndex, const Vector3* position, float rotationZ,
+                        Transform* parent);
+    GameObject* SpawnAt(std::string_view templateName, const Vector3* position, float rotationZ,
+                        Transform* parent);
     // Returns an instance; it goes back on the shelf unless it is about to be reused.
     bool PutBack(PoolInstance& mark, bool shelve);
     PoolInstance* OwnedInstance(const GameObject* instance) const;

@@ -26,10 +26,18 @@ std::string Tried(std::string_view path) {
 }
 }  // namespace
 
-void Resources::SetDataRoot(std::filesystem::path root) { Settings().root = std::move(root); }
-std::filesystem::path Resources::DataRoot() { return Settings().root; }
-void Resources::SetDataExtensions(std::vector<std::string> extensions) { Settings().extensions = std::move(extensions); }
-std::vector<std::string> Resources::DataExtensions() { return Settings().extensions; }
+void Resources::SetDataRoot(std::filesystem::path root) {
+    Settings().root = std::move(root);
+}
+std::filesystem::path Resources::DataRoot() {
+    return Settings().root;
+}
+void Resources::SetDataExtensions(std::vector<std::string> extensions) {
+    Settings().extensions = std::move(extensions);
+}
+std::vector<std::string> Resources::DataExtensions() {
+    return Settings().extensions;
+}
 
 std::optional<std::filesystem::path> Resources::FindDataFile(std::string_view path) {
     if (!IsValidPath(path)) return std::nullopt;

@@ -18,7 +18,8 @@ std::map<std::string, std::unique_ptr<detail::AssetSlot>, std::less<>>& Assets()
 }
 
 void LogBadPath(std::string_view what, std::string_view path) {
-    Log::Error("[Resources] Not a resource path for " + std::string(what) + ": \"" + std::string(path) + "\"");
+    Log::Error("[Resources] Not a resource path for " + std::string(what) + ": \"" + std::string(path) +
+               "\"");
 }
 }  // namespace
 
@@ -50,7 +51,9 @@ bool Resources::RegisterTemplate(std::string path, ObjectTemplate::Builder build
     return true;
 }
 
-bool Resources::HasTemplate(std::string_view path) { return Templates().find(path) != Templates().end(); }
+bool Resources::HasTemplate(std::string_view path) {
+    return Templates().find(path) != Templates().end();
+}
 
 std::shared_ptr<const ObjectTemplate> Resources::LoadTemplate(std::string_view path) {
     auto it = Templates().find(path);
@@ -93,7 +96,8 @@ GameObject* Resources::Instantiate(World& world, const ObjectTemplate& source, T
         root = source.Build(target, parent);
         // A builder that ignored the parent still gets its root placed there;
         // the local values it set are kept, as for one that honoured it.
-        if (root != nullptr && root->transform().Parent() != parent) root->transform().SetParent(parent, false);
+        if (root != nullptr && root->transform().Parent() != parent)
+            root->transform().SetParent(parent, false);
     }
     if (root == nullptr) Log::Error("[Resources] Template " + source.Path() + " built nothing");
     return root;

@@ -37,7 +37,8 @@ public:
                              std::function<void(float)> onUpdate) {
         return Tweens::Primary().Value(owner, from, to, duration, std::move(onUpdate));
     }
-    static TweenHandle Shake(Transform& target, float duration, Vector3 strength, float amplitude, float period) {
+    static TweenHandle Shake(Transform& target, float duration, Vector3 strength, float amplitude,
+                             float period) {
         return Tweens::Primary().Shake(target, duration, strength, amplitude, period);
     }
     static int Cancel(const GameObject* object, bool callComplete = false) {

@@ -40,8 +40,8 @@ TweenHandle TweenEngine::Acquire(TweenKind kind, float duration) {
     }
     if (freeSlots.empty()) {
         const std::size_t grown = slots.empty() ? DEFAULT_CAPACITY : slots.size() * 2;
-        Log::Error("[TweenEngine] Out of room for tweens (" + std::to_string(slots.size()) + "); growing to " +
-                   std::to_string(grown));
+        Log::Error("[TweenEngine] Out of room for tweens (" + std::to_string(slots.size()) +
+                   "); growing to " + std::to_string(grown));
         Grow(grown);
     }
     const std::uint32_t index = freeSlots.back();
@@ -100,7 +100,8 @@ TweenHandle TweenEngine::Value(GameObject* owner, float from, float to, float du
     return h;
 }
 
-TweenHandle TweenEngine::Shake(Transform& target, float duration, Vector3 strength, float amplitude, float period) {
+TweenHandle TweenEngine::Shake(Transform& target, float duration, Vector3 strength, float amplitude,
+                               float period) {
     TweenHandle h = Move(target, strength, duration);
     if (TweenSlot* s = Resolve(h)) {
         s->kind = TweenKind::Shake;
@@ -178,9 +179,9 @@ void TweenEngine::Apply(std::uint32_t index, Transform* target, float progress, 
             CallUpdate(index, done ? s.valueTo : s.valueFrom + (s.valueTo - s.valueFrom) * eased);
             break;
         case TweenKind::Shake:
-            target->SetLocalPosition(done ? s.from
-                                          : s.from + ShakeOffset(s.to, s.amplitude, s.period, s.elapsed - s.delay,
-                                                                 eased));
+            target->SetLocalPosition(
+                done ? s.from
+                     : s.from + ShakeOffset(s.to, s.amplitude, s.period, s.elapsed - s.delay, eased));
             CallUpdate(index, eased);
             break;
     }

@@ -45,7 +45,8 @@ public:
     TweenHandle LocalMove(Transform& target, Vector3 to, float duration);
     // A float from `from` to `to`, handed to `onUpdate` every step. `owner`
     // (may be null) cancels it and ends it with its destruction.
-    TweenHandle Value(GameObject* owner, float from, float to, float duration, std::function<void(float)> onUpdate);
+    TweenHandle Value(GameObject* owner, float from, float to, float duration,
+                      std::function<void(float)> onUpdate);
     // Shakes the local position around where it is when the shake starts and
     // puts it back there exactly at the end (or when cancelled). `strength`
     // is the largest swing per axis, `period` the seconds of one swing,

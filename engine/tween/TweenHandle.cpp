@@ -4,10 +4,13 @@
 
 namespace qv {
 
-bool TweenHandle::IsRunning() const { return engine != nullptr && engine->Resolve(*this) != nullptr; }
+bool TweenHandle::IsRunning() const {
+    return engine != nullptr && engine->Resolve(*this) != nullptr;
+}
 
 TweenHandle TweenHandle::SetDelay(float seconds) const {
-    if (TweenSlot* s = engine != nullptr ? engine->Resolve(*this) : nullptr) s->delay = seconds > 0 ? seconds : 0;
+    if (TweenSlot* s = engine != nullptr ? engine->Resolve(*this) : nullptr)
+        s->delay = seconds > 0 ? seconds : 0;
     return *this;
 }
 
@@ -22,7 +25,8 @@ TweenHandle TweenHandle::SetUnscaledTime(bool unscaled) const {
 }
 
 TweenHandle TweenHandle::OnComplete(std::function<void()> callback) const {
-    if (TweenSlot* s = engine != nullptr ? engine->Resolve(*this) : nullptr) s->onComplete = std::move(callback);
+    if (TweenSlot* s = engine != nullptr ? engine->Resolve(*this) : nullptr)
+        s->onComplete = std::move(callback);
     return *this;
 }
 

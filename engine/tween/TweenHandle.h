@@ -4,7 +4,8 @@
 // The setters return the handle, so a tween is configured where it is made:
 //   Tween::Move(t, to, 0.5f).SetDelay(0.2f).SetEase(Ease::OutBack).OnComplete(fn);
 // Settings take effect from the tween's next step, so set them before the
-// next frame's tween phase.
+// next frame's tween phase. A handle belongs to its world's engine: do not
+// use one after that world is gone.
 #include <cstdint>
 #include <functional>
 

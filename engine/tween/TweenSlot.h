@@ -17,16 +17,16 @@ struct TweenSlot {
     TweenKind kind = TweenKind::Value;
     Ease ease = Ease::Linear;
     bool active = false;
-    bool started = false;      // past its delay; `from` is captured
+    bool started = false;  // past its delay; `from` is captured
     bool unscaled = false;
-    bool hasOwner = false;     // ends silently once `owner` reads null
-    bool inCallback = false;   // its update callback is running: keep the slot until it returns
-    bool freeWhenDone = false; // released during its own callback
+    bool hasOwner = false;      // ends silently once `owner` reads null
+    bool inCallback = false;    // its update callback is running: keep the slot until it returns
+    bool freeWhenDone = false;  // released during its own callback
     std::uint32_t generation = 1;
     int createdFrame = 0;
     Ref<Transform> target;  // moves and shakes
     Ref<GameObject> owner;
-    Vector3 from, to;       // a shake keeps its rest position in `from` and its strength in `to`
+    Vector3 from, to;  // a shake keeps its rest position in `from` and its strength in `to`
     float valueFrom = 0, valueTo = 0;
     float duration = 0, delay = 0;
     float amplitude = 0, period = 0;

@@ -23,7 +23,8 @@ int Tweens::Cancel(const GameObject* object, bool callComplete) {
     if (w == nullptr || object == nullptr) return 0;
     int ended = 0;
     if (auto* primary = w->FindSystem<PrimaryTweenEngine>()) ended += primary->Cancel(object, callComplete);
-    if (auto* secondary = w->FindSystem<SecondaryTweenEngine>()) ended += secondary->Cancel(object, callComplete);
+    if (auto* secondary = w->FindSystem<SecondaryTweenEngine>())
+        ended += secondary->Cancel(object, callComplete);
     return ended;
 }
 

@@ -15,7 +15,8 @@ namespace qv::test {
 
 class PoolProbe : public Component {
 public:
-    PoolProbe(std::vector<std::string>* journal_, std::string tag_) : journal(journal_), tag(std::move(tag_)) {}
+    PoolProbe(std::vector<std::string>* journal_, std::string tag_)
+        : journal(journal_), tag(std::move(tag_)) {}
     void Awake() override { Note("Awake"); }
     void OnEnable() override { Note("OnEnable"); }
     void OnDisable() override { Note("OnDisable"); }

@@ -79,7 +79,8 @@ TEST_F(PoolTest, TakingAndReturningPreloadedInstancesAllocatesNothing) {
     std::vector<GameObject*> out;
     out.reserve(8);
     auto cycle = [&] {
-        for (int i = 0; i < 8; ++i) out.push_back(bullets->Spawn("T", {0, static_cast<float>(i), 0}, 0, &gun->transform()));
+        for (int i = 0; i < 8; ++i)
+            out.push_back(bullets->Spawn("T", {0, static_cast<float>(i), 0}, 0, &gun->transform()));
         bullets->Spawn("T");  // at the cap: the oldest is reused
         for (GameObject* b : out) {
             if (bullets->IsSpawned(b)) bullets->Despawn(b);

@@ -21,8 +21,8 @@ TEST_F(PoolTest, PreloadCreatesInactiveInstancesUnderThePoolThatHaveWoken) {
     EXPECT_EQ(pool->DespawnedCount("T"), 3);
     EXPECT_EQ(pool->SpawnedCount("T"), 0);
     // Woken when built, then put to sleep: Awake-time work is done before the battle.
-    const std::vector<std::string> once = {"bullet.Awake", "bullet.OnEnable", "glow.Awake", "glow.OnEnable",
-                                           "bullet.OnDisable", "glow.OnDisable"};
+    const std::vector<std::string> once = {"bullet.Awake",  "bullet.OnEnable",  "glow.Awake",
+                                           "glow.OnEnable", "bullet.OnDisable", "glow.OnDisable"};
     std::vector<std::string> expected;
     for (int i = 0; i < 3; ++i) expected.insert(expected.end(), once.begin(), once.end());
     EXPECT_EQ(journal, expected);
@@ -186,4 +186,41 @@ TEST_F(PoolTest, AnInstanceDestroyedElsewhereLeavesThePool) {
     EXPECT_NE(c, b);
     EXPECT_TRUE(pool->IsSpawned(b));
     EXPECT_EQ(pool->SpawnedInstances("T"), (std::vector<GameObject*>{b, c}));
+}
+
+namespace {
+// Takes one more instance of its own template when it is returned, as a ship
+// returned at the cap might; the cap must still hold.
+class TakesOneOnReturn : public Component {
+public:
+    explicit TakesOneOnReturn(SpawnPool* pool_) : pool(pool_) {}
+    void OnDespawned() override {
+        if (armed) {
+            armed = false;
+            takenInside = pool->Spawn("T");
+        }
+    }
+    SpawnPool* pool;
+    bool armed = false;
+    GameObject* takenInside = nullptr;
+};
+}  // namespace
+
+TEST_F(PoolTest, ATakeFromInsideAReturnCallbackAtTheCapReusesTheNextOldest) {
+    SpawnPool* pool = PoolManager::Pools().CreatePool("EnemyPool");
+    Resources::RegisterTemplate("Test/Greedy", [pool](World& w, Transform* parent) {
+        GameObject* root = w.CreateObject("Greedy", parent);
+        root->AddComponent<TakesOneOnReturn>(pool);
+        return root;
+    });
+    pool->AddTemplate("T", "Test/Greedy", {2, 2});
+    GameObject* a = pool->Spawn("T");
+    GameObject* b = pool->Spawn("T");
+    a->GetComponent<TakesOneOnReturn>()->armed = true;
+
+    GameObject* c = pool->Spawn("T");  // reuses a, whose return takes one more: b
+    EXPECT_EQ(c, a);
+    EXPECT_EQ(a->GetComponent<TakesOneOnReturn>()->takenInside, b);
+    EXPECT_EQ(pool->SpawnedInstances("T"), (std::vector<GameObject*>{b, a}));
+    EXPECT_EQ(pool->SpawnedCount("T") + pool->DespawnedCount("T"), 2);
 }

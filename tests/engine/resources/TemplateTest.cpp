@@ -18,7 +18,8 @@ public:
     explicit Part(std::string tag_) : tag(std::move(tag_)) {}
     void Awake() override {
         const Transform* root = &transform();
-        while (root->Parent() != nullptr && root->Parent()->gameObject().Name() != "Stage") root = root->Parent();
+        while (root->Parent() != nullptr && root->Parent()->gameObject().Name() != "Stage")
+            root = root->Parent();
         const Transform* turret = root->Find("Hull/Turret");
         const bool complete = turret != nullptr && turret->gameObject().GetComponent<Part>() != nullptr;
         journal.push_back(tag + (complete ? ".Awake(complete)" : ".Awake(partial)"));
@@ -91,7 +92,8 @@ TEST_F(TemplateRegistry, ABuilderThatBuildsNothingIsLogged) {
 
 TEST_F(TemplateRegistry, UnusablePathsAreRefused) {
     LogCapture log;
-    for (const char* path : {"", "/Enemy", "Enemy/", "Enemy//Ship", "../Enemy", "Enemy/./Ship", "C:\\Enemy"}) {
+    for (const char* path :
+         {"", "/Enemy", "Enemy/", "Enemy//Ship", "../Enemy", "Enemy/./Ship", "C:\\Enemy"}) {
         SCOPED_TRACE(path);
         EXPECT_FALSE(Resources::RegisterTemplate(path, BuildShip));
         EXPECT_FALSE(Resources::IsValidPath(path));
@@ -101,9 +103,11 @@ TEST_F(TemplateRegistry, UnusablePathsAreRefused) {
 }
 
 TEST_F(TemplateRegistry, RegisteringAgainReplacesTheTemplateButNotCopiesAlreadyHeld) {
-    Resources::RegisterTemplate("Player/Ship/Ship1", [](World& w, Transform* p) { return w.CreateObject("Old", p); });
+    Resources::RegisterTemplate("Player/Ship/Ship1",
+                                [](World& w, Transform* p) { return w.CreateObject("Old", p); });
     auto held = Resources::LoadTemplate("Player/Ship/Ship1");
-    Resources::RegisterTemplate("Player/Ship/Ship1", [](World& w, Transform* p) { return w.CreateObject("New", p); });
+    Resources::RegisterTemplate("Player/Ship/Ship1",
+                                [](World& w, Transform* p) { return w.CreateObject("New", p); });
     EXPECT_EQ(Resources::Instantiate("Player/Ship/Ship1")->Name(), "New");
     EXPECT_EQ(Resources::Instantiate(*held)->Name(), "Old");
 }

@@ -19,8 +19,8 @@ struct CurvePoint {
 // In and out forms at 0.5, in-out forms at 0.25 (every in-out curve is 0.5 at 0.5).
 const std::vector<CurvePoint> CURVES = {
     {Ease::Linear, "Linear", 0.5f, 0.5f},
-    {Ease::InSine, "InSine", 0.5f, 0.29289322f},       // 1 - cos(pi/4)
-    {Ease::OutSine, "OutSine", 0.5f, 0.70710678f},     // sin(pi/4)
+    {Ease::InSine, "InSine", 0.5f, 0.29289322f},         // 1 - cos(pi/4)
+    {Ease::OutSine, "OutSine", 0.5f, 0.70710678f},       // sin(pi/4)
     {Ease::InOutSine, "InOutSine", 0.25f, 0.14644661f},  // (1 - cos(pi/4)) / 2
     {Ease::InQuad, "InQuad", 0.5f, 0.25f},
     {Ease::OutQuad, "OutQuad", 0.5f, 0.75f},
@@ -31,10 +31,10 @@ const std::vector<CurvePoint> CURVES = {
     {Ease::InQuint, "InQuint", 0.5f, 0.03125f},
     {Ease::OutQuint, "OutQuint", 0.5f, 0.96875f},
     {Ease::InOutQuint, "InOutQuint", 0.25f, 0.015625f},
-    {Ease::InCirc, "InCirc", 0.5f, 0.13397460f},      // 1 - sqrt(0.75)
-    {Ease::OutCirc, "OutCirc", 0.5f, 0.86602540f},    // sqrt(0.75)
+    {Ease::InCirc, "InCirc", 0.5f, 0.13397460f},         // 1 - sqrt(0.75)
+    {Ease::OutCirc, "OutCirc", 0.5f, 0.86602540f},       // sqrt(0.75)
     {Ease::InOutCirc, "InOutCirc", 0.25f, 0.06698730f},  // (1 - sqrt(0.75)) / 2
-    {Ease::InBack, "InBack", 0.5f, -0.0876975f},      // 2.70158 / 8 - 1.70158 / 4
+    {Ease::InBack, "InBack", 0.5f, -0.0876975f},         // 2.70158 / 8 - 1.70158 / 4
     {Ease::OutBack, "OutBack", 0.5f, 1.0876975f},
     {Ease::InOutBack, "InOutBack", 0.25f, -0.09968184f},
 };
@@ -43,7 +43,9 @@ bool IsInOut(Ease e) {
     return e == Ease::InOutSine || e == Ease::InOutQuad || e == Ease::InOutCubic || e == Ease::InOutQuint ||
            e == Ease::InOutCirc || e == Ease::InOutBack;
 }
-bool IsBack(Ease e) { return e == Ease::InBack || e == Ease::OutBack || e == Ease::InOutBack; }
+bool IsBack(Ease e) {
+    return e == Ease::InBack || e == Ease::OutBack || e == Ease::InOutBack;
+}
 
 float Min(Ease e) {
     float m = 1;

@@ -2,6 +2,7 @@
 // object, and the engines' room.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -12,6 +13,11 @@ using namespace qv;
 
 namespace {
 constexpr float FRAME = 1.0f / 60.0f;
+
+// Keeps a captured buffer alive in the callback.
+void UseBytes(const std::array<char, 64>& bytes) {
+    EXPECT_EQ(bytes[0], 0);
+}
 
 void Steps(World& world, int frames) {
     for (int i = 0; i < frames; ++i) world.Step(FRAME);
@@ -104,7 +110,10 @@ TEST(TweenLife, CompletionCallbacksMayChainTweensOnTheSameObject) {
     std::vector<int> legs;
     std::function<void(int)> leg = [&](int n) {
         legs.push_back(n);
-        if (n < 3) Tween::Move(ship->transform(), {static_cast<float>(n + 1), 0, 0}, 0.25f).OnComplete([&, n] { leg(n + 1); });
+        if (n < 3)
+            Tween::Move(ship->transform(), {static_cast<float>(n + 1), 0, 0}, 0.25f).OnComplete([&, n] {
+                leg(n + 1);
+            });
     };
     leg(0);
     Steps(world, 15);
@@ -112,6 +121,27 @@ TEST(TweenLife, CompletionCallbacksMayChainTweensOnTheSameObject) {
     Steps(world, 60);
     EXPECT_EQ(legs, (std::vector<int>{0, 1, 2, 3}));
     EXPECT_EQ(ship->transform().Position(), (Vector3{3, 0, 0}));
+}
+
+TEST(TweenLife, ATweenMayCancelItselfAndStartAnotherFromItsOwnUpdate) {
+    World world;
+    std::array<char, 64> bulk{};  // captured by value: the callback lives on the heap
+    int firstUpdates = 0, secondUpdates = 0;
+    TweenHandle first;
+    first = Tween::Value(nullptr, 0, 1, 1, [&, bulk](float) {
+        if (++firstUpdates == 3) {
+            first.Cancel();
+            Tween::Value(nullptr, 0, 1, 1, [&, bulk](float) {
+                UseBytes(bulk);
+                ++secondUpdates;
+            });
+        }
+        UseBytes(bulk);  // still this callback's own captures, after the new tween took a slot
+    });
+    Steps(world, 10);
+    EXPECT_EQ(firstUpdates, 3);
+    EXPECT_EQ(secondUpdates, 7);
+    EXPECT_EQ(Tweens::Primary().RunningCount(), 1u);
 }
 
 TEST(TweenLife, TwoHundredTweensInTheSecondaryEngineRunWithoutAllocating) {
@@ -124,10 +154,18 @@ TEST(TweenLife, TwoHundredTweensInTheSecondaryEngineRunWithoutAllocating) {
     for (int i = 0; i < 200; ++i) {
         GameObject* go = world.CreateObject("Bullet");
         switch (i % 4) {
-            case 0: secondary.Move(go->transform(), {1, static_cast<float>(i), 0}, 10).SetEase(Ease::InOutSine); break;
-            case 1: secondary.LocalMove(go->transform(), {0, 1, 0}, 10).SetDelay(0.1f); break;
-            case 2: secondary.Value(go, 0, 1, 10, [&sink](float v) { sink += v; }).SetEase(Ease::OutBack); break;
-            default: secondary.Shake(go->transform(), 10, {0.2f, 0.2f, 0}, 0.1f, 0.12f); break;
+            case 0:
+                secondary.Move(go->transform(), {1, static_cast<float>(i), 0}, 10).SetEase(Ease::InOutSine);
+                break;
+            case 1:
+                secondary.LocalMove(go->transform(), {0, 1, 0}, 10).SetDelay(0.1f);
+                break;
+            case 2:
+                secondary.Value(go, 0, 1, 10, [&sink](float v) { sink += v; }).SetEase(Ease::OutBack);
+                break;
+            default:
+                secondary.Shake(go->transform(), 10, {0.2f, 0.2f, 0}, 0.1f, 0.12f);
+                break;
         }
     }
     Steps(world, 2);  // past the creation frame and the delays' start

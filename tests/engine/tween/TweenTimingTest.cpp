@@ -31,7 +31,8 @@ TEST(TweenTiming, MoveWithDelayHoldsThenArrivesExactlyOnItsFrame) {
     };
     // At 60 fps the delay's frames leave the object where it was (the frame the
     // delay ends on starts the move), and the end frame puts it on the target.
-    const std::vector<Case> cases = {{0, 1, 0, 60}, {0.25f, 0.5f, 14, 45}, {0.5f, 0, 29, 30}, {1, 0.25f, 59, 75}};
+    const std::vector<Case> cases = {
+        {0, 1, 0, 60}, {0.25f, 0.5f, 14, 45}, {0.5f, 0, 29, 30}, {1, 0.25f, 59, 75}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "delay " << c.delay << " duration " << c.duration);
         World world;
@@ -86,7 +87,9 @@ TEST(TweenTiming, TimeScaleZeroFreezesGameTimeTweensButNotUnscaledOnes) {
     GameObject* menu = world.CreateObject("Menu");
     bool shipDone = false, menuDone = false;
     Tween::Move(ship->transform(), {1, 0, 0}, 0.5f).OnComplete([&] { shipDone = true; });
-    Tween::LocalMove(menu->transform(), {0, 1, 0}, 0.5f).SetUnscaledTime().OnComplete([&] { menuDone = true; });
+    Tween::LocalMove(menu->transform(), {0, 1, 0}, 0.5f).SetUnscaledTime().OnComplete([&] {
+        menuDone = true;
+    });
     world.Time().timeScale = 0;
     for (int i = 0; i < 30; ++i) world.Step(FRAME);
     EXPECT_TRUE(menuDone);
@@ -104,7 +107,9 @@ TEST(TweenTiming, AHalvedTimeScaleTakesTwiceTheFrames) {
     World world;
     GameObject* ship = world.CreateObject("Ship");
     int completedOn = -1;
-    Tween::Move(ship->transform(), {1, 0, 0}, 0.5f).OnComplete([&] { completedOn = world.Time().frameCount; });
+    Tween::Move(ship->transform(), {1, 0, 0}, 0.5f).OnComplete([&] {
+        completedOn = world.Time().frameCount;
+    });
     world.Time().timeScale = 0.5f;
     for (int i = 0; i < 70; ++i) world.Step(FRAME);
     EXPECT_EQ(completedOn, 60);
