@@ -19,6 +19,10 @@ void UIToggle::OnEnable() {
     if (UIWidget* sprite = activeSprite.Get()) sprite->SetAlpha(value ? 1.0f : 0.0f);
 }
 
+void UIToggle::Start() {
+    if (UIWidget* sprite = activeSprite.Get()) sprite->SetAlpha(value ? 1.0f : 0.0f);
+}
+
 void UIToggle::OnDisable() { std::erase(Live(), this); }
 
 UIToggle* UIToggle::GetActiveToggle(int g) {

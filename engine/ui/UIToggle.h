@@ -33,6 +33,7 @@ public:
     static UIToggle* GetActiveToggle(int group);
 
     void OnEnable() override;
+    void Start() override;
     void OnDisable() override;
     void OnClick() override;
 
