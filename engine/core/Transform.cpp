@@ -63,9 +63,14 @@ int Transform::GetSiblingIndex() const {
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (newParent == parent) return;
     if (newParent != nullptr && newParent->IsChildOf(*this)) return;  // would make a cycle
-    Vector3 worldPosition = Position();
-    float worldRotation = RotationZ();
-    Vector3 worldScale = LossyScale();
+    // World values are only needed to keep them; pools reparent on every take.
+    Vector3 worldPosition, worldScale;
+    float worldRotation = 0;
+    if (worldPositionStays) {
+        worldPosition = Position();
+        worldRotation = RotationZ();
+        worldScale = LossyScale();
+    }
     if (parent != nullptr) {
         auto& list = parent->children;
         list.erase(std::find(list.begin(), list.end(), this));

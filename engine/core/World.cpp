@@ -109,10 +109,11 @@ void World::RefreshHierarchy(GameObject* object, bool parentActive) {
             if (c->awoken && !c->enabled && !c->destroyed) c->EngineOnDisable();
         }
     }
-    // Copy: a callback may reparent children.
-    std::vector<Transform*> children = object->transformComponent->children;
-    for (Transform* child : children) {
-        GameObject& c = child->gameObject();
+    // By index, without a copy (pools toggle objects every frame): a callback
+    // that reparents a child only makes this pass see the list as it is now.
+    const auto& children = object->transformComponent->children;
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        GameObject& c = children[i]->gameObject();
         if (!c.destroyPending) RefreshHierarchy(&c, object->activeInHierarchy);
     }
 }
