@@ -1,0 +1,143 @@
+#include "game/profile/DataManager.h"
+
+#include <utility>
+
+#include "engine/core/Log.h"
+#include "game/profile/DamagedProfile.h"
+#include "game/profile/ProfileJson.h"
+#include "game/profile/ProfileSeams.h"
+#include "game/profile/SecurePrefs.h"
+
+namespace quelvar {
+namespace {
+constexpr int32_t STARTER_SHIP_ID = 1;
+constexpr int32_t STARTER_MEDAL_ID = 1;
+constexpr int32_t NEW_PLAYER_CRYSTALS = 100;
+
+Medal StarterMedal(int32_t slot) {
+    Medal medal(STARTER_MEDAL_ID, true);
+    medal.slot = slot;
+    return medal;
+}
+}  // namespace
+
+void DataManager::Init(std::function<void()> callback) {
+    // isSkipWave and isFullItems keep their values.
+    isBuyBulletDrop = false;
+    isFullWeapon = false;
+    isBomb = false;
+    isShield = false;
+    isBuyHpDrop = false;
+    isConvoyShip = false;
+    isProtectedSat = false;
+    isExtralife = false;
+    // Opens the store under the cipher-key setting before anything reads it.
+    SecurePrefs::Store();
+    if (profileReady) {
+        // Loading again would drop whatever changed in memory since.
+        qv::Log::Message("[DataManager] Init again: the profile in memory is kept");
+    } else {
+        LoadProfile();
+    }
+    if (callback) callback();
+    SettlePendingInstallOffers();
+}
+
+void DataManager::LoadProfile() {
+    qv::EncryptedPrefs& store = SecurePrefs::Store();
+    if (!store.HasKey(PLAYER_DATA_KEY)) {
+        AdoptProfile(CreateNewPlayer(), ProfileLoadStatus::NewPlayer);  // not saved until the first save
+        return;
+    }
+    PlayerDataSave save;
+    std::string error;
+    if (!ParsePlayerDataSave(store.GetString(PLAYER_DATA_KEY), save, error)) {
+        damagedProfileKey = SetDamagedProfileAside(store);
+        qv::Log::Error("[DataManager] The stored profile cannot be read (" + error + "); it is kept under " +
+                       damagedProfileKey + " and a new profile is started");
+        AdoptProfile(CreateNewPlayer(), ProfileLoadStatus::DamagedNewPlayer);
+        return;
+    }
+    PlayerData player = std::move(save).ToPlayerData();
+    if (player.medals.empty()) player.medals->push_back(StarterMedal(0));
+    AdoptProfile(std::move(player), ProfileLoadStatus::Loaded);
+}
+
+void DataManager::AdoptProfile(PlayerData player, ProfileLoadStatus status) {
+    playerData = std::move(player);
+    profileStatus = status;
+    profileReady = true;
+}
+
+PlayerData DataManager::CreateNewPlayer() {
+    PlayerData player;
+    player.Crystal = NEW_PLAYER_CRYSTALS;
+    player.Ships->push_back(STARTER_SHIP_ID);
+    player.medals->push_back(StarterMedal(1));
+    return player;
+}
+
+bool DataManager::SaveData() {
+    if (!profileReady) {
+        qv::Log::Error("[DataManager] SaveData before the profile is loaded: nothing written");
+        return false;
+    }
+    qv::EncryptedPrefs& store = SecurePrefs::Store();
+    store.SetString(PLAYER_DATA_KEY, ToJsonText(PlayerDataSave::FromPlayerData(playerData)));
+    return store.Flush();
+}
+
+void DataManager::ResetData() {
+    playerData = CreateNewPlayer();
+    profileReady = true;
+    SaveData();
+}
+
+void DataManager::SyncData(PlayerDataSave snapshot) {
+    PlayerData adopted = std::move(snapshot).ToPlayerData();
+    if (adopted.medals.empty()) adopted.medals->push_back(StarterMedal(1));
+    // The all-items perk, once bought, is never lost to a server copy that missed it.
+    bool reportPerk = profileReady && playerData.IsFullItems && !adopted.IsFullItems;
+    if (reportPerk) adopted.IsFullItems = true;
+    playerData = std::move(adopted);
+    profileReady = true;
+    SaveData();
+    // After the replacement, so the report carries the adopted account's uuid.
+    if (reportPerk) ProfileSeams::BuyFullItem();
+}
+
+bool DataManager::IsConnectFacebook() const {
+    return profileReady && playerData.androidID.empty() && playerData.iosID.empty() && playerData.deviceID.empty();
+}
+
+void DataManager::ChangeNameRanking(int64_t uuid, const std::string& name) {
+    for (std::vector<UserRanking>* list : {&rankingData, &rankingFBData}) {
+        for (UserRanking& entry : *list) {
+            if (entry.uuid == uuid) {
+                entry.name = name;
+                break;
+            }
+        }
+    }
+}
+
+void DataManager::Start() {
+    started = true;
+    SettlePendingInstallOffers();
+}
+
+// The application's own events save quietly: before the profile is loaded
+// there is nothing of the player's to write.
+void DataManager::OnApplicationQuit() {
+    if (profileReady) SaveData();
+}
+
+void DataManager::OnApplicationFocus(bool focused) {
+    if (focused && profileReady) SaveData();
+}
+
+void DataManager::OnApplicationPause(bool paused) {
+    if (paused && profileReady) SaveData();
+}
+
+}  // namespace quelvar

@@ -1,0 +1,114 @@
+#pragma once
+// Owns the player's profile: loads it from the encrypted store at start-up (or
+// creates a new player), saves it on request and whenever the application is
+// paused, gains focus or quits, and adopts the game server's copy. Also holds
+// the coming battle's support-item flags, the ranking lists the server sends,
+// a few values kept directly in the store, and the installation offers' rewards.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/prefs/Obscured.h"
+#include "engine/routine/Routines.h"
+#include "game/profile/InstallOffer.h"
+#include "game/profile/LocalDateTime.h"
+#include "game/profile/PlayerData.h"
+#include "game/profile/PlayerDataSave.h"
+#include "game/profile/UserRanking.h"
+#include "game/shell/SingletonBehaviour.h"
+
+namespace quelvar {
+
+// How the profile came to be, for the game to ask after start-up.
+enum class ProfileLoadStatus {
+    NotLoaded,        // Init has not run yet
+    NewPlayer,        // nothing was stored: a first launch
+    Loaded,           // the stored profile was read
+    DamagedNewPlayer, // the stored profile was unreadable: kept aside, new player
+};
+
+class DataManager : public SingletonBehaviour<DataManager> {
+public:
+    static constexpr int64_t UUID_DEFAULT = 0;
+
+    // --- profile ---
+    void Init(std::function<void()> callback);
+    // Writes the profile under "PLAYER_DATA" and flushes the store. Refused
+    // (false, logged) before the profile is loaded, so an empty profile never
+    // replaces the stored one.
+    bool SaveData();
+    void ResetData();
+    static PlayerData CreateNewPlayer();
+    void SyncData(PlayerDataSave snapshot);
+
+    bool IsProfileReady() const { return profileReady; }
+    ProfileLoadStatus ProfileStatus() const { return profileStatus; }
+    // The key the unreadable profile text was kept under (empty if none).
+    const std::string& DamagedProfileKey() const { return damagedProfileKey; }
+
+    // The account is known to the server only by its social-network id.
+    bool IsConnectFacebook() const;
+
+    // --- rankings ---
+    void ChangeNameRanking(int64_t uuid, const std::string& name);
+
+    // --- installation offers ---
+    void CheckInstallApp(const std::string& packageName);
+    bool IsCheckInstallApp(const std::string& packageName) const;
+
+    // --- values kept directly in the encrypted store ---
+    qv::ObscuredBool isFreeSpinCrystal() const;
+    void SetisFreeSpinCrystal(bool value);
+    qv::ObscuredBool isVideoSpinCrystal() const;
+    void SetisVideoSpinCrystal(bool value);
+    qv::ObscuredBool isFreeSpinCash() const;
+    void SetisFreeSpinCash(bool value);
+    qv::ObscuredInt languageID() const;
+    void SetlanguageID(int32_t value);
+    LocalDateTime DateShare() const;
+    void SetDateShare(LocalDateTime value);
+
+    // --- lifecycle ---
+    void Start() override;
+    void OnApplicationQuit() override;
+    void OnApplicationFocus(bool focused) override;
+    void OnApplicationPause(bool paused) override;
+
+    PlayerData playerData;
+
+    // Support items of the coming battle; never stored.
+    qv::ObscuredBool isBuyBulletDrop;
+    qv::ObscuredBool isFullWeapon;
+    qv::ObscuredBool isBomb;
+    qv::ObscuredBool isShield;
+    qv::ObscuredBool isBuyHpDrop;
+    qv::ObscuredBool isConvoyShip;
+    qv::ObscuredBool isProtectedSat;
+    qv::ObscuredBool isExtralife;
+    qv::ObscuredBool isSkipWave;
+    qv::ObscuredBool isFullItems;
+
+    // Replaced whole by server replies; always lists, empty until then.
+    std::vector<UserRanking> rankingData;
+    std::vector<UserRanking> rankingFBData;
+    std::vector<UserRanking> rankingCrystalData;
+    std::vector<UserRanking> rankingCashData;
+
+private:
+    void LoadProfile();
+    void AdoptProfile(PlayerData player, ProfileLoadStatus status);
+    // Pending offers are settled once the manager is active and the profile loaded.
+    void SettlePendingInstallOffers();
+    // Pays the offer unless it was paid already; false when it cannot be paid yet.
+    bool PayInstallReward(const InstallOffer& offer);
+    qv::Routine WatchInstall(InstallOffer offer);
+
+    bool profileReady = false;
+    bool started = false;
+    bool installOffersSettled = false;
+    ProfileLoadStatus profileStatus = ProfileLoadStatus::NotLoaded;
+    std::string damagedProfileKey;
+};
+
+}  // namespace quelvar
