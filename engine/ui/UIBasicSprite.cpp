@@ -1,5 +1,7 @@
 #include "engine/ui/UIBasicSprite.h"
 
+#include "engine/ui/UIDrawContext.h"
+
 namespace qv {
 
 void UIBasicSprite::SetFillAmount(float value) { fillAmount = math::Clamp01(value); }
@@ -32,6 +34,11 @@ Rect UIBasicSprite::FilledUv(const Rect& uv) const {
         out.height = h;
     }
     return out;
+}
+
+void UIBasicSprite::DrawPicture(const UIDrawContext& context, TextureId texture, const Rect& uv) const {
+    if (texture == 0 || fillAmount <= 0) return;
+    context.AddQuad(transform(), FilledRect(), texture, FilledUv(uv), FinalColor());
 }
 
 }  // namespace qv

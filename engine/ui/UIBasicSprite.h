@@ -1,6 +1,7 @@
 #pragma once
 // What sprites and textures share: a picture stretched over the widget's
 // rectangle, optionally filled only in part (progress bars, timers).
+#include "engine/render/Texture.h"
 #include "engine/ui/UIWidget.h"
 
 namespace qv {
@@ -24,6 +25,9 @@ public:
 
     // Sizes the widget to its picture's pixel size (no picture: unchanged).
     virtual void MakePixelPerfect() = 0;
+
+protected:
+    void DrawPicture(const UIDrawContext& context, TextureId texture, const Rect& uv) const;
 
 private:
     float fillAmount = 1;

@@ -1,8 +1,8 @@
 #include "engine/ui/UIButton.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/World.h"
 #include "engine/ui/UIBoxCollider.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/UISprite.h"
 
 namespace qv {
@@ -57,17 +57,20 @@ void UIButton::SetState(UIButtonState value, bool immediate) {
     if (!hasDefaultColor) SetDefaultColor(DefaultColor());  // before the first change overwrites it
     state = value;
     ApplySprite();
+    fade.Cancel();
     UIWidget* widget = TargetWidget();
     if (widget == nullptr) return;
-    fadeTo = StateColor(value);
+    const Color to = StateColor(value);
     if (immediate || duration <= 0) {
-        widget->SetColor(fadeTo);
-        fading = false;
+        widget->SetColor(to);
         return;
     }
-    fadeFrom = widget->GetColor();
-    fadeTime = 0;
-    fading = true;
+    const Color from = widget->GetColor();
+    Ref<UIWidget> target(widget);
+    // Unscaled: menus keep reacting while the game is paused.
+    fade = Tween::Value(&widget->gameObject(), 0, 1, duration, [target, from, to](float t) {
+               if (UIWidget* w = target.Get()) w->SetColor(Color::Lerp(from, to, t));
+           }).SetUnscaledTime();
 }
 
 void UIButton::ApplySprite() {
@@ -90,20 +93,6 @@ void UIButton::Start() {
         }
     }
     if (!isEnabled) SetState(UIButtonState::Disabled, true);
-}
-
-void UIButton::Update() {
-    if (!fading) return;
-    UIWidget* widget = TargetWidget();
-    if (widget == nullptr) {
-        fading = false;
-        return;
-    }
-    // Unscaled: menus keep reacting while the game is paused.
-    fadeTime += world().Time().unscaledDeltaTime;
-    const float t = math::Clamp01(fadeTime / duration);
-    widget->SetColor(Color::Lerp(fadeFrom, fadeTo, t));
-    if (t >= 1) fading = false;
 }
 
 void UIButton::OnPress(bool isPressed) {

@@ -1,7 +1,8 @@
 #pragma once
 // A clickable widget. It shows its state on a tween target (its own object
 // unless set): the target's widget takes the state's colour, fading over
-// `duration` seconds of unscaled time, and the target's sprite the state's
+// `duration` seconds of unscaled time (a value tween owned by the target, so
+// cancelling the target's tweens stops it), and the target's sprite the state's
 // sprite (an empty state sprite shows the normal one). A disabled button
 // turns its collider off, so touches fall through to what lies below.
 #include <functional>
@@ -10,6 +11,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/tween/TweenHandle.h"
 #include "engine/ui/UIEventHandler.h"
 
 namespace qv {
@@ -50,7 +52,6 @@ public:
     void SetState(UIButtonState value, bool immediate);
 
     void Start() override;
-    void Update() override;
     void OnPress(bool isPressed) override;
     void OnClick() override;
 
@@ -66,10 +67,7 @@ private:
     bool hasDefaultColor = false;
     bool isEnabled = true;
     UIButtonState state = UIButtonState::Normal;
-    // The running colour fade.
-    Color fadeFrom, fadeTo;
-    float fadeTime = 0;
-    bool fading = false;
+    TweenHandle fade;
 };
 
 }  // namespace qv

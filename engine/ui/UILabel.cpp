@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/ui/UIDrawContext.h"
 #include "engine/ui/UITextMetrics.h"
 
 namespace qv {
@@ -124,6 +125,34 @@ float UILabel::LineOffset(const UITextLine& line) const {
         case UITextAlignment::Right: return Width() - line.width;
         case UITextAlignment::Center: return (Width() - line.width) * 0.5f;
         default: return 0;
+    }
+}
+
+void UILabel::Draw(const UIDrawContext& context) const {
+    const auto& laidOut = Lines();
+    const Rect r = LocalRect();
+    const float pixels = context.PixelScale(transform());
+    const float alpha = FinalAlpha();
+    TextStyle style;
+    style.fontSize = fontSize * pixels;
+    style.effect = effect == UILabelEffect::Shadow    ? TextEffect::Shadow
+                   : effect == UILabelEffect::Outline ? TextEffect::Outline
+                                                      : TextEffect::None;
+    style.effectColor = effectColor;
+    style.effectColor.a *= alpha;
+    style.effectDistance = {effectDistance.x * pixels, -effectDistance.y * pixels};
+    style.align = TextAlign::Left;
+    style.verticalAlign = TextVerticalAlign::Top;
+    for (std::size_t i = 0; i < laidOut.size(); ++i) {
+        const UITextLine& line = laidOut[i];
+        const float top = r.YMax() - static_cast<float>(i) * LineHeight();
+        const float left = r.x + LineOffset(line);
+        for (const UITextRun& run : line.runs) {
+            // Markup colours keep their own alpha, faded like the label.
+            style.color = run.tinted ? run.color : GetColor();
+            style.color.a = run.tinted ? run.color.a * alpha : alpha;
+            context.list.AddText(context.layer, run.text, context.ToScreen(transform(), {left + run.x, top}), style);
+        }
     }
 }
 

@@ -63,6 +63,9 @@ public:
     // Lays the text out again now (font metrics changed under it).
     void MarkAsChanged();
 
+    // One text run per coloured stretch of each line, placed by its top-left.
+    void Draw(const UIDrawContext& context) const override;
+
 protected:
     void OnDimensionsChanged() override;
 

@@ -8,8 +8,14 @@
 // The stored value of the derived side is kept but not used. Root-local space
 // has its origin at the screen centre, x right, y up; world space is the
 // root's transform applied to it (identity unless the root is moved).
+// While enabled the root draws its tree each frame (a source of the
+// world's RenderSystem): widgets in order of panel depth, depth, then
+// hierarchy order, each cut to the clip regions of the panels above it; a
+// widget wholly clipped away or transparent adds nothing. Soft clip edges are
+// drawn hard.
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/render/IRenderSource.h"
 
 namespace qv {
 
@@ -17,7 +23,7 @@ class GameObject;
 
 enum class UIScaling { FixedWidth, FixedHeight };
 
-class UIRoot : public Component {
+class UIRoot : public Component, public IRenderSource {
 public:
     UIScaling Scaling() const { return scaling; }
     void SetScaling(UIScaling value) { scaling = value; }
@@ -41,6 +47,10 @@ public:
 
     // The root above (or on) an object, nullptr when it is not in a UI tree.
     static UIRoot* Find(const GameObject& object);
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void SubmitDraws(DrawList& list) override;
 
 private:
     UIScaling scaling = UIScaling::FixedWidth;

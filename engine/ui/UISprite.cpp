@@ -13,6 +13,10 @@ const Sprite* UISprite::GetSprite() const {
     return Sprites::Find(spriteName);
 }
 
+void UISprite::Draw(const UIDrawContext& context) const {
+    if (const Sprite* sprite = GetSprite()) DrawPicture(context, sprite->texture, sprite->UvRect());
+}
+
 void UISprite::MakePixelPerfect() {
     if (const Sprite* sprite = GetSprite()) SetDimensions(sprite->rect.width, sprite->rect.height);
 }

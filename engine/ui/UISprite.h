@@ -19,6 +19,7 @@ public:
     // The sprite shown, nullptr when the name is unknown (nothing is drawn).
     const Sprite* GetSprite() const;
     void MakePixelPerfect() override;
+    void Draw(const UIDrawContext& context) const override;
 
 private:
     std::string atlasName;

@@ -17,6 +17,7 @@ public:
     void SetUvRect(Rect value) { uvRect = value; }
 
     void MakePixelPerfect() override;
+    void Draw(const UIDrawContext& context) const override;
 
 private:
     std::string textureName;

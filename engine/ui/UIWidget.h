@@ -13,6 +13,7 @@ namespace qv {
 
 class UIPanel;
 class UIRoot;
+struct UIDrawContext;
 
 class UIWidget : public Component {
 public:
@@ -47,6 +48,10 @@ public:
     UIPanel* Panel() const;
     // Active, enabled, not fully transparent and not clipped away entirely.
     bool IsVisible() const;
+
+    // Adds the widget's items to the frame (a plain widget draws nothing:
+    // it is a rectangle for layout and touches).
+    virtual void Draw(const UIDrawContext& /*context*/) const {}
 
 protected:
     // Widgets whose content follows their size (labels) hook this.

@@ -51,9 +51,9 @@ TEST_F(UIControlsTest, ButtonFadesItsTargetToTheStateColourOnUnscaledTime) {
     button->pressed = {0.5f, 0.5f, 0.5f, 1};
     button->duration = 0.2f;
     scene.world.Time().timeScale = 0;  // a paused game
-    scene.Down({0, 0});  // the fade starts in the frame of the press
+    scene.Down({0, 0});  // the fade's tween steps from the next frame on
     EXPECT_EQ(art->SpriteName(), "Pressed");
-    scene.Step(5);  // 0.1 s: half way
+    scene.Step(6);  // 0.1 s: half way
     EXPECT_NEAR(art->GetColor().r, 0.75f, 0.02f);
     scene.Step(12);
     EXPECT_EQ(art->GetColor(), button->pressed);

@@ -1,0 +1,91 @@
+// How a UI root puts its tree into the frame's draw list.
+#include <algorithm>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/UIDrawContext.h"
+#include "engine/ui/UIPanel.h"
+#include "engine/ui/UIRoot.h"
+#include "engine/ui/UIWidget.h"
+
+namespace qv {
+namespace {
+
+struct Entry {
+    const UIWidget* widget;
+    int panelDepth;
+    int depth;
+    int order;
+};
+
+void Collect(const Transform& t, int& order, std::vector<Entry>& out) {
+    const GameObject& go = t.gameObject();
+    if (!go.ActiveInHierarchy() || go.IsDestroyed()) return;
+    for (const UIWidget* w : go.GetComponents<UIWidget>()) {
+        if (w->IsActiveAndEnabled()) out.push_back({w, UIPanel::DepthOf(go), w->Depth(), order++});
+    }
+    for (int i = 0; i < t.ChildCount(); ++i) Collect(*t.GetChild(i), order, out);
+}
+
+// The screen rectangle every clipping panel above the object leaves open;
+// false when no panel clips it.
+bool ClipOf(const GameObject& go, const UIRoot& root, Rect& out) {
+    bool clipped = false;
+    for (const Transform* t = &go.transform(); t != nullptr; t = t->Parent()) {
+        const UIPanel* panel = t->gameObject().GetComponent<UIPanel>();
+        if (panel == nullptr || !panel->IsActiveAndEnabled() || !panel->IsClipping()) continue;
+        Vector2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
+        for (const Vector3& c : panel->WorldClipCorners()) {
+            const Vector2 p = root.WorldToScreen(c);
+            lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+            hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+        }
+        const Rect r = Rect::FromMinMax(lo, hi);
+        out = clipped ? Rect::Intersect(out, r) : r;
+        clipped = true;
+    }
+    return clipped;
+}
+
+}  // namespace
+
+void UIRoot::OnEnable() { world().System<RenderSystem>().AddSource(this); }
+
+void UIRoot::OnDisable() {
+    if (auto* render = world().FindSystem<RenderSystem>()) render->RemoveSource(this);
+}
+
+void UIRoot::SubmitDraws(DrawList& list) {
+    std::vector<Entry> entries;
+    int order = 0;
+    Collect(transform(), order, entries);
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        if (a.panelDepth != b.panelDepth) return a.panelDepth < b.panelDepth;
+        if (a.depth != b.depth) return a.depth < b.depth;
+        return a.order < b.order;
+    });
+    const UIDrawContext context{list, DrawLayer{SortingLayers::IdOrDefault("UI"), 0, DrawSpace::Screen}, *this};
+    bool pushed = false;
+    Rect current;
+    for (const Entry& e : entries) {
+        if (!e.widget->IsVisible()) continue;
+        Rect clip;
+        const bool clipped = ClipOf(e.widget->gameObject(), *this, clip);
+        // Neighbours under the same panels share one clip rectangle.
+        if (pushed && (!clipped || !(clip == current))) {
+            list.PopClip();
+            pushed = false;
+        }
+        if (clipped && !pushed) {
+            list.PushClip(clip);
+            current = clip;
+            pushed = true;
+        }
+        e.widget->Draw(context);
+    }
+    if (pushed) list.PopClip();
+}
+
+}  // namespace qv
