@@ -1,0 +1,49 @@
+// The run loop with a real SDL window on the hidden video driver.
+#include <gtest/gtest.h>
+
+#include "engine/platform/sdl/SdlPlatform.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/SpriteRenderer.h"
+#include "tests/engine/platform_sdl/SdlTestScene.h"
+
+using namespace qv;
+
+namespace {
+
+class Counter : public Component {
+public:
+    void Update() override { ++updates; }
+    void OnApplicationQuit() override { quit = true; }
+    int updates = 0;
+    bool quit = false;
+};
+
+class SdlPlatformTest : public test::NoDisplayTest {};
+
+TEST_F(SdlPlatformTest, RunsFramesIntoTheWindowUntilQuit) {
+    World world;
+    Application::SetTargetFrameRate(1000);  // keep the test quick
+    auto* counter = world.CreateObject("Counter")->AddComponent<Counter>();
+    auto* sprite = world.CreateObject("Ship")->AddComponent<SpriteRenderer>();
+    sprite->SetTexture(test::SolidTexture("ship", 16, 255, 255, 255));
+
+    SdlPlatform platform;
+    ASSERT_TRUE(platform.Open());
+    // No display: the hidden driver has no accelerated renderer, so the software one stands in.
+    EXPECT_FALSE(platform.Accelerated());
+    EXPECT_STREQ(platform.RendererName(), "software");
+    EXPECT_EQ(Screen::Width() * 16, Screen::Height() * 9);  // portrait 9:16
+    EXPECT_EQ(platform.Run(world, 3), 3);
+    EXPECT_EQ(counter->updates, 3);
+    ASSERT_NE(platform.Backend(), nullptr);
+    EXPECT_EQ(platform.Backend()->LastFrame().items, 1);
+    EXPECT_EQ(&world.System<RenderSystem>().Backend(), &world.System<RenderSystem>().NullBackend());
+
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    EXPECT_EQ(platform.Run(world), 0);
+    EXPECT_TRUE(counter->quit);
+}
+
+}  // namespace
