@@ -1,10 +1,14 @@
 #pragma once
 // Everything of the UI toolkit, for code that wants it all.
+#include "engine/ui/UIAnimationClip.h"
+#include "engine/ui/UIAnimator.h"
+#include "engine/ui/UIAutomation.h"
 #include "engine/ui/UIBasicSprite.h"
 #include "engine/ui/UIBoxCollider.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UICamera.h"
 #include "engine/ui/UIDragScrollView.h"
+#include "engine/ui/UIDrawContext.h"
 #include "engine/ui/UIEventHandler.h"
 #include "engine/ui/UIEventListener.h"
 #include "engine/ui/UIGrid.h"
@@ -24,6 +28,7 @@
 #include "engine/ui/UITextMetrics.h"
 #include "engine/ui/UITexture.h"
 #include "engine/ui/UIToggle.h"
+#include "engine/ui/UITreeDump.h"
 #include "engine/ui/UIUtf8.h"
 #include "engine/ui/UIWidget.h"
 #include "engine/ui/UIWrapContent.h"
