@@ -9,6 +9,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "tests/engine/platform_sdl/SdlTestScene.h"
+#include "tests/support/AllocationCounter.h"
 
 using namespace qv;
 
@@ -79,6 +80,36 @@ TEST_F(BatchBreakTest, ClipAndBlendChangesStartNewBatches) {
     target.Backend().Draw(list);
     EXPECT_EQ(target.Backend().LastFrame().geometryCalls, 3);
     EXPECT_EQ(target.Backend().LastFrame().items, 5);
+}
+
+TEST_F(BatchBreakTest, SteadyFramesAllocateNothingInTheBackend) {
+    World world;
+    const Sprite* sprite = Sprites::OfTexture(test::SolidTexture("steady", 8, 90, 90, 200));
+    for (int i = 0; i < 500; ++i) {
+        auto* r = world.CreateObject("Bullet")->AddComponent<SpriteRenderer>();
+        r->SetSprite(sprite);
+        r->SetSortingOrder(i % 3);
+        r->transform().SetPosition({(i % 25) * 0.4f - 5, (i / 25) * 0.9f - 9, 0});
+    }
+    struct Hud : IRenderSource {
+        void SubmitDraws(DrawList& list) override {
+            list.PushClip({0, 0, 1080, 300});
+            TextStyle style;
+            style.effect = TextEffect::Outline;
+            list.AddText({SortingLayers::Find("UI"), 0, DrawSpace::Screen}, "Score 12,500", {20, 280}, style);
+            list.PopClip();
+        }
+    } hud;
+    auto& render = world.System<RenderSystem>();
+    render.AddSource(&hud);
+    SdlOffscreenTarget target(1080, 1920);
+    ASSERT_TRUE(target.Valid());
+    for (int frame = 0; frame < 3; ++frame) target.Backend().Draw(render.BuildFrame(1080, 1920));
+    test::AllocationCounter counter;
+    for (int frame = 0; frame < 5; ++frame) target.Backend().Draw(render.BuildFrame(1080, 1920));
+    EXPECT_EQ(counter.Count(), 0u);
+    EXPECT_EQ(target.Backend().LastFrame().textDraws, 1);
+    render.RemoveSource(&hud);
 }
 
 }  // namespace
