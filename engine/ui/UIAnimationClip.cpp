@@ -38,8 +38,12 @@ void UIAnimClip::Apply(Transform& owner, float time) const {
         if (target == nullptr) continue;
         const Vector3 v = track.Sample(time);
         switch (track.property) {
-            case UIAnimProperty::LocalPosition: target->SetLocalPosition(v); break;
-            case UIAnimProperty::LocalScale: target->SetLocalScale(v); break;
+            case UIAnimProperty::LocalPosition:
+                target->SetLocalPosition(v);
+                break;
+            case UIAnimProperty::LocalScale:
+                target->SetLocalScale(v);
+                break;
             case UIAnimProperty::Alpha:
                 if (auto* widget = target->gameObject().GetComponent<UIWidget>()) {
                     widget->SetAlpha(v.x);

@@ -17,7 +17,9 @@ std::int32_t UIAnimator::StringToHash(std::string_view name) {
     return static_cast<std::int32_t>(hash);
 }
 
-void UIAnimator::AddState(UIAnimState state) { states.push_back(std::move(state)); }
+void UIAnimator::AddState(UIAnimState state) {
+    states.push_back(std::move(state));
+}
 
 const UIAnimState* UIAnimator::Current() const {
     if (states.empty()) return nullptr;
@@ -30,7 +32,9 @@ const std::string& UIAnimator::CurrentStateName() const {
     return s != nullptr ? s->name : none;
 }
 
-std::int32_t UIAnimator::CurrentStateHash() const { return StringToHash(CurrentStateName()); }
+std::int32_t UIAnimator::CurrentStateHash() const {
+    return StringToHash(CurrentStateName());
+}
 
 bool UIAnimator::Play(std::string_view stateName) {
     for (std::size_t i = 0; i < states.size(); ++i) {

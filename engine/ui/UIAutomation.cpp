@@ -11,15 +11,23 @@
 
 namespace qv {
 
-UIAutomation::UIAutomation(World& w) : world(w) { world.AddPhaseSystem(FramePhase::Input, this); }
+UIAutomation::UIAutomation(World& w) : world(w) {
+    world.AddPhaseSystem(FramePhase::Input, this);
+}
 
 void UIAutomation::Send(const Frame& frame) {
     InputState& input = world.Input();
     for (const Event& e : frame) {
         switch (e.kind) {
-            case Kind::Down: input.QueueTouchDown(FINGER, e.position); break;
-            case Kind::Move: input.QueueTouchMove(FINGER, e.position); break;
-            case Kind::Up: input.QueueTouchUp(FINGER, e.position); break;
+            case Kind::Down:
+                input.QueueTouchDown(FINGER, e.position);
+                break;
+            case Kind::Move:
+                input.QueueTouchMove(FINGER, e.position);
+                break;
+            case Kind::Up:
+                input.QueueTouchUp(FINGER, e.position);
+                break;
         }
     }
     inFlight = true;

@@ -25,8 +25,10 @@ public:
     // False (and an error in the log) when the path names no active object.
     static bool TapPath(World& world, std::string_view path);
     static void TapAt(World& world, Vector2 screenPoint);
-    static bool DragPath(World& world, std::string_view path, Vector2 deltaPixels, int steps = DEFAULT_DRAG_STEPS);
-    static void DragAt(World& world, Vector2 screenPoint, Vector2 deltaPixels, int steps = DEFAULT_DRAG_STEPS);
+    static bool DragPath(World& world, std::string_view path, Vector2 deltaPixels,
+                         int steps = DEFAULT_DRAG_STEPS);
+    static void DragAt(World& world, Vector2 screenPoint, Vector2 deltaPixels,
+                       int steps = DEFAULT_DRAG_STEPS);
     // Every queued touch has reached the frame's input (a tap is idle again
     // after the frame of its release).
     static bool IsIdle(World& world);

@@ -4,7 +4,9 @@
 
 namespace qv {
 
-void UIBasicSprite::SetFillAmount(float value) { fillAmount = math::Clamp01(value); }
+void UIBasicSprite::SetFillAmount(float value) {
+    fillAmount = math::Clamp01(value);
+}
 
 Rect UIBasicSprite::FilledRect() const {
     Rect r = LocalRect();

@@ -15,8 +15,12 @@ Rect UIBoxCollider::LocalRect() const {
     return {center.x - size.x * 0.5f, center.y - size.y * 0.5f, size.x, size.y};
 }
 
-Vector2 UIBoxCollider::Size() const { return LocalRect().Size(); }
-Vector2 UIBoxCollider::Center() const { return LocalRect().Center(); }
+Vector2 UIBoxCollider::Size() const {
+    return LocalRect().Size();
+}
+Vector2 UIBoxCollider::Center() const {
+    return LocalRect().Center();
+}
 
 void UIBoxCollider::SetSize(Vector2 value) {
     center = Center();
@@ -39,7 +43,8 @@ bool UIBoxCollider::ContainsWorldPoint(Vector3 world) const {
 int UIBoxCollider::RaycastDepth() const {
     if (const auto* widget = gameObject().GetComponent<UIWidget>()) return widget->Depth();
     int best = INT_MIN;
-    for (const UIWidget* w : gameObject().GetComponentsInChildren<UIWidget>()) best = std::max(best, w->Depth());
+    for (const UIWidget* w : gameObject().GetComponentsInChildren<UIWidget>())
+        best = std::max(best, w->Depth());
     return best == INT_MIN ? 0 : best;
 }
 

@@ -1,15 +1,17 @@
 #include "engine/ui/UIButton.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/ui/UIBoxCollider.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/UIBoxCollider.h"
 #include "engine/ui/UISprite.h"
 
 namespace qv {
 
 UIButton* UIButton::current = nullptr;
 
-GameObject* UIButton::TweenTarget() const { return hasTweenTarget ? tweenTarget.Get() : &gameObject(); }
+GameObject* UIButton::TweenTarget() const {
+    return hasTweenTarget ? tweenTarget.Get() : &gameObject();
+}
 
 void UIButton::SetTweenTarget(GameObject* target) {
     tweenTarget = target;
@@ -46,10 +48,14 @@ void UIButton::SetIsEnabled(bool value) {
 
 Color UIButton::StateColor(UIButtonState s) const {
     switch (s) {
-        case UIButtonState::Hover: return hover;
-        case UIButtonState::Pressed: return pressed;
-        case UIButtonState::Disabled: return disabledColor;
-        default: return DefaultColor();
+        case UIButtonState::Hover:
+            return hover;
+        case UIButtonState::Pressed:
+            return pressed;
+        case UIButtonState::Disabled:
+            return disabledColor;
+        default:
+            return DefaultColor();
     }
 }
 

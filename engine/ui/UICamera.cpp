@@ -20,7 +20,9 @@ void UICamera::Awake() {
     if (!root) Log::Error("[UICamera] No UIRoot on or above " + gameObject().Name());
 }
 
-UIRoot* UICamera::Root() const { return root.Get(); }
+UIRoot* UICamera::Root() const {
+    return root.Get();
+}
 
 GameObject* UICamera::Raycast(Vector2 screenPixels) const {
     const UIRoot* r = root.Get();
@@ -38,12 +40,19 @@ Vector3 UICamera::ScreenToWorld(Vector2 screenPixels) const {
 }
 
 bool UICamera::IsPressed(const GameObject& object) const {
-    return std::any_of(touches.begin(), touches.end(), [&](const UITouchInfo& t) { return t.pressed == &object; });
+    return std::any_of(touches.begin(), touches.end(),
+                       [&](const UITouchInfo& t) { return t.pressed == &object; });
 }
 
-UICamera* UICamera::Current() { return currentCamera; }
-const UITouchInfo* UICamera::CurrentTouch() { return currentTouch; }
-int UICamera::CurrentTouchId() { return currentTouch != nullptr ? currentTouch->fingerId : -1; }
+UICamera* UICamera::Current() {
+    return currentCamera;
+}
+const UITouchInfo* UICamera::CurrentTouch() {
+    return currentTouch;
+}
+int UICamera::CurrentTouchId() {
+    return currentTouch != nullptr ? currentTouch->fingerId : -1;
+}
 
 template <typename Fn>
 void UICamera::Notify(GameObject* target, const UITouchInfo* touch, Fn&& call) {

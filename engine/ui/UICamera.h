@@ -21,12 +21,12 @@ class UIRoot;
 
 struct UITouchInfo {
     int fingerId = 0;
-    Vector2 position;       // screen pixels
-    Vector2 delta;          // this frame
-    Vector2 totalDelta;     // since the press
+    Vector2 position;    // screen pixels
+    Vector2 delta;       // this frame
+    Vector2 totalDelta;  // since the press
     Vector2 pressPosition;
     Ref<GameObject> pressed;
-    bool primary = false;   // the finger that drags
+    bool primary = false;  // the finger that drags
     bool dragStarted = false;
     bool clickable = true;
 };

@@ -10,7 +10,9 @@ UIScrollView* UIDragScrollView::View() {
     return scrollView.Get();
 }
 
-void UIDragScrollView::Start() { View(); }
+void UIDragScrollView::Start() {
+    View();
+}
 
 void UIDragScrollView::OnPress(bool pressed) {
     if (UIScrollView* view = View()) view->Press(pressed);

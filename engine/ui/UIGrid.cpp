@@ -33,11 +33,13 @@ std::vector<Transform*> UIGrid::GetChildList() const {
             break;
         case UIGridSorting::Custom:
             if (onCustomSort) {
-                std::stable_sort(list.begin(), list.end(),
-                                 [this](const Transform* a, const Transform* b) { return onCustomSort(*a, *b); });
+                std::stable_sort(list.begin(), list.end(), [this](const Transform* a, const Transform* b) {
+                    return onCustomSort(*a, *b);
+                });
             }
             break;
-        case UIGridSorting::None: break;
+        case UIGridSorting::None:
+            break;
     }
     return list;
 }
@@ -57,7 +59,8 @@ void UIGrid::Reposition() {
         cells.push_back({column * cellWidth, -row * cellHeight});
     }
     const Vector2 po = uimath::PivotOffset(pivot);
-    const Vector2 shift{math::Lerp(0.0f, lastColumn * cellWidth, po.x), math::Lerp(-lastRow * cellHeight, 0.0f, po.y)};
+    const Vector2 shift{math::Lerp(0.0f, lastColumn * cellWidth, po.x),
+                        math::Lerp(-lastRow * cellHeight, 0.0f, po.y)};
     for (std::size_t i = 0; i < list.size(); ++i) {
         const float z = list[i]->LocalPosition().z;
         list[i]->SetLocalPosition({cells[i].x - shift.x, cells[i].y - shift.y, z});
@@ -65,7 +68,9 @@ void UIGrid::Reposition() {
     if (auto callback = onReposition) callback();
 }
 
-void UIGrid::Start() { Reposition(); }
+void UIGrid::Start() {
+    Reposition();
+}
 
 void UIGrid::Update() {
     if (repositionNow) Reposition();

@@ -10,8 +10,12 @@ Ref<UIInput> selection;
 
 UIInput* UIInput::current = nullptr;
 
-UIInput* UIInput::Selection() { return selection.Get(); }
-bool UIInput::IsSelected() const { return selection.Get() == this; }
+UIInput* UIInput::Selection() {
+    return selection.Get();
+}
+bool UIInput::IsSelected() const {
+    return selection.Get() == this;
+}
 
 void UIInput::Run(UIInput& input, const std::vector<std::function<void()>>& handlers) {
     UIInput* outer = current;
@@ -53,7 +57,9 @@ void UIInput::DeleteBackward() {
     SetValue(value.substr(0, end));
 }
 
-void UIInput::Submit() { Run(*this, onSubmit); }
+void UIInput::Submit() {
+    Run(*this, onSubmit);
+}
 
 void UIInput::InjectText(std::string_view text) {
     if (UIInput* input = Selection()) input->Insert(text);
@@ -65,7 +71,9 @@ void UIInput::InjectSubmit() {
     if (UIInput* input = Selection()) input->Submit();
 }
 
-void UIInput::Start() { UpdateLabel(); }
+void UIInput::Start() {
+    UpdateLabel();
+}
 
 void UIInput::OnDisable() {
     if (IsSelected()) selection.Reset();

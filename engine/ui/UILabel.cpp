@@ -44,7 +44,9 @@ void UILabel::SetSupportEncoding(bool value) {
     Relayout();
 }
 
-void UILabel::MarkAsChanged() { Relayout(); }
+void UILabel::MarkAsChanged() {
+    Relayout();
+}
 
 void UILabel::OnDimensionsChanged() {
     if (!laying) Relayout();
@@ -53,7 +55,8 @@ void UILabel::OnDimensionsChanged() {
 UITextAlignment UILabel::EffectiveAlignment() const {
     if (alignment != UITextAlignment::Automatic) return alignment;
     const float px = PivotOffset().x;
-    return px < 0.25f ? UITextAlignment::Left : (px > 0.75f ? UITextAlignment::Right : UITextAlignment::Center);
+    return px < 0.25f ? UITextAlignment::Left
+                      : (px > 0.75f ? UITextAlignment::Right : UITextAlignment::Center);
 }
 
 void UILabel::Relayout() {
@@ -73,7 +76,8 @@ void UILabel::Relayout() {
     settings.maxLines = maxLineCount;
     if (overflow == UILabelOverflow::ClampContent) {
         // As many whole lines as the height holds, at least one.
-        const int fit = std::max(1, static_cast<int>(std::floor((Height() + spacingY) / LineHeight() + 1e-4f)));
+        const int fit =
+            std::max(1, static_cast<int>(std::floor((Height() + spacingY) / LineHeight() + 1e-4f)));
         settings.maxLines = maxLineCount > 0 ? std::min(maxLineCount, fit) : fit;
     }
     lines = uitext::Layout(spans, settings);
@@ -122,9 +126,12 @@ Vector2 UILabel::PrintedSize() const {
 
 float UILabel::LineOffset(const UITextLine& line) const {
     switch (EffectiveAlignment()) {
-        case UITextAlignment::Right: return Width() - line.width;
-        case UITextAlignment::Center: return (Width() - line.width) * 0.5f;
-        default: return 0;
+        case UITextAlignment::Right:
+            return Width() - line.width;
+        case UITextAlignment::Center:
+            return (Width() - line.width) * 0.5f;
+        default:
+            return 0;
     }
 }
 
@@ -151,7 +158,8 @@ void UILabel::Draw(const UIDrawContext& context) const {
             // Markup colours keep their own alpha, faded like the label.
             style.color = run.tinted ? run.color : GetColor();
             style.color.a = run.tinted ? run.color.a * alpha : alpha;
-            context.list.AddText(context.layer, run.text, context.ToScreen(transform(), {left + run.x, top}), style);
+            context.list.AddText(context.layer, run.text, context.ToScreen(transform(), {left + run.x, top}),
+                                 style);
         }
     }
 }

@@ -99,8 +99,8 @@ std::string EncodeColor(Color color) {
     if (byte(color.a) == 255) {
         std::snprintf(buffer, sizeof buffer, "[%02X%02X%02X]", byte(color.r), byte(color.g), byte(color.b));
     } else {
-        std::snprintf(buffer, sizeof buffer, "[%02X%02X%02X%02X]", byte(color.r), byte(color.g), byte(color.b),
-                      byte(color.a));
+        std::snprintf(buffer, sizeof buffer, "[%02X%02X%02X%02X]", byte(color.r), byte(color.g),
+                      byte(color.b), byte(color.a));
     }
     return buffer;
 }

@@ -31,7 +31,9 @@ bool UIPanel::ClipContains(Vector3 worldPoint) const {
     return p.x >= r.x && p.x <= r.XMax() && p.y >= r.y && p.y <= r.YMax();
 }
 
-UIPanel* UIPanel::Find(const GameObject& object) { return object.GetComponentInParent<UIPanel>(); }
+UIPanel* UIPanel::Find(const GameObject& object) {
+    return object.GetComponentInParent<UIPanel>();
+}
 
 int UIPanel::DepthOf(const GameObject& object) {
     const UIPanel* panel = Find(object);

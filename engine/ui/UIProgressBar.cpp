@@ -26,7 +26,9 @@ void UIProgressBar::SetValue(float v) {
     current = outer;
 }
 
-void UIProgressBar::Start() { ForceUpdate(); }
+void UIProgressBar::Start() {
+    ForceUpdate();
+}
 
 void UIProgressBar::ForceUpdate() {
     UIWidget* widget = foregroundWidget.Get();

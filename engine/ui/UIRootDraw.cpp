@@ -51,7 +51,9 @@ bool ClipOf(const GameObject& go, const UIRoot& root, Rect& out) {
 
 }  // namespace
 
-void UIRoot::OnEnable() { world().System<RenderSystem>().AddSource(this); }
+void UIRoot::OnEnable() {
+    world().System<RenderSystem>().AddSource(this);
+}
 
 void UIRoot::OnDisable() {
     if (auto* render = world().FindSystem<RenderSystem>()) render->RemoveSource(this);
@@ -66,7 +68,8 @@ void UIRoot::SubmitDraws(DrawList& list) {
         if (a.depth != b.depth) return a.depth < b.depth;
         return a.order < b.order;
     });
-    const UIDrawContext context{list, DrawLayer{SortingLayers::IdOrDefault("UI"), 0, DrawSpace::Screen}, *this};
+    const UIDrawContext context{list, DrawLayer{SortingLayers::IdOrDefault("UI"), 0, DrawSpace::Screen},
+                                *this};
     bool pushed = false;
     Rect current;
     for (const Entry& e : entries) {

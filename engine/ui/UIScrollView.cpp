@@ -15,8 +15,8 @@
 
 namespace qv {
 namespace {
-constexpr float STOP_SPEED = 1.0f;     // units per second below which momentum ends
-constexpr float SPRING_DONE = 0.05f;   // units from the target at which the spring snaps
+constexpr float STOP_SPEED = 1.0f;        // units per second below which momentum ends
+constexpr float SPRING_DONE = 0.05f;      // units from the target at which the spring snaps
 constexpr float OVERSCROLL_DAMPING = 30;  // per second, for momentum carried past an edge
 
 Rect Extend(const Rect& r, Vector2 p, bool& any) {
@@ -35,9 +35,15 @@ void UIScrollView::Awake() {
     if (!panel) Log::Error("[UIScrollView] No UIPanel on " + gameObject().Name());
 }
 
-UIProgressBar* UIScrollView::HorizontalScrollBar() const { return horizontalScrollBar.Get(); }
-UIProgressBar* UIScrollView::VerticalScrollBar() const { return verticalScrollBar.Get(); }
-UIPanel* UIScrollView::Panel() const { return panel.Get(); }
+UIProgressBar* UIScrollView::HorizontalScrollBar() const {
+    return horizontalScrollBar.Get();
+}
+UIProgressBar* UIScrollView::VerticalScrollBar() const {
+    return verticalScrollBar.Get();
+}
+UIPanel* UIScrollView::Panel() const {
+    return panel.Get();
+}
 
 void UIScrollView::HookBar(UIProgressBar* bar) {
     if (bar == nullptr) return;
@@ -79,7 +85,8 @@ Rect UIScrollView::Bounds() const {
     bool any = false;
     for (const UIWidget* w : gameObject().GetComponentsInChildren<UIWidget>()) {
         if (&w->gameObject() == &gameObject() || !w->IsActiveAndEnabled()) continue;
-        for (const Vector3& corner : w->WorldCorners()) bounds = Extend(bounds, pt.InverseTransformPoint(corner).XY(), any);
+        for (const Vector3& corner : w->WorldCorners())
+            bounds = Extend(bounds, pt.InverseTransformPoint(corner).XY(), any);
     }
     for (const UIWrapContent* wrap : gameObject().GetComponentsInChildren<UIWrapContent>()) {
         Rect range;
@@ -93,10 +100,13 @@ Rect UIScrollView::Bounds() const {
 bool UIScrollView::ShouldMove() const {
     const Rect view = ViewRect(), content = Bounds();
     const float slack = 0.001f;
-    return (CanMoveX() && content.width > view.width + slack) || (CanMoveY() && content.height > view.height + slack);
+    return (CanMoveX() && content.width > view.width + slack) ||
+           (CanMoveY() && content.height > view.height + slack);
 }
 
-bool UIScrollView::IsMoving() const { return pressed || springing || momentum.SqrMagnitude() > 0; }
+bool UIScrollView::IsMoving() const {
+    return pressed || springing || momentum.SqrMagnitude() > 0;
+}
 
 Vector2 UIScrollView::ConstrainOffset() const {
     const Rect view = ViewRect(), content = Bounds();
@@ -272,7 +282,9 @@ void UIScrollView::SetDragAmount(float x, float y) {
     MoveRelative({d.x * scale.x, d.y * scale.y});
 }
 
-void UIScrollView::ResetPosition() { SetDragAmount(0, 0); }
+void UIScrollView::ResetPosition() {
+    SetDragAmount(0, 0);
+}
 
 void UIScrollView::UpdateScrollbars() {
     if (updatingBars) return;
@@ -280,7 +292,8 @@ void UIScrollView::UpdateScrollbars() {
     const Rect view = ViewRect(), content = Bounds();
     const Vector2 amount = DragAmount();
     if (auto* bar = horizontalScrollBar.Get()) {
-        if (auto* sb = dynamic_cast<UIScrollBar*>(bar)) sb->SetBarSize(content.width > 0 ? view.width / content.width : 1);
+        if (auto* sb = dynamic_cast<UIScrollBar*>(bar))
+            sb->SetBarSize(content.width > 0 ? view.width / content.width : 1);
         bar->SetValue(amount.x);
     }
     if (auto* bar = verticalScrollBar.Get()) {

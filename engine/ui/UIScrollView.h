@@ -27,9 +27,9 @@ public:
     UIDragEffect dragEffect = UIDragEffect::MomentumAndSpring;
     bool restrictWithinPanel = true;
     bool disableDragIfFits = false;
-    float momentumDamping = 6;    // per second: the speed falls to 1/e in 1/damping s
-    float springStrength = 13;    // see uimath::SpringLerp
-    float scrollWheelStep = 50;   // units per wheel notch
+    float momentumDamping = 6;   // per second: the speed falls to 1/e in 1/damping s
+    float springStrength = 13;   // see uimath::SpringLerp
+    float scrollWheelStep = 50;  // units per wheel notch
     std::function<void()> onDragStarted;
     std::function<void()> onDragFinished;
     std::function<void()> onStoppedMoving;

@@ -10,7 +10,9 @@ void UISlider::OnPress(bool pressed) {
     if (pressed) SetFromTouch();
 }
 
-void UISlider::OnDrag(Vector2 /*delta*/) { SetFromTouch(); }
+void UISlider::OnDrag(Vector2 /*delta*/) {
+    SetFromTouch();
+}
 
 void UISlider::SetFromTouch() {
     const UICamera* camera = UICamera::Current();

@@ -127,7 +127,8 @@ std::vector<UITextLine> Layout(const std::vector<UITextSpan>& spans, const UITex
 
 float Measure(std::string_view text, float fontSize, std::string_view font) {
     float width = 0;
-    for (std::size_t pos = 0; pos < text.size();) width += UITextMetrics::Advance(DecodeUtf8(text, pos), fontSize, font);
+    for (std::size_t pos = 0; pos < text.size();)
+        width += UITextMetrics::Advance(DecodeUtf8(text, pos), fontSize, font);
     return width;
 }
 

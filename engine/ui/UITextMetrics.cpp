@@ -31,6 +31,8 @@ void UITextMetrics::SetAdvanceFunction(AdvanceFunction function) {
     ++version;
 }
 
-int UITextMetrics::Version() { return version; }
+int UITextMetrics::Version() {
+    return version;
+}
 
 }  // namespace qv

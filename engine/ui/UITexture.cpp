@@ -2,9 +2,13 @@
 
 namespace qv {
 
-TextureId UITexture::GetTextureId() const { return textureName.empty() ? 0 : Textures::IdOf(textureName); }
+TextureId UITexture::GetTextureId() const {
+    return textureName.empty() ? 0 : Textures::IdOf(textureName);
+}
 
-void UITexture::Draw(const UIDrawContext& context) const { DrawPicture(context, GetTextureId(), uvRect); }
+void UITexture::Draw(const UIDrawContext& context) const {
+    DrawPicture(context, GetTextureId(), uvRect);
+}
 
 void UITexture::MakePixelPerfect() {
     if (const Texture* texture = Textures::Find(textureName)) {

@@ -23,7 +23,9 @@ void UIToggle::Start() {
     if (UIWidget* sprite = activeSprite.Get()) sprite->SetAlpha(value ? 1.0f : 0.0f);
 }
 
-void UIToggle::OnDisable() { std::erase(Live(), this); }
+void UIToggle::OnDisable() {
+    std::erase(Live(), this);
+}
 
 UIToggle* UIToggle::GetActiveToggle(int g) {
     if (g == 0) return nullptr;

@@ -89,7 +89,8 @@ bool ScreenRectOf(const GameObject& go, const UIRoot& root, bool colliderFirst, 
     return false;
 }
 
-void Walk(const Transform& t, const UIRoot& root, const std::string& parentPath, std::vector<UINodeInfo>& out) {
+void Walk(const Transform& t, const UIRoot& root, const std::string& parentPath,
+          std::vector<UINodeInfo>& out) {
     const GameObject& go = t.gameObject();
     if (go.IsDestroyed()) return;
     UINodeInfo node;

@@ -38,7 +38,9 @@ std::array<Vector3, 4> UIWidget::WorldCorners() const {
             t.TransformPoint({r.XMax(), r.YMax(), 0}), t.TransformPoint({r.XMax(), r.y, 0})};
 }
 
-UIPanel* UIWidget::Panel() const { return UIPanel::Find(gameObject()); }
+UIPanel* UIWidget::Panel() const {
+    return UIPanel::Find(gameObject());
+}
 
 bool UIWidget::IsVisible() const {
     if (!IsActiveAndEnabled() || FinalAlpha() <= 0.001f) return false;

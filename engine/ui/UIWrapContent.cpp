@@ -10,7 +10,9 @@
 
 namespace qv {
 
-bool UIWrapContent::IsHorizontal() const { return horizontal; }
+bool UIWrapContent::IsHorizontal() const {
+    return horizontal;
+}
 
 bool UIWrapContent::InRange(int realIndex) const {
     return minIndex == maxIndex || (minIndex <= realIndex && realIndex <= maxIndex);
@@ -76,7 +78,8 @@ void UIWrapContent::WrapContent() {
     if (p == nullptr || rows.empty()) return;
     // The middle of the panel's view, in the list's own space.
     Vector2 centre;
-    for (const Vector3& corner : p->WorldClipCorners()) centre += transform().InverseTransformPoint(corner).XY() * 0.25f;
+    for (const Vector3& corner : p->WorldClipCorners())
+        centre += transform().InverseTransformPoint(corner).XY() * 0.25f;
     const float extents = itemSize * static_cast<float>(rows.size()) * 0.5f;
     const float span = extents * 2;
     for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -112,7 +115,8 @@ bool UIWrapContent::RangeBounds(Rect& panelSpace) const {
     bool any = false;
     for (const auto& ref : rows) {
         const Transform* row = ref.Get();
-        if (row == nullptr || row->Parent() != &transform() || !row->gameObject().ActiveInHierarchy()) continue;
+        if (row == nullptr || row->Parent() != &transform() || !row->gameObject().ActiveInHierarchy())
+            continue;
         const Vector3 origin = row->LocalPosition();
         for (const UIWidget* w : row->gameObject().GetComponentsInChildren<UIWidget>()) {
             for (const Vector3& corner : w->WorldCorners()) {
@@ -126,12 +130,14 @@ bool UIWrapContent::RangeBounds(Rect& panelSpace) const {
             }
         }
     }
-    const float first = static_cast<float>(minIndex) * itemSize, last = static_cast<float>(maxIndex) * itemSize;
+    const float first = static_cast<float>(minIndex) * itemSize,
+                last = static_cast<float>(maxIndex) * itemSize;
     const Vector2 a = horizontal ? Vector2{first + lo.x, lo.y} : Vector2{lo.x, first + lo.y};
     const Vector2 b = horizontal ? Vector2{last + hi.x, hi.y} : Vector2{hi.x, last + hi.y};
     const Vector3 pa = p->transform().InverseTransformPoint(transform().TransformPoint(a));
     const Vector3 pb = p->transform().InverseTransformPoint(transform().TransformPoint(b));
-    panelSpace = Rect::FromMinMax({std::min(pa.x, pb.x), std::min(pa.y, pb.y)}, {std::max(pa.x, pb.x), std::max(pa.y, pb.y)});
+    panelSpace = Rect::FromMinMax({std::min(pa.x, pb.x), std::min(pa.y, pb.y)},
+                                  {std::max(pa.x, pb.x), std::max(pa.y, pb.y)});
     return true;
 }
 

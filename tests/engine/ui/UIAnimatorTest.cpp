@@ -24,8 +24,9 @@ protected:
     }
     static UIAnimClip Clip(float fromY, float toY, float seconds) {
         UIAnimClip clip;
-        clip.tracks.push_back(
-            {"TopBar", UIAnimProperty::LocalPosition, {{0, {0, fromY, 0}}, {seconds, {0, toY, 0}, Ease::OutCubic}}});
+        clip.tracks.push_back({"TopBar",
+                               UIAnimProperty::LocalPosition,
+                               {{0, {0, fromY, 0}}, {seconds, {0, toY, 0}, Ease::OutCubic}}});
         return clip;
     }
     float BarY() const { return bar->transform().LocalPosition().y; }

@@ -25,7 +25,8 @@ protected:
         scene.world.CreateObject("Hidden", &menu->transform())->SetActive(false);
     }
     const UINodeInfo* Node(const std::vector<UINodeInfo>& nodes, const std::string& path) {
-        auto it = std::find_if(nodes.begin(), nodes.end(), [&](const UINodeInfo& n) { return n.path == path; });
+        auto it =
+            std::find_if(nodes.begin(), nodes.end(), [&](const UINodeInfo& n) { return n.path == path; });
         return it != nodes.end() ? &*it : nullptr;
     }
 
@@ -39,8 +40,8 @@ TEST_F(UIAutomationTest, DumpListsEveryNodeWithItsPathStateAndPixels) {
     const auto nodes = UITreeDump::Dump(scene.world);
     std::vector<std::string> paths;
     for (const auto& n : nodes) paths.push_back(n.path);
-    EXPECT_EQ(paths, (std::vector<std::string>{"UIRoot", "UIRoot/Menu", "UIRoot/Menu/Start", "UIRoot/Menu/Start/Caption",
-                                               "UIRoot/Menu/Hidden"}));
+    EXPECT_EQ(paths, (std::vector<std::string>{"UIRoot", "UIRoot/Menu", "UIRoot/Menu/Start",
+                                               "UIRoot/Menu/Start/Caption", "UIRoot/Menu/Hidden"}));
     const UINodeInfo* button = Node(nodes, "UIRoot/Menu/Start");
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->type, "UIButton");
@@ -91,7 +92,9 @@ TEST_F(UIAutomationTest, UnknownOrInactivePathsAreRefused) {
 TEST_F(UIAutomationTest, ACoveredTargetIsReportedAndTheTopWidgetGetsTheTap) {
     GameObject* dialog = scene.world.CreateObject("Dialog", &scene.rootObject->transform());
     dialog->AddComponent<UIPanel>()->SetDepth(5);
-    auto* blocker = scene.Add("Blocker", &dialog->transform(), {0, 0}, {540, 960})->gameObject().AddComponent<EventProbe>();
+    auto* blocker = scene.Add("Blocker", &dialog->transform(), {0, 0}, {540, 960})
+                        ->gameObject()
+                        .AddComponent<EventProbe>();
     LogCapture log;
     ASSERT_TRUE(UIAutomation::TapPath(scene.world, "UIRoot/Menu/Start"));
     scene.Step(2);

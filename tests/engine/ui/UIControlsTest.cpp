@@ -51,7 +51,7 @@ TEST_F(UIControlsTest, ButtonFadesItsTargetToTheStateColourOnUnscaledTime) {
     button->pressed = {0.5f, 0.5f, 0.5f, 1};
     button->duration = 0.2f;
     scene.world.Time().timeScale = 0;  // a paused game
-    scene.Down({0, 0});  // the fade's tween steps from the next frame on
+    scene.Down({0, 0});                // the fade's tween steps from the next frame on
     EXPECT_EQ(art->SpriteName(), "Pressed");
     scene.Step(6);  // 0.1 s: half way
     EXPECT_NEAR(art->GetColor().r, 0.75f, 0.02f);
@@ -89,7 +89,8 @@ TEST_F(UIControlsTest, ToggleGroupKeepsExactlyOneOn) {
     }
     EXPECT_FALSE(toggles[2]->SetValue(false));  // the last one on stays on
     EXPECT_TRUE(toggles[2]->Value());
-    // 1 (first on) + 2 per switch (one off, one on) for 0->2, 2->1, 1->0, 0->2; tapping 1 again changed nothing.
+    // 1 (first on) + 2 per switch (one off, one on) for 0->2, 2->1, 1->0, 0->2; tapping 1 again changed
+    // nothing.
     EXPECT_EQ(changes, 1 + 2 * 4);
 
     toggles[2]->optionCanBeNone = true;
@@ -122,7 +123,8 @@ TEST_F(UIControlsTest, ProgressBarClampsStepsAndFillsItsForeground) {
         float set, expected;
         int steps;
     };
-    for (const Case& c : {Case{0.25f, 0.25f, 0}, Case{1.5f, 1, 0}, Case{-1, 0, 0}, Case{0.3f, 0.25f, 5}, Case{0.9f, 1, 5}}) {
+    for (const Case& c :
+         {Case{0.25f, 0.25f, 0}, Case{1.5f, 1, 0}, Case{-1, 0, 0}, Case{0.3f, 0.25f, 5}, Case{0.9f, 1, 5}}) {
         bar->numberOfSteps = c.steps;
         bar->SetValue(c.set);
         EXPECT_FLOAT_EQ(bar->Value(), c.expected) << c.set;
@@ -174,14 +176,17 @@ TEST_F(UIControlsTest, InputTakesTypedTextUpToItsLimitWhileSelected) {
     UIInput::InjectBackspace();
     EXPECT_EQ(input->Value(), "\xC3\xA9t");  // whole code points go
     UIInput::InjectText("a\n");
-    EXPECT_EQ(submits, (std::vector<std::string>{"\xC3\xA9t" "a"}));
+    EXPECT_EQ(submits, (std::vector<std::string>{"\xC3\xA9t"
+                                                 "a"}));
     EXPECT_EQ(label->Text(), input->Value());
     EXPECT_EQ(changes.size(), 5u);
 
     scene.Tap({0, 500});  // pressing elsewhere ends the typing
     EXPECT_FALSE(input->IsSelected());
     UIInput::InjectText("zz");
-    EXPECT_EQ(input->Value(), "\xC3\xA9t" "a");
+    EXPECT_EQ(input->Value(),
+              "\xC3\xA9t"
+              "a");
 }
 
 TEST_F(UIControlsTest, GridLaysChildrenOutInLines) {

@@ -28,7 +28,8 @@ protected:
         }
         return out;
     }
-    UISprite* Sprite(const std::string& name, const std::string& sprite, Transform* parent, Vector2 at, int depth) {
+    UISprite* Sprite(const std::string& name, const std::string& sprite, Transform* parent, Vector2 at,
+                     int depth) {
         UISprite* s = scene.Add<UISprite>(name, parent, at, {100, 50}, depth, false);
         s->SetSpriteName(sprite);
         return s;
@@ -92,7 +93,8 @@ TEST_F(UIDrawTest, ClippedRowsAreCutToThePanelOrLeftOut) {
     // Scrolling the panel's clip moves what is cut away.
     panel->SetClipOffset({0, 400});
     rows = 0;
-    for (const DrawItem* item : Drawn(Frame())) rows += item->texture == Textures::IdOf("ui-test-row") ? 1 : 0;
+    for (const DrawItem* item : Drawn(Frame()))
+        rows += item->texture == Textures::IdOf("ui-test-row") ? 1 : 0;
     EXPECT_EQ(rows, 1);
 }
 

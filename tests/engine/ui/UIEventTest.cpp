@@ -18,7 +18,8 @@ TEST_F(UIEventTest, TheHighestDepthUnderTheFingerIsHit) {
     UIWidget* top = scene.Add("Top", nullptr, {0, 0}, {100, 100}, 5);
     UIWidget* bottom = scene.Add("Bottom", nullptr, {40, 0}, {100, 100}, 1);
     EXPECT_EQ(scene.camera->Raycast(scene.Pixel({0, 0})), &top->gameObject());
-    EXPECT_EQ(scene.camera->Raycast(scene.Pixel({80, 0})), &bottom->gameObject());  // only the bottom one there
+    EXPECT_EQ(scene.camera->Raycast(scene.Pixel({80, 0})),
+              &bottom->gameObject());  // only the bottom one there
     EXPECT_EQ(scene.camera->Raycast(scene.Pixel({300, 0})), nullptr);
 
     bottom->SetDepth(9);
@@ -90,7 +91,8 @@ INSTANTIATE_TEST_SUITE_P(Fingers, ClickTest,
                                            ClickCase{"small wobble on A", {-200, 0}, {-180, 10}, false, 1, 0},
                                            ClickCase{"press A, release B", {-200, 0}, {200, 0}, false, 0, 0},
                                            ClickCase{"press B, release A", {200, 0}, {-200, 0}, false, 0, 0},
-                                           ClickCase{"dragged away and back", {-200, 0}, {-200, 0}, true, 0, 0}));
+                                           ClickCase{
+                                               "dragged away and back", {-200, 0}, {-200, 0}, true, 0, 0}));
 
 TEST_F(UIEventTest, DragsCarryScreenPixelDeltasOnceOverTheThreshold) {
     auto* probe = scene.Add("Pad", nullptr, {0, 0}, {600, 600})->gameObject().AddComponent<EventProbe>();
@@ -152,7 +154,8 @@ TEST_F(UIEventTest, ListenersHookObjectsWithoutScripts) {
     std::vector<std::string> heard;
     UIEventListener::Get(button)->onClick = [&](GameObject& go) { heard.push_back("click " + go.Name()); };
     UIEventListener::Get(button)->onPress = [&](GameObject&, bool p) { heard.push_back(p ? "down" : "up"); };
-    EXPECT_EQ(UIEventListener::Get(button), button.GetComponent<UIEventListener>());  // one listener per object
+    EXPECT_EQ(UIEventListener::Get(button),
+              button.GetComponent<UIEventListener>());  // one listener per object
     scene.Tap({0, 0});
     EXPECT_EQ(heard, (std::vector<std::string>{"down", "up", "click Button"}));
 }
@@ -172,8 +175,8 @@ TEST_F(UIEventTest, ClippedWidgetsAreNotHit) {
     UIWidget* straddling = scene.Add("Edge", &list->transform(), {0, 110}, {50, 50});
     EXPECT_EQ(scene.camera->Raycast(scene.Pixel({0, 0})), &inside->gameObject());
     EXPECT_EQ(scene.camera->Raycast(scene.Pixel({0, 300})), nullptr);
-    EXPECT_EQ(scene.camera->Raycast(scene.Pixel({0, 95})), &straddling->gameObject());   // its visible part
-    EXPECT_EQ(scene.camera->Raycast(scene.Pixel({0, 125})), nullptr);                     // its clipped part
+    EXPECT_EQ(scene.camera->Raycast(scene.Pixel({0, 95})), &straddling->gameObject());  // its visible part
+    EXPECT_EQ(scene.camera->Raycast(scene.Pixel({0, 125})), nullptr);                   // its clipped part
     EXPECT_TRUE(inside->IsVisible());
     EXPECT_TRUE(straddling->IsVisible());
     EXPECT_FALSE(outside->IsVisible());

@@ -35,17 +35,16 @@ TEST_P(UIRootSizeTest, KeepsTheScreenAspect) {
     EXPECT_FLOAT_EQ(root->PixelSizeAdjustment() * kept, static_cast<float>(c.manual));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    PortraitPhones, UIRootSizeTest,
-    ::testing::Values(
-        // 640 x 1920 / 1080 = 1137.8, 640 x 2220 / 1080 = 1315.6: the integer part.
-        SizeCase{UIScaling::FixedWidth, 640, 1080, 1920, 640, 1137},
-        SizeCase{UIScaling::FixedWidth, 640, 1080, 2220, 640, 1315},
-        SizeCase{UIScaling::FixedWidth, 768, 1080, 1920, 768, 1365},
-        SizeCase{UIScaling::FixedWidth, 768, 1080, 2220, 768, 1578},
-        SizeCase{UIScaling::FixedHeight, 1280, 1080, 1920, 720, 1280},
-        SizeCase{UIScaling::FixedHeight, 1280, 1080, 2220, 622, 1280},
-        SizeCase{UIScaling::FixedHeight, 1024, 768, 1024, 768, 1024}));
+INSTANTIATE_TEST_SUITE_P(PortraitPhones, UIRootSizeTest,
+                         ::testing::Values(
+                             // 640 x 1920 / 1080 = 1137.8, 640 x 2220 / 1080 = 1315.6: the integer part.
+                             SizeCase{UIScaling::FixedWidth, 640, 1080, 1920, 640, 1137},
+                             SizeCase{UIScaling::FixedWidth, 640, 1080, 2220, 640, 1315},
+                             SizeCase{UIScaling::FixedWidth, 768, 1080, 1920, 768, 1365},
+                             SizeCase{UIScaling::FixedWidth, 768, 1080, 2220, 768, 1578},
+                             SizeCase{UIScaling::FixedHeight, 1280, 1080, 1920, 720, 1280},
+                             SizeCase{UIScaling::FixedHeight, 1280, 1080, 2220, 622, 1280},
+                             SizeCase{UIScaling::FixedHeight, 1024, 768, 1024, 768, 1024}));
 
 TEST(UIRootTest, FollowsAScreenChangeAtOnce) {
     World world;

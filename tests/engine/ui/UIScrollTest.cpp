@@ -30,7 +30,8 @@ protected:
     }
     // Rows whose top edge meets the view's top edge.
     void AddRows(int count = 10) {
-        for (int i = 0; i < count; ++i) AddRow("Row" + std::to_string(i), &list->transform(), {0, 200.0f - 100 * i});
+        for (int i = 0; i < count; ++i)
+            AddRow("Row" + std::to_string(i), &list->transform(), {0, 200.0f - 100 * i});
     }
     float PanelY() const { return list->transform().LocalPosition().y; }
 

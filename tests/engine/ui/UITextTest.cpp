@@ -11,8 +11,12 @@ namespace {
 constexpr Color RED{1, 0, 0, 1};
 constexpr Color GREEN{0, 1, 0, 1};
 
-UITextSpan Plain(std::string text) { return {std::move(text), false, {}}; }
-UITextSpan Tinted(std::string text, Color c) { return {std::move(text), true, c}; }
+UITextSpan Plain(std::string text) {
+    return {std::move(text), false, {}};
+}
+UITextSpan Tinted(std::string text, Color c) {
+    return {std::move(text), true, c};
+}
 
 struct MarkupCase {
     const char* text;
@@ -28,28 +32,29 @@ TEST_P(MarkupTest, SplitsIntoColouredSpans) {
 
 INSTANTIATE_TEST_SUITE_P(
     Tags, MarkupTest,
-    ::testing::Values(
-        MarkupCase{"plain", {Plain("plain")}},
-        MarkupCase{"a[FF0000]b[-]c", {Plain("a"), Tinted("b", RED), Plain("c")}},
-        MarkupCase{"[ff0000]lower case hex[-]", {Tinted("lower case hex", RED)}},
-        MarkupCase{"[00FF0080]half", {Tinted("half", Color{0, 1, 0, 128.0f / 255})}},
-        // Colours nest: [-] returns to the colour outside.
-        MarkupCase{"[FF0000]r[00FF00]g[-]r[-]n", {Tinted("r", RED), Tinted("g", GREEN), Tinted("r", RED), Plain("n")}},
-        // Unterminated, wrong length, not hexadecimal: shown as written.
-        MarkupCase{"[FF0000 open", {Plain("[FF0000 open")}},
-        MarkupCase{"[FF00]short", {Plain("[FF00]short")}},
-        MarkupCase{"[FF00000]seven", {Plain("[FF00000]seven")}},
-        MarkupCase{"[GGHHII]x", {Plain("[GGHHII]x")}},
-        MarkupCase{"[b]bold?[/b]", {Plain("[b]bold?[/b]")}},
-        MarkupCase{"x[FF0000", {Plain("x[FF0000")}},
-        // A stray [-] is a tag with nothing to close.
-        MarkupCase{"a[-]b", {Plain("ab")}}));
+    ::testing::Values(MarkupCase{"plain", {Plain("plain")}},
+                      MarkupCase{"a[FF0000]b[-]c", {Plain("a"), Tinted("b", RED), Plain("c")}},
+                      MarkupCase{"[ff0000]lower case hex[-]", {Tinted("lower case hex", RED)}},
+                      MarkupCase{"[00FF0080]half", {Tinted("half", Color{0, 1, 0, 128.0f / 255})}},
+                      // Colours nest: [-] returns to the colour outside.
+                      MarkupCase{"[FF0000]r[00FF00]g[-]r[-]n",
+                                 {Tinted("r", RED), Tinted("g", GREEN), Tinted("r", RED), Plain("n")}},
+                      // Unterminated, wrong length, not hexadecimal: shown as written.
+                      MarkupCase{"[FF0000 open", {Plain("[FF0000 open")}},
+                      MarkupCase{"[FF00]short", {Plain("[FF00]short")}},
+                      MarkupCase{"[FF00000]seven", {Plain("[FF00000]seven")}},
+                      MarkupCase{"[GGHHII]x", {Plain("[GGHHII]x")}},
+                      MarkupCase{"[b]bold?[/b]", {Plain("[b]bold?[/b]")}},
+                      MarkupCase{"x[FF0000", {Plain("x[FF0000")}},
+                      // A stray [-] is a tag with nothing to close.
+                      MarkupCase{"a[-]b", {Plain("ab")}}));
 
 TEST(MarkupTest, StripsAndEncodes) {
     EXPECT_EQ(uimarkup::Strip("[FFCC00]12k[-] CRYSTALS [oops]"), "12k CRYSTALS [oops]");
     EXPECT_EQ(uimarkup::EncodeColor({1, 0.8f, 0, 1}), "[FFCC00]");
     EXPECT_EQ(uimarkup::EncodeColor({0, 0, 1, 0.5f}), "[0000FF80]");
-    EXPECT_EQ(uimarkup::Parse(uimarkup::EncodeColor(GREEN) + "go[-]"), (std::vector<UITextSpan>{Tinted("go", GREEN)}));
+    EXPECT_EQ(uimarkup::Parse(uimarkup::EncodeColor(GREEN) + "go[-]"),
+              (std::vector<UITextSpan>{Tinted("go", GREEN)}));
 }
 
 // Font size 10: every code point advances 5.5 units.
