@@ -7,9 +7,13 @@ namespace qv {
 void ParticleColliderSet::Gather(const PhysicsWorld2D& physics, std::uint32_t layerMask) {
     physics.GatherShapes(layerMask, shapes);
     bounds.resize(shapes.size());
-    for (std::size_t i = 0; i < shapes.size(); ++i) bounds[i] = shapes[i].shape.Bounds();
+    filters.resize(shapes.size());
+    for (std::size_t i = 0; i < shapes.size(); ++i) {
+        bounds[i] = shapes[i].shape.Bounds();
+        filters[i] = {1u << shapes[i].layer, 0};  // only queried, never paired
+    }
     grid.SetCellSize(physics.CellSize());
-    grid.Build(bounds);
+    grid.Build(bounds, filters);
 }
 
 bool ParticleColliderSet::Cast(Vector2 from, Vector2 to, float radius, std::uint32_t layerMask,
@@ -24,9 +28,9 @@ bool ParticleColliderSet::Cast(Vector2 from, Vector2 to, float radius, std::uint
                              .Inflated(radius);
     bool found = false;
     float nearest = length;
-    grid.Query(sweep, [&](std::int32_t i) {
+    grid.Query(sweep, layerMask, [&](std::int32_t i) {
         const ColliderProxy& target = shapes[i];
-        if (!((layerMask >> target.layer) & 1u) || target.object == ignore) return;
+        if (target.object == ignore) return;
         ShapeRayHit hit;
         if (!CastRay(target.shape, from, direction, nearest, radius, hit)) return;
         if (found && hit.distance >= strike.distance) return;

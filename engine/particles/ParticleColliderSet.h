@@ -30,6 +30,7 @@ public:
 private:
     std::vector<ColliderProxy> shapes;
     std::vector<Aabb2D> bounds;
+    std::vector<GridFilter> filters;
     SpatialGrid2D grid;
 };
 

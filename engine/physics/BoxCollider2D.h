@@ -1,16 +1,21 @@
 #pragma once
 // A rectangle trigger: `size` in the object's local units, stretched by the
-// object's world scale and turned with its world z rotation. Ray casts and
-// contacts treat a turned box exactly (separating axes), not by its bounds.
+// object's world scale and turned with its world z rotation. Contacts and ray
+// casts treat a turned box exactly (separating axes), not by its bounds.
 #include "engine/physics/Collider2D.h"
 
 namespace qv {
 
-class BoxCollider2D : public Collider2D {
+class BoxCollider2D final : public Collider2D {
 public:
+    BoxCollider2D() : Collider2D(ShapeKind::Box) {}
+
     Vector2 size{1, 1};
 
-    Shape2D WorldShape() const override;
+    Shape2D WorldShape() const override {
+        const Pose pose = WorldPose();
+        return Shape2D::Box(pose.center, {0.5f * size.x * pose.scale.x, 0.5f * size.y * pose.scale.y}, pose.axis);
+    }
 };
 
 }  // namespace qv

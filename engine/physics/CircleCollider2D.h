@@ -5,11 +5,16 @@
 
 namespace qv {
 
-class CircleCollider2D : public Collider2D {
+class CircleCollider2D final : public Collider2D {
 public:
+    CircleCollider2D() : Collider2D(ShapeKind::Circle) {}
+
     float radius = 0.5f;
 
-    Shape2D WorldShape() const override;
+    Shape2D WorldShape() const override {
+        const Pose pose = WorldPose();
+        return Shape2D::Circle(pose.center, radius * (pose.scale.x > pose.scale.y ? pose.scale.x : pose.scale.y));
+    }
 };
 
 }  // namespace qv

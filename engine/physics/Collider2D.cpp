@@ -1,6 +1,5 @@
 #include "engine/physics/Collider2D.h"
 
-#include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsWorld2D.h"
 
@@ -16,9 +15,18 @@ void Collider2D::Leave() {
     if (physics != nullptr) physics->Unregister(this);
 }
 
-Vector2 Collider2D::WorldCenter() const {
-    if (offset.x == 0 && offset.y == 0) return transform().Position().XY();
-    return transform().TransformPoint(Vector3(offset)).XY();
+Collider2D::Pose Collider2D::HierarchyPose() const {
+    const Transform& t = gameObject().transform();
+    Pose pose;
+    const Vector3 s = t.LossyScale();
+    pose.scale = {std::fabs(s.x), std::fabs(s.y)};
+    const float degrees = t.RotationZ();
+    if (degrees != 0) {
+        const float r = degrees * math::DEG2RAD;
+        pose.axis = {std::cos(r), std::sin(r)};
+    }
+    pose.center = t.TransformPoint(Vector3(offset)).XY();
+    return pose;
 }
 
 }  // namespace qv

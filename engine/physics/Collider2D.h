@@ -3,7 +3,10 @@
 // in its world's contacts, ray casts and particle strikes; the object's layer
 // (GameObject::Layer) decides whom it meets. Contacts are reported to every
 // active and enabled component of both objects through OnTriggerEnter2D.
+#include <cmath>
+
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/physics/Shape2D.h"
 
@@ -16,6 +19,7 @@ public:
     // The shape's centre in the object's local space (scaled and turned with it).
     Vector2 offset;
 
+    ShapeKind Kind() const { return kind; }
     // The shape where the object is now.
     virtual Shape2D WorldShape() const = 0;
     Aabb2D Bounds() const { return WorldShape().Bounds(); }
@@ -28,14 +32,43 @@ protected:
     void EngineOnDisable() final;
     void EngineOnDestroy() final;
 
-    // The collider's centre in world space.
-    Vector2 WorldCenter() const;
+    // Where the shape sits: its centre, the object's world scale (absolute)
+    // and the direction of its x axis.
+    struct Pose {
+        Vector2 center;
+        Vector2 scale;
+        Vector2 axis{1, 0};
+    };
+    // Read every step for every collider, so the common case of an object at
+    // the root is worked out here without walking the hierarchy.
+    Pose WorldPose() const {
+        const Transform& t = gameObject().transform();
+        if (t.Parent() != nullptr) return HierarchyPose();
+        Pose pose;
+        const Vector3 p = t.LocalPosition();
+        const Vector3 s = t.LocalScale();
+        pose.scale = {std::fabs(s.x), std::fabs(s.y)};
+        const float degrees = t.LocalRotationZ();
+        if (degrees != 0) {
+            const float r = degrees * math::DEG2RAD;
+            pose.axis = {std::cos(r), std::sin(r)};
+        }
+        const Vector2 o{offset.x * s.x, offset.y * s.y};
+        pose.center = {p.x + o.x * pose.axis.x - o.y * pose.axis.y, p.y + o.x * pose.axis.y + o.y * pose.axis.x};
+        return pose;
+    }
 
 private:
+    // The shapes are a closed set: the physics reads them without a virtual call.
+    friend class CircleCollider2D;
+    friend class BoxCollider2D;
     friend class PhysicsWorld2D;
+    explicit Collider2D(ShapeKind shapeKind) : kind(shapeKind) {}
+    Pose HierarchyPose() const;
     void Leave();
     PhysicsWorld2D* physics = nullptr;
     int physicsSlot = -1;
+    ShapeKind kind;
 };
 
 }  // namespace qv

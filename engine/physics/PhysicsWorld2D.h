@@ -26,6 +26,7 @@ struct ColliderProxy {
     Collider2D* collider = nullptr;
     GameObject* object = nullptr;
     std::int32_t layer = 0;
+    ObjectId colliderId;  // read with the shape, while the collider is in cache
 };
 
 class PhysicsWorld2D : public FrameSystem {
@@ -71,10 +72,18 @@ private:
         Ref<Collider2D> b;
     };
 
+    // The object is kept beside its collider so that scans by layer touch one object, not two.
+    struct Registered {
+        Collider2D* collider;
+        GameObject* object;
+    };
+
     World& world;
-    std::vector<Collider2D*> colliders;  // each knows its slot here
-    std::vector<ColliderProxy> proxies;
+    std::vector<Registered> colliders;  // each collider knows its slot here
+    std::vector<ColliderProxy> gathered;
+    std::vector<ColliderProxy> proxies;  // `gathered` ordered by layer
     std::vector<Aabb2D> bounds;
+    std::vector<GridFilter> filters;
     std::vector<ContactTracker2D::Pair> freshPairs;
     std::vector<PendingContact> pending;
     SpatialGrid2D grid;

@@ -94,32 +94,13 @@ bool RayBox(const Shape2D& box, Vector2 origin, Vector2 dir, float maxDistance, 
 
 }  // namespace
 
-Shape2D Shape2D::Circle(Vector2 center, float radius) {
-    Shape2D s;
-    s.kind = ShapeKind::Circle;
-    s.center = center;
-    s.radius = radius;
-    return s;
-}
-
 Shape2D Shape2D::Box(Vector2 center, Vector2 halfExtents, float rotationDegrees) {
-    Shape2D s;
-    s.kind = ShapeKind::Box;
-    s.center = center;
-    s.halfExtents = halfExtents;
+    Vector2 axis{1, 0};
     if (rotationDegrees != 0) {
         const float r = rotationDegrees * math::DEG2RAD;
-        s.axisX = {std::cos(r), std::sin(r)};
+        axis = {std::cos(r), std::sin(r)};
     }
-    return s;
-}
-
-Aabb2D Shape2D::Bounds() const {
-    if (kind == ShapeKind::Circle) return {{center.x - radius, center.y - radius}, {center.x + radius, center.y + radius}};
-    const Vector2 ay = AxisY();
-    const float ex = halfExtents.x * std::fabs(axisX.x) + halfExtents.y * std::fabs(ay.x);
-    const float ey = halfExtents.x * std::fabs(axisX.y) + halfExtents.y * std::fabs(ay.y);
-    return {{center.x - ex, center.y - ey}, {center.x + ex, center.y + ey}};
+    return Box(center, halfExtents, axis);
 }
 
 bool Overlap(const Shape2D& a, const Shape2D& b) {

@@ -2,6 +2,7 @@
 // World-space collision shapes and the exact tests between them. Colliders
 // turn themselves into a Shape2D each step; everything past that point (the
 // broad phase, contacts, ray casts, particle strikes) works on these values.
+#include <cmath>
 #include <cstdint>
 
 #include "engine/core/Math.h"
@@ -29,11 +30,30 @@ struct Shape2D {
     Vector2 halfExtents;
     Vector2 axisX{1, 0};
 
-    static Shape2D Circle(Vector2 center, float radius);
+    static Shape2D Circle(Vector2 center, float radius) {
+        Shape2D s;
+        s.center = center;
+        s.radius = radius;
+        return s;
+    }
+    // `axis`: the box's x axis in world space, unit length.
+    static Shape2D Box(Vector2 center, Vector2 halfExtents, Vector2 axis) {
+        Shape2D s;
+        s.kind = ShapeKind::Box;
+        s.center = center;
+        s.halfExtents = halfExtents;
+        s.axisX = axis;
+        return s;
+    }
     static Shape2D Box(Vector2 center, Vector2 halfExtents, float rotationDegrees = 0);
 
     Vector2 AxisY() const { return {-axisX.y, axisX.x}; }
-    Aabb2D Bounds() const;
+    Aabb2D Bounds() const {
+        if (kind == ShapeKind::Circle) return {{center.x - radius, center.y - radius}, {center.x + radius, center.y + radius}};
+        const float ex = halfExtents.x * std::fabs(axisX.x) + halfExtents.y * std::fabs(axisX.y);
+        const float ey = halfExtents.x * std::fabs(axisX.y) + halfExtents.y * std::fabs(axisX.x);
+        return {{center.x - ex, center.y - ey}, {center.x + ex, center.y + ey}};
+    }
 };
 
 // Shapes that touch count as overlapping.

@@ -1,31 +1,16 @@
 #include "engine/physics/SpatialGrid2D.h"
 
-#include <algorithm>
 #include <cmath>
+
+#include "engine/core/Log.h"
 
 namespace qv {
 
-std::int32_t SpatialGrid2D::CellX(float x) const {
-    float f = (x - origin.x) * inverseCell;
-    // Written so that NaN lands in cell 0: a broken transform must not index out of the grid.
-    if (!(f >= 0)) return 0;
-    if (f >= static_cast<float>(cellsX - 1)) return cellsX - 1;
-    return static_cast<std::int32_t>(f);
-}
-
-std::int32_t SpatialGrid2D::CellY(float y) const {
-    float f = (y - origin.y) * inverseCell;
-    if (!(f >= 0)) return 0;
-    if (f >= static_cast<float>(cellsY - 1)) return cellsY - 1;
-    return static_cast<std::int32_t>(f);
-}
-
-SpatialGrid2D::CellRange SpatialGrid2D::RangeOf(const Aabb2D& box) const {
-    return {CellX(box.min.x), CellY(box.min.y), CellX(box.max.x), CellY(box.max.y)};
-}
-
-void SpatialGrid2D::Build(std::span<const Aabb2D> items) {
-    boxes.assign(items.begin(), items.end());
+void SpatialGrid2D::Build(std::span<const Aabb2D> items, std::span<const GridFilter> itemFilters) {
+    boxes = items;
+    filters = itemFilters.size() == items.size() ? itemFilters : std::span<const GridFilter>{};
+    if (!itemFilters.empty() && itemFilters.size() != items.size())
+        Log::Error("[Physics2D] Grid filters do not match its items; building without them");
     ranges.resize(boxes.size());
     if (queryStamps.size() < boxes.size()) queryStamps.resize(boxes.size(), 0u);
     cellItems.clear();
@@ -52,29 +37,36 @@ void SpatialGrid2D::Build(std::span<const Aabb2D> items) {
     cellsX = std::min(MAX_CELLS_PER_AXIS, static_cast<std::int32_t>((hi.x - lo.x) * inverseCell) + 1);
     cellsY = std::min(MAX_CELLS_PER_AXIS, static_cast<std::int32_t>((hi.y - lo.y) * inverseCell) + 1);
 
+    // Count into cellStart[c + 1], sum up, then fill each cell from its end
+    // down: afterwards cellStart[c + 1] holds where cell c starts.
     const std::size_t cellCount = static_cast<std::size_t>(cellsX) * cellsY;
-    cellStart.assign(cellCount + 1, 0);
-    for (std::size_t i = 0; i < boxes.size(); ++i) {
+    cellStart.assign(cellCount + 2, 0);
+    std::int32_t* count = cellStart.data() + 1;
+    const std::size_t n = boxes.size();
+    const std::int32_t stride = cellsX;  // a local: the stores below could otherwise alias the member
+    for (std::size_t i = 0; i < n; ++i) {
         const CellRange r = RangeOf(boxes[i]);
         ranges[i] = r;
         for (std::int32_t cy = r.y0; cy <= r.y1; ++cy)
-            for (std::int32_t cx = r.x0; cx <= r.x1; ++cx) ++cellStart[cy * cellsX + cx + 1];
+            for (std::int32_t cx = r.x0; cx <= r.x1; ++cx) ++count[cy * stride + cx];
     }
-    for (std::size_t c = 0; c < cellCount; ++c) cellStart[c + 1] += cellStart[c];
+    for (std::size_t c = 1; c <= cellCount; ++c) cellStart[c] += cellStart[c - 1];
+    // cellStart[c + 1] is now the end of cell c.
     cellItems.resize(static_cast<std::size_t>(cellStart[cellCount]));
-    // Fill from the back so that each cell's start ends where it began and
-    // items stay in index order within a cell.
-    for (std::size_t n = boxes.size(); n-- > 0;) {
-        const CellRange& r = ranges[n];
+    std::int32_t* cursor = cellStart.data() + 1;
+    std::int32_t* filled = cellItems.data();
+    for (std::size_t i = n; i-- > 0;) {
+        const CellRange r = ranges[i];
         for (std::int32_t cy = r.y0; cy <= r.y1; ++cy)
-            for (std::int32_t cx = r.x0; cx <= r.x1; ++cx) {
-                const std::int32_t cell = cy * cellsX + cx;
-                cellItems[--cellStart[cell + 1]] = static_cast<std::int32_t>(n);
-            }
+            for (std::int32_t cx = r.x0; cx <= r.x1; ++cx) filled[--cursor[cy * stride + cx]] = static_cast<std::int32_t>(i);
     }
-    // cellStart[c + 1] now holds the start of cell c; shift the offsets down by one.
-    for (std::size_t c = 0; c < cellCount; ++c) cellStart[c] = cellStart[c + 1];
+    // Filling from the back leaves each cell's items in index order and
+    // cellStart[c + 1] at the start of cell c; drop the leading slot.
+    cellStart.erase(cellStart.begin());
     cellStart[cellCount] = static_cast<std::int32_t>(cellItems.size());
+    std::int32_t fullest = 0;
+    for (std::size_t c = 0; c < cellCount; ++c) fullest = std::max(fullest, cellStart[c + 1] - cellStart[c]);
+    if (runStarts.size() < static_cast<std::size_t>(fullest) + 1) runStarts.resize(static_cast<std::size_t>(fullest) + 1);
 }
 
 }  // namespace qv

@@ -46,6 +46,7 @@ TEST(BroadPhase, GridFindsThePairsOfAnAllPairsSearch) {
         PhysicsWorld2D& physics = world.System<PhysicsWorld2D>();
         physics.SetCellSize(c.cellSize);
         physics.Layers().SetCollides(1, 2, false);
+        physics.Layers().SetCollides(3, 3, false);  // a layer blind to itself, as bullets are
         PairSet found;
         for (int i = 0; i < 400; ++i) {
             const std::string name = "C" + std::to_string(i);
@@ -70,6 +71,44 @@ TEST(BroadPhase, GridFindsThePairsOfAnAllPairsSearch) {
         EXPECT_GT(expected.size(), 20u) << "seed " << c.seed;
         EXPECT_EQ(found, expected) << "seed " << c.seed;
         EXPECT_EQ(physics.ContactCount(), static_cast<int>(expected.size())) << "seed " << c.seed;
+    }
+}
+
+// The grid on its own: items in any order of category, pairs and box queries.
+TEST(BroadPhase, GridPairsAndQueriesMatchBruteForce) {
+    RandomStream rng(11);
+    std::vector<Aabb2D> boxes;
+    std::vector<GridFilter> filters;
+    // Categories 1, 2 and 4: 1 meets 2 and 4, 2 meets 1 and itself, 4 meets only 1.
+    const std::uint32_t meets[3] = {2 | 4, 1 | 2, 1};
+    for (int i = 0; i < 600; ++i) {
+        const Vector2 c{rng.Range(-6.0f, 6.0f), rng.Range(-6.0f, 6.0f)};
+        const float h = i % 29 == 0 ? rng.Range(1.0f, 4.0f) : rng.Range(0.02f, 0.4f);
+        boxes.push_back({{c.x - h, c.y - h * 0.7f}, {c.x + h, c.y + h * 0.7f}});
+        const int k = rng.Range(0, 3);
+        filters.push_back({1u << k, meets[k]});
+    }
+    for (float cell : {0.1f, 0.7f, 5.0f}) {
+        SpatialGrid2D grid(cell);
+        grid.Build(boxes, filters);
+        std::set<std::pair<int, int>> found, expected;
+        grid.ForEachPair([&](int i, int j) {
+            EXPECT_LT(i, j);
+            EXPECT_TRUE(found.insert({i, j}).second) << "pair reported twice";
+        });
+        for (int i = 0; i < static_cast<int>(boxes.size()); ++i)
+            for (int j = i + 1; j < static_cast<int>(boxes.size()); ++j)
+                if ((filters[i].meets & filters[j].category) && boxes[i].Overlaps(boxes[j])) expected.insert({i, j});
+        EXPECT_GT(expected.size(), 50u);
+        EXPECT_EQ(found, expected) << "cell " << cell;
+
+        const Aabb2D probe{{-1.3f, -0.2f}, {2.1f, 0.9f}};
+        std::set<int> hit, wanted;
+        grid.Query(probe, 1 | 4, [&](int i) { EXPECT_TRUE(hit.insert(i).second) << "item reported twice"; });
+        for (int i = 0; i < static_cast<int>(boxes.size()); ++i)
+            if ((filters[i].category & (1 | 4)) && boxes[i].Overlaps(probe)) wanted.insert(i);
+        EXPECT_FALSE(wanted.empty());
+        EXPECT_EQ(hit, wanted) << "cell " << cell;
     }
 }
 
