@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/UIRoot.h"
 
 namespace qv {
 
@@ -64,6 +65,24 @@ bool UIPanel::IsVisibleThroughPanels(const GameObject& object, const std::array<
         if (hi.x <= r.x || lo.x >= r.XMax() || hi.y <= r.y || lo.y >= r.YMax()) return false;
     }
     return true;
+}
+
+bool UIPanel::ScreenClip(const GameObject& object, const UIRoot& root, Rect& out) {
+    bool clipped = false;
+    for (const Transform* t = &object.transform(); t != nullptr; t = t->Parent()) {
+        const UIPanel* panel = t->gameObject().GetComponent<UIPanel>();
+        if (panel == nullptr || !panel->IsActiveAndEnabled() || !panel->IsClipping()) continue;
+        Vector2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
+        for (const Vector3& c : panel->WorldClipCorners()) {
+            const Vector2 p = root.WorldToScreen(c);
+            lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+            hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+        }
+        const Rect r = Rect::FromMinMax(lo, hi);
+        out = clipped ? Rect::Intersect(out, r) : r;
+        clipped = true;
+    }
+    return clipped;
 }
 
 }  // namespace qv

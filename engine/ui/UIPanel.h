@@ -14,6 +14,7 @@
 namespace qv {
 
 class GameObject;
+class UIRoot;
 
 enum class UIClipping { None, HardClip, SoftClip };
 
@@ -55,6 +56,9 @@ public:
     // on or above an object.
     static bool ContainsThroughPanels(const GameObject& object, Vector3 worldPoint);
     static bool IsVisibleThroughPanels(const GameObject& object, const std::array<Vector3, 4>& worldCorners);
+    // The screen rectangle (pixels) that every clipping panel on or above an
+    // object leaves open; false when no panel clips it.
+    static bool ScreenClip(const GameObject& object, const UIRoot& root, Rect& out);
 
 private:
     int depth = 0;

@@ -29,26 +29,6 @@ void Collect(const Transform& t, int& order, std::vector<Entry>& out) {
     for (int i = 0; i < t.ChildCount(); ++i) Collect(*t.GetChild(i), order, out);
 }
 
-// The screen rectangle every clipping panel above the object leaves open;
-// false when no panel clips it.
-bool ClipOf(const GameObject& go, const UIRoot& root, Rect& out) {
-    bool clipped = false;
-    for (const Transform* t = &go.transform(); t != nullptr; t = t->Parent()) {
-        const UIPanel* panel = t->gameObject().GetComponent<UIPanel>();
-        if (panel == nullptr || !panel->IsActiveAndEnabled() || !panel->IsClipping()) continue;
-        Vector2 lo{1e30f, 1e30f}, hi{-1e30f, -1e30f};
-        for (const Vector3& c : panel->WorldClipCorners()) {
-            const Vector2 p = root.WorldToScreen(c);
-            lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
-            hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
-        }
-        const Rect r = Rect::FromMinMax(lo, hi);
-        out = clipped ? Rect::Intersect(out, r) : r;
-        clipped = true;
-    }
-    return clipped;
-}
-
 }  // namespace
 
 void UIRoot::OnEnable() {
@@ -75,7 +55,7 @@ void UIRoot::SubmitDraws(DrawList& list) {
     for (const Entry& e : entries) {
         if (!e.widget->IsVisible()) continue;
         Rect clip;
-        const bool clipped = ClipOf(e.widget->gameObject(), *this, clip);
+        const bool clipped = UIPanel::ScreenClip(e.widget->gameObject(), *this, clip);
         // Neighbours under the same panels share one clip rectangle.
         if (pushed && (!clipped || !(clip == current))) {
             list.PopClip();

@@ -109,6 +109,9 @@ bool UIScrollView::IsMoving() const {
 }
 
 Vector2 UIScrollView::ConstrainOffset() const {
+    for (const UIWrapContent* wrap : gameObject().GetComponentsInChildren<UIWrapContent>()) {
+        if (wrap->minIndex == wrap->maxIndex) return {};  // no ends to keep within
+    }
     const Rect view = ViewRect(), content = Bounds();
     Vector2 d;
     if (CanMoveX()) {

@@ -59,7 +59,8 @@ public:
 
     // Moves the content by a delta of the panel's local position.
     void MoveRelative(Vector2 delta);
-    // The panel movement that would bring the content within bounds.
+    // The panel movement that would bring the content within bounds (none
+    // for content holding an endless recycling list).
     Vector2 ConstrainOffset() const;
     // Brings the content within bounds, at once or by the spring; false when
     // it already was.

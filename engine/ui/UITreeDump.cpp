@@ -142,6 +142,12 @@ bool UITreeDump::TapPoint(const GameObject& object, Vector2& screenPoint) {
     if (root == nullptr) return false;
     Rect r;
     if (!ScreenRectOf(object, *root, true, r)) return false;
+    // Aim at the part a clipping panel leaves visible (a row half scrolled out).
+    Rect clip;
+    if (UIPanel::ScreenClip(object, *root, clip)) {
+        const Rect open = Rect::Intersect(r, clip);
+        if (!open.Empty()) r = open;
+    }
     screenPoint = r.Center();
     return true;
 }

@@ -35,8 +35,8 @@ public:
     static std::vector<UINodeInfo> Dump(const UIRoot& root);
     // The object at a path, nullptr when there is none.
     static GameObject* Find(World& world, std::string_view path);
-    // The screen point a tap on the object aims at: the middle of its
-    // collider, else of its widget.
+    // The screen point a tap on the object aims at: the middle of the
+    // visible part of its collider, else of its widget.
     static bool TapPoint(const GameObject& object, Vector2& screenPoint);
 };
 

@@ -114,4 +114,14 @@ TEST_F(UIAutomationTest, DragPathMovesInStepsAndReleasesAfterTheLast) {
     EXPECT_TRUE(UIAutomation::IsIdle(scene.world));
 }
 
+TEST_F(UIAutomationTest, TapsAimAtTheVisiblePartOfAHalfClippedRow) {
+    GameObject* list = scene.world.CreateObject("List", &scene.rootObject->transform());
+    list->AddComponent<UIPanel>()->SetBaseClipRegion({0, 300, 200, 100});  // units y 250..350
+    auto* row = scene.Add("Row", &list->transform(), {0, 230}, {200, 100})->gameObject().AddComponent<EventProbe>();
+    // The row's middle (y 230) is clipped away; its top 30 units show.
+    ASSERT_TRUE(UIAutomation::TapPath(scene.world, "UIRoot/List/Row"));
+    scene.Step(2);
+    EXPECT_EQ(row->clicks, 1);
+}
+
 }  // namespace
