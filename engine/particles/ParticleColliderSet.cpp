@@ -34,10 +34,14 @@ bool ParticleColliderSet::Cast(Vector2 from, Vector2 to, float radius, std::uint
         ShapeRayHit hit;
         if (!CastRay(target.shape, from, direction, nearest, radius, hit)) return;
         if (found && hit.distance >= strike.distance) return;
-        strike = {hit.distance, hit.normal, &target};
+        strike = {hit.distance, hit.normal, &target, false, {}};
         nearest = hit.distance;
         found = true;
     });
+    if (found && strike.distance == 0) {
+        NearestExit(strike.target->shape, from, radius, strike.exit, strike.normal);
+        strike.startedInside = true;
+    }
     return found;
 }
 

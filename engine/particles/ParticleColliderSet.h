@@ -16,6 +16,8 @@ public:
         float distance = 0;  // along the path
         Vector2 normal;
         const ColliderProxy* target = nullptr;
+        bool startedInside = false;  // the path began within the collider (distance 0)
+        Vector2 exit;                // then: the nearest point out, on the surface
     };
 
     void Gather(const PhysicsWorld2D& physics, std::uint32_t layerMask);
@@ -23,7 +25,9 @@ public:
     bool Empty() const { return shapes.empty(); }
 
     // The first collider on `layerMask` that a disc of `radius` meets moving
-    // from `from` to `to`, leaving out the colliders of `ignore`.
+    // from `from` to `to`, leaving out the colliders of `ignore`. A path that
+    // starts inside a collider strikes it at once, with the normal pointing
+    // the nearest way out.
     bool Cast(Vector2 from, Vector2 to, float radius, std::uint32_t layerMask, const GameObject* ignore,
               Strike& strike);
 

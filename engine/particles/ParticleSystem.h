@@ -121,6 +121,7 @@ private:
     // One fixed step of `dt` seconds against `targets` (nullptr: no collisions).
     void Step(float dt, ParticleColliderSet* targets);
     void AgeAndMove(float dt, const Frame& frame, ParticleColliderSet* targets);
+    void MoveFreely(float dt, const Frame& frame);
     int EmissionDue(float dt);
     int BurstsBetween(double from, double to) const;
     void EmitFrom(const Emitter& emitter, int count);

@@ -26,6 +26,10 @@ void ParticleSystem::Step(float dt, ParticleColliderSet* targets) {
 }
 
 void ParticleSystem::AgeAndMove(float dt, const Frame& frame, ParticleColliderSet* targets) {
+    if (targets == nullptr) {
+        MoveFreely(dt, frame);
+        return;
+    }
     const Vector2 g = simulationSpace == ParticleSpace::World ? gravity : frame.TurnBack(gravity);
     const float gx = g.x * dt, gy = g.y * dt;
     const GameObject* self = &gameObject();
@@ -68,9 +72,13 @@ void ParticleSystem::AgeAndMove(float dt, const Frame& frame, ParticleColliderSe
                     Die(point);
                     continue;
                 }
-                Vector2 bounced = velocity - strike.normal * (2 * Vector2::Dot(velocity, strike.normal));
-                bounced *= collision.bounce;
-                const Vector2 rest = frame.ToLocal(point + strike.normal * BOUNCE_CLEARANCE);
+                // Off the surface, heading away: a particle that began inside is set
+                // out the nearest way and only turned if it was heading further in.
+                Vector2 bounced = velocity;
+                const float into = Vector2::Dot(velocity, strike.normal);
+                if (into < 0) bounced = (velocity - strike.normal * (2 * into)) * collision.bounce;
+                const Vector2 surface = strike.startedInside ? strike.exit : point;
+                const Vector2 rest = frame.ToLocal(surface + strike.normal * BOUNCE_CLEARANCE);
                 const Vector2 v = frame.TurnBack(bounced);
                 nx = rest.x;
                 ny = rest.y;
@@ -88,6 +96,43 @@ void ParticleSystem::AgeAndMove(float dt, const Frame& frame, ParticleColliderSe
         rotation[kept] = rotation[i] + spin[i] * dt;
         spin[kept] = spin[i];
         color[kept] = color[i];
+        ++kept;
+    }
+    store.Truncate(kept);
+}
+
+// Without collisions every particle takes the same few steps: one branch-free
+// pass the compiler can vectorise, then a pass that drops the expired.
+void ParticleSystem::MoveFreely(float dt, const Frame& frame) {
+    const Vector2 g = simulationSpace == ParticleSpace::World ? gravity : frame.TurnBack(gravity);
+    const float gx = g.x * dt, gy = g.y * dt;
+    const int n = store.Count();
+    float* __restrict x = store.x.data();
+    float* __restrict y = store.y.data();
+    float* __restrict vx = store.vx.data();
+    float* __restrict vy = store.vy.data();
+    float* __restrict age = store.age.data();
+    float* __restrict rotation = store.rotation.data();
+    const float* __restrict spin = store.spin.data();
+    const float* __restrict lifetime = store.lifetime.data();
+    int expired = 0;
+    for (int i = 0; i < n; ++i) {
+        age[i] += dt;
+        vx[i] += gx;
+        vy[i] += gy;
+        x[i] += vx[i] * dt;
+        y[i] += vy[i] * dt;
+        rotation[i] += spin[i] * dt;
+        expired += age[i] >= lifetime[i] ? 1 : 0;
+    }
+    if (expired == 0) return;
+    int kept = 0;
+    for (int i = 0; i < n; ++i) {
+        if (age[i] >= lifetime[i]) {
+            Die(frame.ToWorld({x[i], y[i]}));
+            continue;
+        }
+        if (kept != i) store.Move(i, kept);
         ++kept;
     }
     store.Truncate(kept);

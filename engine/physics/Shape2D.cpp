@@ -119,6 +119,26 @@ bool ContainsPoint(const Shape2D& shape, Vector2 point) {
     return std::fabs(local.x) <= shape.halfExtents.x && std::fabs(local.y) <= shape.halfExtents.y;
 }
 
+void NearestExit(const Shape2D& shape, Vector2 inside, float inflate, Vector2& exit, Vector2& normal) {
+    if (shape.kind == ShapeKind::Circle) {
+        const Vector2 d = inside - shape.center;
+        const float m = d.Magnitude();
+        normal = m > 1e-6f ? d / m : Vector2{0, 1};
+        exit = shape.center + normal * (shape.radius + inflate);
+        return;
+    }
+    const Vector2 local = ToBoxSpace(shape, inside);
+    const float toX = shape.halfExtents.x + inflate - std::fabs(local.x);
+    const float toY = shape.halfExtents.y + inflate - std::fabs(local.y);
+    if (toX < toY) {
+        normal = shape.axisX * (local.x < 0 ? -1.0f : 1.0f);
+        exit = inside + normal * toX;
+    } else {
+        normal = shape.AxisY() * (local.y < 0 ? -1.0f : 1.0f);
+        exit = inside + normal * toY;
+    }
+}
+
 bool CastRay(const Shape2D& shape, Vector2 origin, Vector2 direction, float maxDistance, float inflate,
              ShapeRayHit& hit) {
     return shape.kind == ShapeKind::Circle ? RayCircle(shape, origin, direction, maxDistance, inflate, hit)

@@ -72,4 +72,8 @@ struct ShapeRayHit {
 bool CastRay(const Shape2D& shape, Vector2 origin, Vector2 direction, float maxDistance, float inflate,
              ShapeRayHit& hit);
 
+// For a point inside the shape grown by `inflate`: the nearest way out, as
+// the point on the surface and the outward normal there.
+void NearestExit(const Shape2D& shape, Vector2 inside, float inflate, Vector2& exit, Vector2& normal);
+
 }  // namespace qv
