@@ -80,7 +80,11 @@ void SdlRenderBackend::AppendGeometry(const DrawList& list, const DrawItem& item
         vertices.push_back({ToOutput(list, item, v.position), ToSdl(v.color), {v.uv.x, v.uv.y}});
     }
     if (item.kind == DrawKind::Quad) {
-        for (int k : {0, 1, 2, 0, 2, 3}) indices.push_back(base + k);
+        // Top-left, top-right, bottom-right, then top-left, bottom-right,
+        // bottom-left (corners come bottom-left first, y up): SDL's software
+        // renderer recognises upright quads in this order and copies them as
+        // rectangles, several times faster than filling two triangles.
+        for (int k : {3, 2, 1, 3, 1, 0}) indices.push_back(base + k);
     } else {
         for (std::uint32_t k = 0; k < item.count; ++k) indices.push_back(base + static_cast<int>(k));
     }
