@@ -1,0 +1,132 @@
+#pragma once
+// A keyed table of records stored in ascending key order, looked up by binary
+// search. Which record field is the key is named by primaryKeyName and found
+// in the record type's layout on the first search.
+//
+// Misuse (a range outside the records, a key name the record type lacks, a
+// value of another kind than the key) is logged and answered with a failure
+// value, never an exception: BinarySearch gives SEARCH_ERROR, the record
+// lookups give none.
+#include <climits>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "game/shell/TypeName.h"
+#include "game/tables/RecordLayout.h"
+#include "game/tables/TableKey.h"
+
+namespace quelvar {
+
+template <typename T>
+class VQDataTable {
+public:
+    using Record = T;
+
+    // Negative like a miss, so a caller that only tests for < 0 stays safe,
+    // yet never the complement of an insertion point a table can have.
+    static constexpr int SEARCH_ERROR = INT_MIN;
+
+    std::vector<T> records;
+    std::string primaryKeyName;
+
+    // Position of a record whose key equals `value` among positions
+    // index .. index + length - 1, else the bitwise complement of the
+    // position where it would be inserted.
+    int BinarySearch(int index, int length, const TableKey& value) const;
+    // The record with that key (the first one the search probes when keys
+    // repeat), or null. The pointer stays valid as long as the table.
+    const T* GetRecord(const TableKey& value) const;
+    // Every record with that key: those before the probed one walking
+    // backwards, then the probed one, then those after it; none on a miss.
+    std::optional<std::vector<const T*>> GetRecords(const TableKey& value) const;
+
+    int Count() const { return static_cast<int>(records.size()); }
+
+private:
+    // -1, 0 or 1; the value's kind has been checked against the key's.
+    int Compare(const T& record, const TableKey& value) const;
+    bool ResolveKey() const;
+    // An integer key takes an integer value, a text key a text (logged if not).
+    bool KindMatches(const TableKey& value) const;
+    void LogError(const std::string& what) const {
+        qv::Log::Error("[VQDataTable] " + TypeName<T>() + ": " + what);
+    }
+
+    // The key field, found by name on the first search and kept.
+    mutable KeyAccessor<T> primaryKeyInfo;
+};
+
+// --- definitions ---
+
+template <typename T>
+bool VQDataTable<T>::ResolveKey() const {
+    if (primaryKeyInfo.index() != 0) return true;
+    primaryKeyInfo = FindKeyField<T>(primaryKeyName);
+    if (primaryKeyInfo.index() != 0) return true;
+    LogError("no integer or text field named \"" + primaryKeyName + "\" to use as the key");
+    return false;
+}
+
+template <typename T>
+bool VQDataTable<T>::KindMatches(const TableKey& value) const {
+    bool intKey = std::holds_alternative<int T::*>(primaryKeyInfo);
+    if (intKey == std::holds_alternative<int>(value)) return true;
+    LogError(std::string(intKey ? "integer" : "text") + " key \"" + primaryKeyName +
+             "\" cannot be compared with " + DescribeKey(value));
+    return false;
+}
+
+template <typename T>
+int VQDataTable<T>::Compare(const T& record, const TableKey& value) const {
+    if (auto* intKey = std::get_if<int T::*>(&primaryKeyInfo))
+        return CompareKey(record.**intKey, std::get<int>(value));
+    auto textKey = std::get<std::string T::*>(primaryKeyInfo);
+    return CompareKey(record.*textKey, std::get<std::string_view>(value));
+}
+
+template <typename T>
+int VQDataTable<T>::BinarySearch(int index, int length, const TableKey& value) const {
+    // 64-bit sum: index + length must not wrap around on its way to the check.
+    if (index < 0 || length < 0 || std::int64_t{index} + length > static_cast<std::int64_t>(records.size())) {
+        LogError("search range index " + std::to_string(index) + ", length " + std::to_string(length) +
+                 " lies outside the " + std::to_string(records.size()) + " records");
+        return SEARCH_ERROR;
+    }
+    if (!ResolveKey() || !KindMatches(value)) return SEARCH_ERROR;
+    int lo = index;
+    int hi = index + length - 1;
+    while (lo <= hi) {
+        int mid = lo + (hi - lo) / 2;
+        int c = Compare(records[mid], value);
+        if (c == 0) return mid;
+        if (c < 0) {
+            lo = mid + 1;
+        } else {
+            hi = mid - 1;
+        }
+    }
+    return ~lo;
+}
+
+template <typename T>
+const T* VQDataTable<T>::GetRecord(const TableKey& value) const {
+    int i = BinarySearch(0, Count(), value);
+    return i < 0 ? nullptr : &records[i];
+}
+
+template <typename T>
+std::optional<std::vector<const T*>> VQDataTable<T>::GetRecords(const TableKey& value) const {
+    int i = BinarySearch(0, Count(), value);
+    if (i < 0) return std::nullopt;
+    std::vector<const T*> found;
+    for (int j = i - 1; j >= 0 && Compare(records[j], value) == 0; --j) found.push_back(&records[j]);
+    found.push_back(&records[i]);
+    for (int j = i + 1; j < Count() && Compare(records[j], value) == 0; ++j) found.push_back(&records[j]);
+    return found;
+}
+
+}  // namespace quelvar
