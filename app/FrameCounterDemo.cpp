@@ -6,21 +6,20 @@ namespace quelvar::app {
 namespace {
 class FrameCounter : public qv::Component {
 public:
-    FrameCounter(int limit_, bool& finished_, int& counted_) : limit(limit_), finished(finished_), counted(counted_) {}
+    FrameCounter(int limit_, RunState& state_) : limit(limit_), state(state_) {}
     void Update() override {
-        if (++counted >= limit) finished = true;
+        if (++state.framesCounted >= limit) state.finished = true;
     }
 
 private:
     int limit;
-    bool& finished;
-    int& counted;
+    RunState& state;
 };
 }  // namespace
 
-void RegisterFrameCounterDemo(qv::World& world, int framesToRun, bool& finished, int& counted) {
-    world.Scenes().Register("FrameCounter", 100, [framesToRun, &finished, &counted](qv::World& w) {
-        w.CreateObject("Counter")->AddComponent<FrameCounter>(framesToRun, finished, counted);
+void RegisterFrameCounterDemo(qv::World& world, int framesToRun, RunState& state) {
+    world.Scenes().Register("FrameCounter", 100, [framesToRun, &state](qv::World& w) {
+        w.CreateObject("Counter")->AddComponent<FrameCounter>(framesToRun, state);
     });
 }
 

@@ -1,28 +1,70 @@
-// The quelvar executable: parses the command line, picks a backend and runs.
+// The quelvar executable: parses the command line, loads the settings, picks
+// a backend (a window, or headless) and runs the game or a demo.
 #include <cstdio>
+#include <iostream>
 
-#include "app/FrameCounterDemo.h"
+#include "app/AutomationHooks.h"
 #include "app/Options.h"
+#include "app/RunScenes.h"
+#include "content/ContentCatalog.h"
 #include "engine/core/Engine.h"
+#include "engine/platform/headless/AutomationSession.h"
 #include "engine/platform/headless/HeadlessRuntime.h"
+#include "engine/platform/sdl/SdlOffscreen.h"
+#include "engine/platform/sdl/SdlPlatform.h"
+#include "engine/render/Png.h"
+#include "game/shell/Settings.h"
 
 using namespace quelvar::app;
 
 namespace {
-int RunFrameCounter(const Options& options) {
-    qv::World world;
+// A headless run without --frames plays this long (one minute of game time).
+constexpr int DEFAULT_HEADLESS_FRAMES = 3600;
+
+bool SaveScreenshot(qv::World& world, const std::string& file) {
+    qv::Image image = qv::RenderToImage(world, qv::Screen::Width(), qv::Screen::Height());
+    if (image.width == 0 || !qv::SavePng(image, file)) {
+        std::fprintf(stderr, "quelvar: could not save the screenshot %s\n", file.c_str());
+        return false;
+    }
+    std::fprintf(stderr, "quelvar: screenshot saved to %s\n", file.c_str());
+    return true;
+}
+
+int RunHeadless(qv::World& world, const Options& options, const std::string& firstScene, RunState& state) {
     qv::HeadlessRuntime runtime(world, {.screenWidth = options.width,
                                         .screenHeight = options.height,
                                         .seed = options.seed,
                                         .dataFolder = options.dataDir});
-    bool finished = false;
-    int counted = 0;
-    const int limit = options.frames >= 0 ? options.frames : 120;
-    RegisterFrameCounterDemo(world, limit, finished, counted);
-    world.Scenes().LoadScene("FrameCounter");
-    runtime.RunUntil([&] { return finished || limit == 0; }, limit + 1);
-    std::printf("frames: %d\n", counted);
-    return counted == limit ? 0 : 1;
+    world.Scenes().LoadScene(firstScene);
+    if (options.automation) {
+        qv::AutomationSession session(runtime, MakeAutomationHooks(world));
+        return session.Run(std::cin, std::cout);
+    }
+    const int limit = options.frames >= 0 ? options.frames : DEFAULT_HEADLESS_FRAMES;
+    int frames = 0;
+    while (frames < limit && !state.finished) {
+        runtime.Step();
+        ++frames;
+    }
+    if (!options.screenshot.empty() && !SaveScreenshot(world, options.screenshot)) return 1;
+    std::printf("frames: %d\n", frames);
+    return state.exitCode;
+}
+
+int RunWindow(qv::World& world, const Options& options, const std::string& firstScene, RunState& state) {
+    qv::SdlPlatform platform;
+    if (!platform.Open({.forceSoftware = options.software})) {
+        std::fprintf(stderr, "quelvar: no window could be opened; running headless instead\n");
+        return RunHeadless(world, options, firstScene, state);
+    }
+    qv::Random::InitState(options.seed);
+    qv::Device::SetUniqueIdentifier(qv::Device::LoadOrCreateIdentifier(qv::Paths::UserDataFolder().string()));
+    world.Scenes().LoadScene(firstScene);
+    platform.Run(world, options.frames > 0 ? options.frames : 0);
+    if (!options.screenshot.empty() && !platform.SaveScreenshot(options.screenshot)) return 1;
+    world.SendApplicationQuit();
+    return state.exitCode;
 }
 }  // namespace
 
@@ -30,7 +72,16 @@ int main(int argc, char** argv) {
     Options options;
     int exitCode = 0;
     if (!ParseOptions(argc, argv, options, exitCode)) return exitCode;
-    if (options.demo.empty() || options.demo == "frames") return RunFrameCounter(options);
-    std::fprintf(stderr, "quelvar: unknown demo \"%s\"\n", options.demo.c_str());
-    return 2;
+    if (!options.dataDir.empty()) qv::Paths::SetUserDataFolder(options.dataDir);
+    if (!quelvar::Settings::Load(options.settings)) {
+        std::fprintf(stderr, "quelvar: the settings above could not be applied\n");
+        return 2;
+    }
+    quelvar::content::RegisterAssets();
+    qv::World world;
+    RunState state;
+    const std::string firstScene = RegisterRunScenes(world, options.demo, options.frames, state);
+    if (firstScene.empty()) return 2;
+    return options.headless ? RunHeadless(world, options, firstScene, state)
+                            : RunWindow(world, options, firstScene, state);
 }

@@ -41,9 +41,17 @@ void InputState::BeginFrame() {
     touchCount = kept;
     backKeyDown = false;
 
+    // A finger that lifts and presses again within one frame would need two
+    // touches with one id; the new press (and what follows it) waits a frame.
+    std::size_t carried = 0;
     for (std::size_t e = 0; e < queuedCount; ++e) {
         const RawEvent& ev = queued[e];
         Touch* touch = FindTouchMutable(ev.fingerId);
+        if (ev.kind != EventKind::Back && touch != nullptr && touch->phase == TouchPhase::Ended &&
+            (ev.kind == EventKind::Down || IsCarried(ev.fingerId, carried))) {
+            queued[carried++] = ev;
+            continue;
+        }
         switch (ev.kind) {
             case EventKind::Down:
                 if (touch == nullptr && touchCount < MAX_TOUCHES) {
@@ -69,7 +77,14 @@ void InputState::BeginFrame() {
                 break;
         }
     }
-    queuedCount = 0;
+    queuedCount = carried;
+}
+
+bool InputState::IsCarried(int fingerId, std::size_t carried) const {
+    for (std::size_t i = 0; i < carried; ++i) {
+        if (queued[i].fingerId == fingerId && queued[i].kind != EventKind::Back) return true;
+    }
+    return false;
 }
 
 std::size_t Input::TouchCount() {

@@ -45,6 +45,7 @@ private:
         Vector2 position;
     };
     Touch* FindTouchMutable(int fingerId);
+    bool IsCarried(int fingerId, std::size_t carried) const;
     std::array<RawEvent, MAX_EVENTS> queued{};
     std::size_t queuedCount = 0;
     std::array<Touch, MAX_TOUCHES> touches{};

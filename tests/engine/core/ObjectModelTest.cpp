@@ -141,3 +141,21 @@ TEST(Random, IntegerRangesExcludeTheTopAndStreamsAreIndependent) {
     for (int i = 0; i < 100; ++i) Random::Visual().Value();  // visual draws leave the game stream alone
     EXPECT_EQ(Random::Range(0, 1000000), a1);
 }
+
+TEST(Input, ReleaseAndNewPressOfOneFingerInOneFrameBecomeTwoTaps) {
+    InputState input;
+    input.QueueTouchDown(0, {1, 1});
+    input.BeginFrame();
+    ASSERT_EQ(input.GetTouch(0).phase, TouchPhase::Began);
+    input.QueueTouchUp(0, {1, 1});
+    input.QueueTouchDown(0, {50, 50});
+    input.QueueTouchMove(0, {60, 50});
+    input.BeginFrame();
+    ASSERT_EQ(input.TouchCount(), 1u);
+    EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Ended);
+    EXPECT_EQ(input.GetTouch(0).position, (Vector2{1, 1}));
+    input.BeginFrame();  // the second press was kept for this frame, with its move
+    ASSERT_EQ(input.TouchCount(), 1u);
+    EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Began);
+    EXPECT_EQ(input.GetTouch(0).position, (Vector2{60, 50}));
+}

@@ -1,0 +1,48 @@
+#include "app/AutomationHooks.h"
+
+#include "content/ContentCatalog.h"
+#include "engine/core/Screen.h"
+#include "engine/platform/sdl/SdlOffscreen.h"
+#include "engine/render/Png.h"
+#include "engine/ui/UITreeDump.h"
+
+namespace quelvar::app {
+
+qv::AutomationHooks MakeAutomationHooks(qv::World& world) {
+    qv::AutomationHooks hooks;
+    hooks.tree = [&world] {
+        nlohmann::json nodes = nlohmann::json::array();
+        for (const qv::UINodeInfo& node : qv::UITreeDump::Dump(world)) {
+            nodes.push_back({{"path", node.path},
+                             {"type", node.type},
+                             {"active", node.active},
+                             {"visible", node.visible},
+                             {"enabled", node.enabled},
+                             {"text", node.text},
+                             {"sprite", node.sprite},
+                             {"depth", node.depth},
+                             {"rect",
+                              {{"x", node.screenRect.x},
+                               {"y", node.screenRect.y},
+                               {"w", node.screenRect.width},
+                               {"h", node.screenRect.height}}}});
+        }
+        return nodes;
+    };
+    hooks.locate = [&world](const std::string& path) -> std::optional<qv::Vector2> {
+        qv::GameObject* object = qv::UITreeDump::Find(world, path);
+        qv::Vector2 point;
+        if (object == nullptr || !object->ActiveInHierarchy() || !qv::UITreeDump::TapPoint(*object, point)) {
+            return std::nullopt;
+        }
+        return point;
+    };
+    hooks.screenshot = [&world](const std::string& file) {
+        qv::Image image = qv::RenderToImage(world, qv::Screen::Width(), qv::Screen::Height());
+        return image.width > 0 && qv::SavePng(image, file);
+    };
+    hooks.state = [&world] { return content::DescribeState(world); };
+    return hooks;
+}
+
+}  // namespace quelvar::app

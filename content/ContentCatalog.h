@@ -1,0 +1,22 @@
+#pragma once
+// The content's entry point: registers every picture, sound and object
+// template, and the scenes of the game or of a demo.
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/World.h"
+
+namespace quelvar::content {
+
+// Registers the assets and templates every run needs (once per process).
+void RegisterAssets();
+// Registers the scenes of `demo` ("" for the game: "Boot", "Game", "MainMenu";
+// "render"; "ui") and returns the name of the scene to load first, or "" for
+// an unknown demo.
+std::string RegisterScenes(qv::World& world, const std::string& demo);
+// What an automation driver sees of the game: the current view, open dialogs,
+// the profile's figures and the battle's (empty object outside the game).
+nlohmann::json DescribeState(qv::World& world);
+
+}  // namespace quelvar::content
