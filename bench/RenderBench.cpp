@@ -27,12 +27,15 @@ const qv::SpriteAtlas& BulletSheet() {
                 const float dx = (x % 32) - 15.5f, dy = (y % 32) - 15.5f;
                 const float d = (dx * dx + dy * dy) / (16.0f * 16.0f);
                 std::uint8_t* p = image.Pixel(x, y);
-                p[0] = static_cast<std::uint8_t>(120 + x * 2), p[1] = static_cast<std::uint8_t>(200 - y * 2), p[2] = 255;
+                p[0] = static_cast<std::uint8_t>(120 + x * 2), p[1] = static_cast<std::uint8_t>(200 - y * 2),
+                p[2] = 255;
                 p[3] = static_cast<std::uint8_t>(d >= 1 ? 0 : (1 - d) * 255);
             }
         }
-        qv::SpriteAtlas& a = qv::Sprites::CreateAtlas("bench-bullets", qv::Textures::Create("bench-bullets", image));
-        for (int i = 0; i < 4; ++i) a.Add("bullet" + std::to_string(i), {float(i % 2 * 32), float(i / 2 * 32), 32, 32});
+        qv::SpriteAtlas& a =
+            qv::Sprites::CreateAtlas("bench-bullets", qv::Textures::Create("bench-bullets", image));
+        for (int i = 0; i < 4; ++i)
+            a.Add("bullet" + std::to_string(i), {float(i % 2 * 32), float(i / 2 * 32), 32, 32});
         return &a;
     }();
     return *atlas;

@@ -22,12 +22,15 @@ void Camera::SetOrthographicSize(float size) {
     followScreenHeight = false;
 }
 
-ViewTransform Camera::View() const { return View(Screen::Width(), Screen::Height()); }
+ViewTransform Camera::View() const {
+    return View(Screen::Width(), Screen::Height());
+}
 
 ViewTransform Camera::View(int screenWidth, int screenHeight) const {
     ViewTransform v;
     v.center = transform().Position().XY();
-    v.orthographicSize = followScreenHeight ? ViewTransform::PixelPerfectSize(screenHeight) : orthographicSize;
+    v.orthographicSize =
+        followScreenHeight ? ViewTransform::PixelPerfectSize(screenHeight) : orthographicSize;
     v.screenWidth = screenWidth;
     v.screenHeight = screenHeight;
     return v;
@@ -43,7 +46,9 @@ Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const {
     return {p.x, p.y, screen.z};
 }
 
-void Camera::OnEnable() { world().System<RenderSystem>().RegisterCamera(this); }
+void Camera::OnEnable() {
+    world().System<RenderSystem>().RegisterCamera(this);
+}
 
 void Camera::EngineOnDisable() {
     if (RenderSystem* system = world().FindSystem<RenderSystem>()) system->UnregisterCamera(this);

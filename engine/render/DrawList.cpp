@@ -42,8 +42,10 @@ void DrawList::AddQuad(const DrawLayer& layer, TextureId texture, const Vector2 
     for (int i = 0; i < 4; ++i) vertices.push_back({corners[i], uvs[i], color});
 }
 
-void DrawList::AddRect(const DrawLayer& layer, TextureId texture, const Rect& rect, const Rect& uv, Color color) {
-    const Vector2 corners[4] = {{rect.x, rect.y}, {rect.XMax(), rect.y}, {rect.XMax(), rect.YMax()}, {rect.x, rect.YMax()}};
+void DrawList::AddRect(const DrawLayer& layer, TextureId texture, const Rect& rect, const Rect& uv,
+                       Color color) {
+    const Vector2 corners[4] = {
+        {rect.x, rect.y}, {rect.XMax(), rect.y}, {rect.XMax(), rect.YMax()}, {rect.x, rect.YMax()}};
     // uv rows run downwards: the bottom of the rectangle shows the uv rect's bottom row.
     const Vector2 uvs[4] = {{uv.x, uv.YMax()}, {uv.XMax(), uv.YMax()}, {uv.XMax(), uv.y}, {uv.x, uv.y}};
     AddQuad(layer, texture, corners, uvs, color);
@@ -62,7 +64,8 @@ void DrawList::AddSprite(const DrawLayer& layer, const Sprite& sprite, Vector2 p
         const float rad = rotationDegrees * math::DEG2RAD;
         const float c = std::cos(rad), s = std::sin(rad);
         for (int i = 0; i < 4; ++i) {
-            corners[i] = {position.x + local[i].x * c - local[i].y * s, position.y + local[i].x * s + local[i].y * c};
+            corners[i] = {position.x + local[i].x * c - local[i].y * s,
+                          position.y + local[i].x * s + local[i].y * c};
         }
     }
     const Rect uv = sprite.UvRect();
@@ -89,7 +92,8 @@ void DrawList::AddTriangle(const DrawVertex& a, const DrawVertex& b, const DrawV
     items.back().count += 3;
 }
 
-void DrawList::AddText(const DrawLayer& layer, std::string_view utf8, Vector2 position, const TextStyle& style) {
+void DrawList::AddText(const DrawLayer& layer, std::string_view utf8, Vector2 position,
+                       const TextStyle& style) {
     DrawItem& item = NewItem(layer, DrawKind::Text, 0);
     item.first = static_cast<std::uint32_t>(texts.size());
     TextRun& run = texts.emplace_back();

@@ -100,8 +100,8 @@ public:
     // --- adding ---
     // A quad with explicit corners (bottom-left, bottom-right, top-right,
     // top-left) and their texture coordinates.
-    void AddQuad(const DrawLayer& layer, TextureId texture, const Vector2 (&corners)[4], const Vector2 (&uvs)[4],
-                 Color color);
+    void AddQuad(const DrawLayer& layer, TextureId texture, const Vector2 (&corners)[4],
+                 const Vector2 (&uvs)[4], Color color);
     // An axis-aligned rectangle showing `uv` (a texture rect, origin top-left).
     void AddRect(const DrawLayer& layer, TextureId texture, const Rect& rect, const Rect& uv, Color color);
     // A sprite placed by its pivot at `position`, `size` in the layer's units,
@@ -125,7 +125,9 @@ public:
         return std::span<const DrawVertex>(vertices).subspan(item.first, item.count);
     }
     const TextRun& TextOf(const DrawItem& item) const { return texts[item.first]; }
-    std::string_view StringOf(const TextRun& run) const { return {chars.data() + run.firstChar, run.charCount}; }
+    std::string_view StringOf(const TextRun& run) const {
+        return {chars.data() + run.firstChar, run.charCount};
+    }
     std::span<const Rect> Clips() const { return clips; }
     std::size_t Size() const { return items.size(); }
 

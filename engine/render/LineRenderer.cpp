@@ -5,7 +5,9 @@
 
 namespace qv {
 
-void LineRenderer::SetPositionCount(int count) { positions.resize(count < 0 ? 0 : static_cast<std::size_t>(count)); }
+void LineRenderer::SetPositionCount(int count) {
+    positions.resize(count < 0 ? 0 : static_cast<std::size_t>(count));
+}
 
 Vector3 LineRenderer::GetPosition(int index) const {
     if (index < 0 || index >= PositionCount()) return {};
@@ -20,7 +22,9 @@ void LineRenderer::SetPosition(int index, Vector3 position) {
     positions[index] = position;
 }
 
-void LineRenderer::SetPositions(std::span<const Vector3> values) { positions.assign(values.begin(), values.end()); }
+void LineRenderer::SetPositions(std::span<const Vector3> values) {
+    positions.assign(values.begin(), values.end());
+}
 
 void LineRenderer::SubmitDraws(DrawList& list) {
     if (positions.size() < 2) return;

@@ -90,12 +90,23 @@ bool Unfilter(std::span<const std::uint8_t> raw, Image& out) {
             const int c = (i >= 4 && above != nullptr) ? above[i - 4] : 0;
             int predicted = 0;
             switch (filter) {
-                case 0: predicted = 0; break;
-                case 1: predicted = a; break;
-                case 2: predicted = b; break;
-                case 3: predicted = (a + b) / 2; break;
-                case 4: predicted = Paeth(a, b, c); break;
-                default: return false;
+                case 0:
+                    predicted = 0;
+                    break;
+                case 1:
+                    predicted = a;
+                    break;
+                case 2:
+                    predicted = b;
+                    break;
+                case 3:
+                    predicted = (a + b) / 2;
+                    break;
+                case 4:
+                    predicted = Paeth(a, b, c);
+                    break;
+                default:
+                    return false;
             }
             row[i] = static_cast<std::uint8_t>(in[i] + predicted);
         }
@@ -197,7 +208,9 @@ bool SavePng(const Image& image, const std::string& path) {
     return true;
 }
 
-PngInfo ReadPngInfo(std::span<const std::uint8_t> file) { return Parse(file, nullptr); }
+PngInfo ReadPngInfo(std::span<const std::uint8_t> file) {
+    return Parse(file, nullptr);
+}
 
 PngInfo ReadPngInfo(const std::string& path) {
     std::vector<std::uint8_t> bytes;
@@ -213,7 +226,8 @@ bool DecodePng(std::span<const std::uint8_t> file, Image& out) {
     std::vector<std::uint8_t> idat;
     const PngInfo info = Parse(file, &idat);
     if (!info.valid || info.bitDepth != 8 || info.colorType != 6) {
-        Log::Error("[Png] Unsupported or damaged PNG: " + (info.valid ? std::string("not 8-bit RGBA") : info.error));
+        Log::Error("[Png] Unsupported or damaged PNG: " +
+                   (info.valid ? std::string("not 8-bit RGBA") : info.error));
         return false;
     }
     std::vector<std::uint8_t> raw;

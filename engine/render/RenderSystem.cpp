@@ -9,7 +9,9 @@
 
 namespace qv {
 
-RenderSystem::RenderSystem(World& w) : world(w) { world.AddPhaseSystem(FramePhase::Render, this); }
+RenderSystem::RenderSystem(World& w) : world(w) {
+    world.AddPhaseSystem(FramePhase::Render, this);
+}
 
 void RenderSystem::RunPhase(FramePhase phase) {
     if (phase != FramePhase::Render) return;
@@ -43,7 +45,9 @@ const DrawList& RenderSystem::BuildFrame(int screenWidth, int screenHeight) {
     return list;
 }
 
-void RenderSystem::SetBackend(IRenderBackend* value) { backend = value != nullptr ? value : &nullBackend; }
+void RenderSystem::SetBackend(IRenderBackend* value) {
+    backend = value != nullptr ? value : &nullBackend;
+}
 
 void RenderSystem::AddSource(IRenderSource* source) {
     if (source == nullptr || std::find(sources.begin(), sources.end(), source) != sources.end()) return;
@@ -68,7 +72,8 @@ Camera* RenderSystem::MainCamera() const {
 }
 
 std::size_t RenderSystem::RendererCount() const {
-    return static_cast<std::size_t>(std::count_if(renderers.begin(), renderers.end(), [](Renderer* r) { return r != nullptr; }));
+    return static_cast<std::size_t>(
+        std::count_if(renderers.begin(), renderers.end(), [](Renderer* r) { return r != nullptr; }));
 }
 
 void RenderSystem::Register(Renderer* renderer) {

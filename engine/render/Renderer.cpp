@@ -14,7 +14,9 @@ void Renderer::SetSortingLayerName(std::string_view name) {
     sortingLayer = id < 0 ? SortingLayers::DEFAULT_ID : id;
 }
 
-void Renderer::OnEnable() { world().System<RenderSystem>().Register(this); }
+void Renderer::OnEnable() {
+    world().System<RenderSystem>().Register(this);
+}
 
 void Renderer::EngineOnDisable() {
     if (RenderSystem* system = world().FindSystem<RenderSystem>()) system->Unregister(this);

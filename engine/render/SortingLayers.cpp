@@ -23,7 +23,8 @@ struct LayerTable {
     }
     void Rerank() {
         rankById.assign(names.size(), 0);
-        for (std::size_t rank = 0; rank < drawOrder.size(); ++rank) rankById[drawOrder[rank]] = static_cast<int>(rank);
+        for (std::size_t rank = 0; rank < drawOrder.size(); ++rank)
+            rankById[drawOrder[rank]] = static_cast<int>(rank);
     }
 };
 
@@ -35,7 +36,8 @@ LayerTable& Table() {
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) {
+        if (std::tolower(static_cast<unsigned char>(a[i])) !=
+            std::tolower(static_cast<unsigned char>(b[i]))) {
             return false;
         }
     }
@@ -72,7 +74,9 @@ int SortingLayers::Rank(int id) {
     return ranks[id];
 }
 
-int SortingLayers::Count() { return static_cast<int>(Table().names.size()); }
+int SortingLayers::Count() {
+    return static_cast<int>(Table().names.size());
+}
 
 int SortingLayers::Add(std::string name) {
     for (std::size_t i = 0; i < Table().names.size(); ++i) {
@@ -104,6 +108,8 @@ int SortingLayers::AddBelow(std::string name, std::string_view above) {
     return id;
 }
 
-void SortingLayers::ResetToDefaults() { Table().Reset(); }
+void SortingLayers::ResetToDefaults() {
+    Table().Reset();
+}
 
 }  // namespace qv

@@ -16,9 +16,9 @@ namespace qv {
 struct Sprite {
     std::string name;
     TextureId texture = 0;
-    Rect rect;                       // texture pixels, origin top-left
-    Vector2 pivot{0.5f, 0.5f};       // fraction of the rectangle, origin bottom-left
-    float pixelsPerUnit = 100;       // the camera draws 100 screen pixels per world unit
+    Rect rect;                  // texture pixels, origin top-left
+    Vector2 pivot{0.5f, 0.5f};  // fraction of the rectangle, origin bottom-left
+    float pixelsPerUnit = 100;  // the camera draws 100 screen pixels per world unit
 
     // The size in world units at scale 1.
     Vector2 WorldSize() const { return {rect.width / pixelsPerUnit, rect.height / pixelsPerUnit}; }
@@ -37,7 +37,8 @@ public:
     // Points every sprite of the atlas at another texture (a redrawn sheet).
     void SetTexture(TextureId texture);
     // Adds (or redefines) a named sprite; its address stays valid for the atlas' life.
-    const Sprite* Add(std::string name, Rect pixelRect, Vector2 pivot = {0.5f, 0.5f}, float pixelsPerUnit = 100);
+    const Sprite* Add(std::string name, Rect pixelRect, Vector2 pivot = {0.5f, 0.5f},
+                      float pixelsPerUnit = 100);
     const Sprite* Find(std::string_view name) const;
     std::size_t Count() const { return sprites.size(); }
 

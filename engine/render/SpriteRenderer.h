@@ -29,7 +29,10 @@ public:
     // The drawn size in world units before the object's scale: the sprite's
     // own size unless set.
     Vector2 Size() const;
-    void SetSize(Vector2 value) { size = value; hasSize = true; }
+    void SetSize(Vector2 value) {
+        size = value;
+        hasSize = true;
+    }
     void ResetSize() { hasSize = false; }
     // The world-space box around the drawn quad (empty at the object's
     // position without a sprite).

@@ -7,9 +7,13 @@
 namespace qv {
 namespace {
 
-Vector2 Perpendicular(Vector2 d) { return {-d.y, d.x}; }
+Vector2 Perpendicular(Vector2 d) {
+    return {-d.y, d.x};
+}
 
-Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+Color Multiply(Color a, Color b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
 
 // The half-width offset at point i, mitred between its two segments.
 Vector2 SideOffset(std::span<const StripPoint> p, std::size_t i) {
@@ -79,12 +83,14 @@ void StripMesh::Add(DrawList& list, const DrawLayer& layer, const Material& mate
                     DrawVertex v;
                     v.position = Vector2::Lerp(start, end, sp);
                     // Relative to the texture period the piece lies in: 0..1.
-                    v.uv = textured ? Vector2{math::Lerp(ua, ub, sp) - uPeriod, math::Lerp(v0, v1, wp) - vPeriod}
-                                    : Vector2{0, 0};
+                    v.uv = textured
+                               ? Vector2{math::Lerp(ua, ub, sp) - uPeriod, math::Lerp(v0, v1, wp) - vPeriod}
+                               : Vector2{0, 0};
                     v.color = Color::Lerp(ca, cb, sp);
                     return v;
                 };
-                const DrawVertex p00 = vertex(s0, w0), p10 = vertex(s1, w0), p11 = vertex(s1, w1), p01 = vertex(s0, w1);
+                const DrawVertex p00 = vertex(s0, w0), p10 = vertex(s1, w0), p11 = vertex(s1, w1),
+                                 p01 = vertex(s0, w1);
                 list.AddTriangle(p00, p10, p11);
                 list.AddTriangle(p00, p11, p01);
             }

@@ -18,7 +18,9 @@ Vector2 TextMeasure::Measure(std::string_view utf8, const TextStyle& style) {
     return m ? m(utf8, style) : Estimate(utf8, style);
 }
 
-void TextMeasure::SetMeasurer(Measurer measurer) { Installed() = std::move(measurer); }
+void TextMeasure::SetMeasurer(Measurer measurer) {
+    Installed() = std::move(measurer);
+}
 
 Vector2 TextMeasure::Estimate(std::string_view utf8, const TextStyle& style) {
     const float advance = 0.55f * style.fontSize;

@@ -66,7 +66,9 @@ bool Textures::Update(TextureId id, Image image) {
     return true;
 }
 
-const Texture* Textures::Get(TextureId id) { return Lookup(id); }
+const Texture* Textures::Get(TextureId id) {
+    return Lookup(id);
+}
 
 const Texture* Textures::Find(std::string_view name) {
     TextureTable& t = Table();
@@ -79,7 +81,9 @@ TextureId Textures::IdOf(std::string_view name) {
     return texture != nullptr ? texture->id : 0;
 }
 
-std::size_t Textures::Count() { return Table().byName.size(); }
+std::size_t Textures::Count() {
+    return Table().byName.size();
+}
 
 void Textures::Clear() {
     TextureTable& t = Table();

@@ -20,11 +20,13 @@ struct ViewTransform {
     }
     Vector2 WorldToScreen(Vector2 world) const {
         const float ppu = PixelsPerUnit();
-        return {(world.x - center.x) * ppu + screenWidth * 0.5f, (world.y - center.y) * ppu + screenHeight * 0.5f};
+        return {(world.x - center.x) * ppu + screenWidth * 0.5f,
+                (world.y - center.y) * ppu + screenHeight * 0.5f};
     }
     Vector2 ScreenToWorld(Vector2 screen) const {
         const float ppu = PixelsPerUnit();
-        return {(screen.x - screenWidth * 0.5f) / ppu + center.x, (screen.y - screenHeight * 0.5f) / ppu + center.y};
+        return {(screen.x - screenWidth * 0.5f) / ppu + center.x,
+                (screen.y - screenHeight * 0.5f) / ppu + center.y};
     }
 };
 

@@ -8,13 +8,17 @@
 namespace qv {
 namespace {
 
-bool IsThai(char32_t cp) { return cp >= 0x0E00 && cp <= 0x0E7F; }
+bool IsThai(char32_t cp) {
+    return cp >= 0x0E00 && cp <= 0x0E7F;
+}
 
 bool JoinsOrSeparates(char32_t cp) {
     return cp == ' ' || cp == 0x00A0 || (cp >= 0x0300 && cp <= 0x036F) || (cp >= 0x2000 && cp <= 0x206F);
 }
 
-bool IsThaiFace(const std::string& file) { return file.find("Thai") != std::string::npos; }
+bool IsThaiFace(const std::string& file) {
+    return file.find("Thai") != std::string::npos;
+}
 
 void SetScript(TTF_Font* font, const std::string& file) {
     // Thai needs its own shaping (marks stacked above and below); the rest is

@@ -20,7 +20,9 @@ Vector2 SdlInput::WindowToScreen(float x, float y) const {
     return {x * sx, static_cast<float>(pixelHeight) - y * sy};
 }
 
-void SdlInput::BeginEvents() { fingerEnding.fill(false); }
+void SdlInput::BeginEvents() {
+    fingerEnding.fill(false);
+}
 
 int SdlInput::FingerSlot(SDL_FingerID id) const {
     for (std::size_t i = 0; i < fingerIds.size(); ++i) {
@@ -69,7 +71,8 @@ bool SdlInput::Handle(const SDL_Event& e, World& world) {
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID) return false;
             if (mouseDown) {
-                input.QueueTouchMove(0, WindowToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+                input.QueueTouchMove(
+                    0, WindowToScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
             }
             return true;
         case SDL_FINGERDOWN:
@@ -104,7 +107,8 @@ bool SdlInput::Handle(const SDL_Event& e, World& world) {
                     // Keep the pixel density the window had; the platform
                     // corrects it from the renderer when it can.
                     const float density = static_cast<float>(pixelWidth) / windowWidth;
-                    SetWindowSize(e.window.data1, e.window.data2, static_cast<int>(std::lround(e.window.data1 * density)),
+                    SetWindowSize(e.window.data1, e.window.data2,
+                                  static_cast<int>(std::lround(e.window.data1 * density)),
                                   static_cast<int>(std::lround(e.window.data2 * density)));
                     Screen::SetSize(pixelWidth, pixelHeight);
                     return true;

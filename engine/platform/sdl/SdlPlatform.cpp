@@ -12,7 +12,9 @@
 
 namespace qv {
 
-SdlPlatform::~SdlPlatform() { Close(); }
+SdlPlatform::~SdlPlatform() {
+    Close();
+}
 
 bool SdlPlatform::Open(const SdlWindowOptions& options) {
     if (IsOpen()) return true;
@@ -25,8 +27,8 @@ bool SdlPlatform::Open(const SdlWindowOptions& options) {
 
     Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
-    window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                              options.height, flags);
+    window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                              options.width, options.height, flags);
     if (window == nullptr) {
         Log::Error(std::string("[SdlPlatform] Cannot open a window: ") + SDL_GetError());
         Close();
@@ -37,7 +39,8 @@ bool SdlPlatform::Open(const SdlWindowOptions& options) {
         renderer = SDL_CreateRenderer(window, -1, rendererFlags);
     }
     if (renderer == nullptr) {
-        if (!options.forceSoftware) Log::Message("[SdlPlatform] No accelerated renderer; using the software one");
+        if (!options.forceSoftware)
+            Log::Message("[SdlPlatform] No accelerated renderer; using the software one");
         renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     }
     if (renderer == nullptr) {
@@ -105,8 +108,10 @@ void SdlPlatform::CapFrame(Uint64 frameStart, bool vsynced) {
         const double left = budget - elapsed;
         if (left <= 0) return;
         // Sleep most of the rest; the last millisecond is waited out precisely.
-        if (left > 0.002) SDL_Delay(static_cast<Uint32>((left - 0.001) * 1000));
-        else SDL_Delay(0);
+        if (left > 0.002)
+            SDL_Delay(static_cast<Uint32>((left - 0.001) * 1000));
+        else
+            SDL_Delay(0);
     }
 }
 
@@ -151,7 +156,8 @@ bool SdlPlatform::SaveScreenshot(const std::string& path) {
     return SavePng(image, path);
 }
 
-bool SdlPlatform::RunOffscreen(World& world, int frames, const std::string& screenshotPath, int width, int height) {
+bool SdlPlatform::RunOffscreen(World& world, int frames, const std::string& screenshotPath, int width,
+                               int height) {
     SdlOffscreenTarget target(width, height);
     if (!target.Valid()) return false;
     Screen::SetSize(width, height);

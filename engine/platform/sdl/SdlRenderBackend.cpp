@@ -8,9 +8,15 @@
 namespace qv {
 namespace {
 
-Uint8 Byte(float v) { return static_cast<Uint8>(std::lround(math::Clamp01(v) * 255.0f)); }
-SDL_Color ToSdl(Color c) { return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}; }
-SDL_BlendMode ToSdl(BlendMode b) { return b == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND; }
+Uint8 Byte(float v) {
+    return static_cast<Uint8>(std::lround(math::Clamp01(v) * 255.0f));
+}
+SDL_Color ToSdl(Color c) {
+    return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)};
+}
+SDL_BlendMode ToSdl(BlendMode b) {
+    return b == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+}
 
 }  // namespace
 
@@ -19,7 +25,8 @@ SdlRenderBackend::SdlRenderBackend(SDL_Renderer* r)
     vertices.reserve(4096);
     indices.reserve(6144);
     if (fonts.FaceCount() > 0) {
-        TextMeasure::SetMeasurer([this](std::string_view utf8, const TextStyle& style) { return layout.Measure(utf8, style); });
+        TextMeasure::SetMeasurer(
+            [this](std::string_view utf8, const TextStyle& style) { return layout.Measure(utf8, style); });
     }
 }
 
@@ -59,7 +66,8 @@ void SdlRenderBackend::Draw(const DrawList& list) {
             continue;
         }
         if (item.count == 0) continue;
-        if (!vertices.empty() && (item.texture != batch.id || item.clip != batch.clip || item.blend != batch.blend)) {
+        if (!vertices.empty() &&
+            (item.texture != batch.id || item.clip != batch.clip || item.blend != batch.blend)) {
             Flush(list);
         }
         if (vertices.empty()) {
@@ -68,7 +76,8 @@ void SdlRenderBackend::Draw(const DrawList& list) {
             batch.clip = item.clip;
             batch.blend = item.blend;
         }
-        if (item.texture != 0 && batch.texture == nullptr) continue;  // unknown texture: nothing sensible to show
+        if (item.texture != 0 && batch.texture == nullptr)
+            continue;  // unknown texture: nothing sensible to show
         AppendGeometry(list, item);
     }
     Flush(list);
@@ -106,10 +115,12 @@ bool SdlRenderBackend::ApplyClip(const DrawList& list, int clip) {
 void SdlRenderBackend::Flush(const DrawList& list) {
     if (vertices.empty()) return;
     ApplyClip(list, batch.clip);
-    if (batch.texture != nullptr) SDL_SetTextureBlendMode(batch.texture, ToSdl(batch.blend));
-    else SDL_SetRenderDrawBlendMode(renderer, ToSdl(batch.blend));
-    SDL_RenderGeometry(renderer, batch.texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
-                       static_cast<int>(indices.size()));
+    if (batch.texture != nullptr)
+        SDL_SetTextureBlendMode(batch.texture, ToSdl(batch.blend));
+    else
+        SDL_SetRenderDrawBlendMode(renderer, ToSdl(batch.blend));
+    SDL_RenderGeometry(renderer, batch.texture, vertices.data(), static_cast<int>(vertices.size()),
+                       indices.data(), static_cast<int>(indices.size()));
     ++stats.geometryCalls;
     ++stats.drawCalls;
     vertices.clear();

@@ -14,7 +14,9 @@ std::uint64_t Mix(std::uint64_t h, const void* data, std::size_t size) {
     return h;
 }
 
-int Rounded(float v) { return static_cast<int>(std::lround(v)); }
+int Rounded(float v) {
+    return static_cast<int>(std::lround(v));
+}
 
 SDL_Texture* Upload(SDL_Renderer* renderer, SDL_Surface* surface) {
     if (surface == nullptr) return nullptr;
@@ -36,7 +38,9 @@ SdlTextCache::SdlTextCache(SDL_Renderer* r, SdlTextLayout& l, int cap)
     index.reserve(capacity * 2);
 }
 
-SdlTextCache::~SdlTextCache() { Clear(); }
+SdlTextCache::~SdlTextCache() {
+    Clear();
+}
 
 void SdlTextCache::Clear() {
     for (Entry& e : entries) Release(e);
@@ -65,17 +69,21 @@ std::uint64_t SdlTextCache::KeyOf(std::string_view utf8, const TextStyle& style)
 }
 
 bool SdlTextCache::Matches(const Entry& e, std::string_view utf8, const TextStyle& style) const {
-    return e.text == utf8 && e.fontSize == Rounded(style.fontSize) && e.wrapWidth == Rounded(style.wrapWidth) &&
-           e.outline == OutlineOf(style) && e.align == style.align &&
-           Rounded(e.lineSpacing * 1000) == Rounded(style.lineSpacing * 1000);
+    return e.text == utf8 && e.fontSize == Rounded(style.fontSize) &&
+           e.wrapWidth == Rounded(style.wrapWidth) && e.outline == OutlineOf(style) &&
+           e.align == style.align && Rounded(e.lineSpacing * 1000) == Rounded(style.lineSpacing * 1000);
 }
 
 void SdlTextCache::Unlink(int slot) {
     Entry& e = entries[slot];
-    if (e.previous >= 0) entries[e.previous].next = e.next;
-    else head = e.next;
-    if (e.next >= 0) entries[e.next].previous = e.previous;
-    else tail = e.previous;
+    if (e.previous >= 0)
+        entries[e.previous].next = e.next;
+    else
+        head = e.next;
+    if (e.next >= 0)
+        entries[e.next].previous = e.previous;
+    else
+        tail = e.previous;
     e.previous = e.next = -1;
 }
 

@@ -11,8 +11,12 @@
 namespace qv {
 namespace {
 
-bool IsThaiMark(char32_t cp) { return cp == 0x0E31 || (cp >= 0x0E34 && cp <= 0x0E3A) || (cp >= 0x0E47 && cp <= 0x0E4E); }
-bool IsThai(char32_t cp) { return cp >= 0x0E00 && cp <= 0x0E7F; }
+bool IsThaiMark(char32_t cp) {
+    return cp == 0x0E31 || (cp >= 0x0E34 && cp <= 0x0E3A) || (cp >= 0x0E47 && cp <= 0x0E4E);
+}
+bool IsThai(char32_t cp) {
+    return cp >= 0x0E00 && cp <= 0x0E7F;
+}
 
 // Copies white-with-alpha glyphs into the canvas, keeping the stronger alpha
 // where pieces touch (a plain blit onto a transparent canvas would darken the
@@ -29,8 +33,10 @@ void Composite(SDL_Surface* glyphs, SDL_Surface* canvas, int dx, int dy) {
     for (int y = 0; y < glyphs->h; ++y) {
         const int cy = y + dy;
         if (cy < 0 || cy >= canvas->h) continue;
-        const auto* src = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(glyphs->pixels) + y * glyphs->pitch);
-        auto* dst = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(canvas->pixels) + cy * canvas->pitch);
+        const auto* src = reinterpret_cast<const std::uint32_t*>(
+            static_cast<const std::uint8_t*>(glyphs->pixels) + y * glyphs->pitch);
+        auto* dst =
+            reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(canvas->pixels) + cy * canvas->pitch);
         for (int x = 0; x < glyphs->w; ++x) {
             const int cx = x + dx;
             if (cx < 0 || cx >= canvas->w) continue;
@@ -81,14 +87,18 @@ void SdlTextLayout::Layout(std::string_view utf8, const TextStyle& style) {
         if (pieces.empty() || f != face) pieces.push_back({at, pos, f});
         pieces.back().end = pos;
         face = f;
-        if (cp == ' ') breaks.push_back(pos);
-        else if (IsThai(cp) && !IsThaiMark(cp)) breaks.push_back(at);
+        if (cp == ' ')
+            breaks.push_back(pos);
+        else if (IsThai(cp) && !IsThaiMark(cp))
+            breaks.push_back(at);
     }
 
     lineHeight = 0;
     ascent = 0;
     for (int f = 0; f < fonts.FaceCount(); ++f) {
-        bool used = pieces.empty() ? f == 0 : std::any_of(pieces.begin(), pieces.end(), [f](const Piece& p) { return p.face == f; });
+        bool used = pieces.empty() ? f == 0 : std::any_of(pieces.begin(), pieces.end(), [f](const Piece& p) {
+            return p.face == f;
+        });
         TTF_Font* font = used ? fonts.Get(f, size) : nullptr;
         if (font == nullptr) continue;
         lineHeight = std::max(lineHeight, static_cast<float>(TTF_FontLineSkip(font)));
@@ -120,7 +130,8 @@ void SdlTextLayout::Layout(std::string_view utf8, const TextStyle& style) {
             for (;;) {
                 const bool atEnd = next == breaks.end() || *next >= paragraphEnd;
                 const std::size_t candidate = atEnd ? paragraphEnd : *next;
-                const bool fits = MeasureSpan(utf8, lineStart, trimmed(lineStart, candidate), size) <= style.wrapWidth;
+                const bool fits =
+                    MeasureSpan(utf8, lineStart, trimmed(lineStart, candidate), size) <= style.wrapWidth;
                 if (fits) {
                     if (atEnd) {
                         push(lineStart, paragraphEnd);
@@ -132,7 +143,8 @@ void SdlTextLayout::Layout(std::string_view utf8, const TextStyle& style) {
                 }
                 // Too long: end the line at the last place that fitted, or, for
                 // a single word wider than the wrap, let it stick out.
-                std::size_t cut = lastFit != std::string_view::npos && lastFit > lineStart ? lastFit : candidate;
+                std::size_t cut =
+                    lastFit != std::string_view::npos && lastFit > lineStart ? lastFit : candidate;
                 push(lineStart, cut);
                 lineStart = cut;
                 while (lineStart < paragraphEnd && utf8[lineStart] == ' ') ++lineStart;
@@ -184,7 +196,8 @@ SDL_Surface* SdlTextLayout::Render(std::string_view utf8, const TextStyle& style
             scratch.assign(utf8.substr(b, e - b));
             if (SDL_Surface* glyphs = TTF_RenderUTF8_Blended(drawn, scratch.c_str(), white)) {
                 const float y = top + ascent - static_cast<float>(TTF_FontAscent(plain));
-                Composite(glyphs, canvas, static_cast<int>(std::lround(x)) - outline, static_cast<int>(std::lround(y)) - outline);
+                Composite(glyphs, canvas, static_cast<int>(std::lround(x)) - outline,
+                          static_cast<int>(std::lround(y)) - outline);
                 SDL_FreeSurface(glyphs);
             }
             int w = 0, h = 0;

@@ -6,7 +6,9 @@
 
 namespace qv {
 
-SdlTextureCache::~SdlTextureCache() { Clear(); }
+SdlTextureCache::~SdlTextureCache() {
+    Clear();
+}
 
 void SdlTextureCache::Clear() {
     for (auto& [id, entry] : entries) {
@@ -45,8 +47,8 @@ SDL_Texture* SdlTextureCache::Get(TextureId id) {
         entry.height = source->Height();
         SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
     }
-    SDL_SetTextureScaleMode(entry.texture,
-                            source->filter == TextureFilter::Nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    SDL_SetTextureScaleMode(
+        entry.texture, source->filter == TextureFilter::Nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
     SDL_UpdateTexture(entry.texture, nullptr, source->image.rgba.data(), source->Width() * 4);
     entry.version = source->version;
     ++uploads;

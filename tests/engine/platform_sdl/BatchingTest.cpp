@@ -18,8 +18,8 @@ namespace {
 struct BatchCase {
     const char* name;
     int sprites;
-    int textures;        // sprites take textures in turn
-    int ordersModulo;    // sprite i sorts at order i % ordersModulo
+    int textures;      // sprites take textures in turn
+    int ordersModulo;  // sprite i sorts at order i % ordersModulo
     int maxDrawCalls;
     int minDrawCalls;
 };
@@ -31,7 +31,8 @@ TEST_P(BatchingTest, DrawCallsFollowTextureChangesInDrawOrder) {
     World world;
     std::vector<const Sprite*> sprites;
     for (int t = 0; t < c.textures; ++t) {
-        sprites.push_back(Sprites::OfTexture(test::SolidTexture("batch" + std::to_string(t), 8, 200, 100, 50)));
+        sprites.push_back(
+            Sprites::OfTexture(test::SolidTexture("batch" + std::to_string(t), 8, 200, 100, 50)));
     }
     for (int i = 0; i < c.sprites; ++i) {
         auto* r = world.CreateObject("Bullet")->AddComponent<SpriteRenderer>();

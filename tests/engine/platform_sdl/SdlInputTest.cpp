@@ -131,7 +131,8 @@ TEST_F(SdlInputTest, EscapeAndAndroidBackAreTheBackKeyButNotRepeats) {
         Uint8 repeat;
         bool back;
     };
-    const Case cases[] = {{SDLK_ESCAPE, 0, true}, {SDLK_AC_BACK, 0, true}, {SDLK_ESCAPE, 1, false}, {SDLK_SPACE, 0, false}};
+    const Case cases[] = {
+        {SDLK_ESCAPE, 0, true}, {SDLK_AC_BACK, 0, true}, {SDLK_ESCAPE, 1, false}, {SDLK_SPACE, 0, false}};
     for (const Case& c : cases) {
         Feed(Key(c.key, c.repeat));
         world.Step(1.0f / 60);

@@ -28,7 +28,8 @@ protected:
     }
 };
 
-inline TextureId SolidTexture(const std::string& name, int size, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+inline TextureId SolidTexture(const std::string& name, int size, std::uint8_t r, std::uint8_t g,
+                              std::uint8_t b) {
     Image image(size, size);
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
@@ -40,12 +41,16 @@ inline TextureId SolidTexture(const std::string& name, int size, std::uint8_t r,
 }
 
 // Pixels in a rectangle (image rows, origin top-left) that differ from `background`.
-inline int CountDiffering(const Image& image, int x0, int y0, int w, int h, const std::uint8_t (&background)[3]) {
+inline int CountDiffering(const Image& image, int x0, int y0, int w, int h,
+                          const std::uint8_t (&background)[3]) {
     int n = 0;
     for (int y = y0; y < y0 + h; ++y) {
         for (int x = x0; x < x0 + w; ++x) {
             const std::uint8_t* p = image.Pixel(x, y);
-            if (std::abs(p[0] - background[0]) + std::abs(p[1] - background[1]) + std::abs(p[2] - background[2]) > 24) ++n;
+            if (std::abs(p[0] - background[0]) + std::abs(p[1] - background[1]) +
+                    std::abs(p[2] - background[2]) >
+                24)
+                ++n;
         }
     }
     return n;

@@ -55,7 +55,8 @@ TEST_F(TextTest, EveryCharacterOfTheEightLanguagesHasAFace) {
             face = fonts.FaceFor(cp, face);
             TTF_Font* font = fonts.Get(face, 32);
             ASSERT_NE(font, nullptr);
-            EXPECT_TRUE(TTF_GlyphIsProvided32(font, cp)) << s.language << " U+" << std::hex << static_cast<int>(cp);
+            EXPECT_TRUE(TTF_GlyphIsProvided32(font, cp))
+                << s.language << " U+" << std::hex << static_cast<int>(cp);
         }
     }
     // Thai goes to the Thai face, Latin stays on Noto Sans.
@@ -78,7 +79,8 @@ TEST_F(TextTest, SamplesRasteriseAndWrapWithinTheirWidth) {
         ASSERT_NE(surface, nullptr) << s.language;
         int inked = 0;
         for (int y = 0; y < surface->h; ++y) {
-            const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch);
+            const auto* row = reinterpret_cast<const std::uint32_t*>(
+                static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch);
             for (int x = 0; x < surface->w; ++x) inked += (row[x] >> 24) > 128 ? 1 : 0;
         }
         EXPECT_GT(inked, 300) << s.language;

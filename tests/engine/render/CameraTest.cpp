@@ -37,7 +37,7 @@ TEST_F(CameraTest, WorldAndScreenPointsRoundTrip) {
         Vector3 screen;
     };
     const Case cases[] = {
-        {{2, -3, 0}, {540, 960, 0}},          // the camera's centre is the screen's centre
+        {{2, -3, 0}, {540, 960, 0}},            // the camera's centre is the screen's centre
         {{2 - 5.4f, -3 - 9.6f, 0}, {0, 0, 0}},  // bottom-left corner
         {{2 + 5.4f, -3 + 9.6f, 0}, {1080, 1920, 0}},
         {{3, -2, 4}, {640, 1060, 4}},  // one unit = 100 pixels; z carried through

@@ -25,7 +25,8 @@ struct OrderCase {
 std::vector<int> DrawOrderOf(const std::vector<Entry>& entries) {
     DrawList list;
     for (const Entry& e : entries) {
-        list.AddRect({SortingLayers::IdOrDefault(e.layer), e.order}, 0, {0, 0, 1, 1}, {0, 0, 1, 1}, Color::White());
+        list.AddRect({SortingLayers::IdOrDefault(e.layer), e.order}, 0, {0, 0, 1, 1}, {0, 0, 1, 1},
+                     Color::White());
     }
     list.Sort();
     std::vector<int> out;
@@ -48,7 +49,8 @@ INSTANTIATE_TEST_SUITE_P(
         OrderCase{"LayerBeatsOrder", {{"Player", 0}, {"Default", 100}, {"bullet", -5}}, {1, 2, 0}},
         OrderCase{"OrderWithinLayer", {{"bullet", 3}, {"bullet", -1}, {"bullet", 2}}, {1, 2, 0}},
         OrderCase{"EqualKeysKeepSubmission", {{"Default", 0}, {"Default", 0}, {"Default", 0}}, {0, 1, 2}},
-        OrderCase{"NegativeOrdersFirst", {{"Default", 0}, {"Default", -32768}, {"Default", 32767}}, {1, 0, 2}},
+        OrderCase{
+            "NegativeOrdersFirst", {{"Default", 0}, {"Default", -32768}, {"Default", 32767}}, {1, 0, 2}},
         OrderCase{"BackgroundBelowDefault", {{"Default", 0}, {"Background", 50}}, {1, 0}},
         OrderCase{"UnknownLayerIsDefault", {{"Player", 0}, {"NoSuchLayer", 0}, {"Default", 0}}, {1, 2, 0}},
         OrderCase{"LowerCaseNameFindsLayer", {{"player", 0}, {"bullet", 0}}, {1, 0}},

@@ -26,7 +26,9 @@ Image TestPicture(int w, int h) {
             std::uint8_t* p = image.Pixel(x, y);
             noise = noise * 1103515245u + 12345u;
             const bool flat = y < h / 3, ramp = y < 2 * h / 3;
-            p[0] = flat ? 20 : ramp ? static_cast<std::uint8_t>(x * 255 / w) : static_cast<std::uint8_t>(noise >> 24);
+            p[0] = flat   ? 20
+                   : ramp ? static_cast<std::uint8_t>(x * 255 / w)
+                          : static_cast<std::uint8_t>(noise >> 24);
             p[1] = flat ? 40 : static_cast<std::uint8_t>(y);
             p[2] = flat ? 80 : static_cast<std::uint8_t>(noise >> 16);
             p[3] = static_cast<std::uint8_t>(flat ? 255 : 128 + (x & 127));
@@ -41,7 +43,8 @@ TEST(PngTest, ChecksumsMatchTheirStandardCheckValues) {
 }
 
 TEST(PngTest, CompressedStreamsRoundTrip) {
-    const std::string_view samples[] = {"", "a", "abcabcabcabcabcabc", std::string_view("\0\0\0\0\0\0\0\0\0\0", 10)};
+    const std::string_view samples[] = {"", "a", "abcabcabcabcabcabc",
+                                        std::string_view("\0\0\0\0\0\0\0\0\0\0", 10)};
     for (std::string_view s : samples) {
         std::vector<std::uint8_t> back;
         ASSERT_TRUE(ZlibDecompress(ZlibCompress(Bytes(s)), back)) << s;

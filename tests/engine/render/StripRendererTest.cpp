@@ -60,8 +60,9 @@ TEST_P(LineTilingTest, TiledTextureIsCutAtEveryRepeatSoUvStaysInRange) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LineTilingTest,
-                         ::testing::Values(TilingCase{1, 0, 1, 0}, TilingCase{3, 0, 3, 0}, TilingCase{3, 0.5f, 4, 0.5f},
-                                           TilingCase{3, -0.25f, 4, 0.75f}, TilingCase{0.5f, 0.75f, 2, 0.75f}));
+                         ::testing::Values(TilingCase{1, 0, 1, 0}, TilingCase{3, 0, 3, 0},
+                                           TilingCase{3, 0.5f, 4, 0.5f}, TilingCase{3, -0.25f, 4, 0.75f},
+                                           TilingCase{0.5f, 0.75f, 2, 0.75f}));
 
 TEST_F(StripRendererTest, LineBlendsWidthAndColourFromStartToEnd) {
     LineRenderer* line = VerticalBeam(2, 1);
