@@ -81,7 +81,7 @@ public:
     bool IsAlive() const { return IsPlaying() || store.Count() > 0; }
     int ParticleCount() const { return store.Count(); }
     // Seconds into the current cycle.
-    float Time() const { return static_cast<float>(cycleTime); }
+    float PlaybackTime() const { return static_cast<float>(cycleTime); }
 
     // The live particles, oldest first, in world space.
     std::span<const Particle> Particles() const;

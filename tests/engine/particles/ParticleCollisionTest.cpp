@@ -128,6 +128,31 @@ TEST(ParticleCollision, BouncingParticlesAreCountedAndLiveOn) {
     EXPECT_NEAR(ps->Particles()[0].position.y, 2.75f - 5 * (elapsed - strikeAt), 10 * 0.02f);
 }
 
+TEST(ParticleCollision, ParticlesBornInsideACollider) {
+    struct Case {
+        ParticleCollisionMode mode;
+        int liveAfter;
+    };
+    const Case cases[] = {{ParticleCollisionMode::Kill, 0}, {ParticleCollisionMode::Bounce, 6}};
+    for (const Case& c : cases) {
+        World world;
+        ParticleSystem* ps = MakeStream(world, {0, 0}, 0, 1, 5);
+        ps->collision = {true, 1u << ENEMY_LAYER, c.mode, 1, 0};
+        auto* log = ps->gameObject().AddComponent<StrikeLog>();
+        MakeTarget(world, "Block", {0, 0.1f}, {2, 1});  // the emitter sits inside it, near its bottom
+        ps->Emit(6);
+        for (int frame = 0; frame < 30; ++frame) {
+            log->NewStep();
+            world.Step(0.02f);
+            // Struck at once, and a bounced particle is let out rather than struck again and again.
+            EXPECT_EQ(log->counts["Block"], frame == 0 ? 6 : 0) << "frame " << frame;
+        }
+        EXPECT_EQ(ps->ParticleCount(), c.liveAfter);
+        // Set out the nearest way (through the bottom face), then turned away from it.
+        for (const Particle& p : ps->Particles()) EXPECT_LT(p.position.y, -0.4f);
+    }
+}
+
 namespace {
 // Destroys in its particle callback: the struck object, or its own object.
 class StrikeWrecker : public Component {
