@@ -1,0 +1,7 @@
+#include "game/battle/player/BasePlayer.h"
+
+namespace quelvar {
+
+void BasePlayer::StartGame(int shipId, InGameView*) { startedShipId = shipId; }
+
+}  // namespace quelvar

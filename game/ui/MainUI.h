@@ -1,0 +1,30 @@
+#pragma once
+// The persistent menu shell: the top bar with the player and both
+// currencies, the menu background, the loading picture and the busy
+// indicator. It lives in the boot scene. This is its frame: the start-up
+// calls below are what the boot sequence needs today; the shell's own
+// behaviour (currency counters, server synchronisation, scene changes
+// behind the loading picture) is built with the menu screens.
+#include "engine/core/Transform.h"
+#include "engine/ui/UITexture.h"
+#include "game/shell/SingletonBehaviour.h"
+
+namespace quelvar {
+
+class MainUI : public SingletonBehaviour<MainUI> {
+public:
+    // The menu background (a texture widget) and the top bar, set by the boot scene.
+    qv::Ref<qv::UITexture> BG;
+    qv::Ref<qv::Transform> topBar;
+
+    // Called once by the game manager when it first becomes active.
+    void Setup();
+    // Hides the shell's widgets when a battle starts.
+    void HideMainUI();
+    bool IsSetUp() const { return setUp; }
+
+private:
+    bool setUp = false;
+};
+
+}  // namespace quelvar
