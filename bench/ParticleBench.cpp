@@ -63,7 +63,10 @@ void BM_Particles5000Bouncing(benchmark::State& state) {
     }
     const struct {
         qv::Vector2 at, size;
-    } walls[] = {{{0, 5.2f}, {8, 0.2f}}, {{0, -5.2f}, {8, 0.2f}}, {{3.9f, 0}, {0.2f, 10.6f}}, {{-3.9f, 0}, {0.2f, 10.6f}}};
+    } walls[] = {{{0, 5.2f}, {8, 0.2f}},
+                 {{0, -5.2f}, {8, 0.2f}},
+                 {{3.9f, 0}, {0.2f, 10.6f}},
+                 {{-3.9f, 0}, {0.2f, 10.6f}}};
     for (const auto& w : walls) {
         qv::GameObject* go = world.CreateObject("Wall");
         go->SetLayer(9);

@@ -34,7 +34,9 @@ void ParticleSystem::Clear() {
     viewDirty = true;
 }
 
-void ParticleSystem::Emit(int count) { EmitFrom(OwnEmitter(), count); }
+void ParticleSystem::Emit(int count) {
+    EmitFrom(OwnEmitter(), count);
+}
 
 void ParticleSystem::EmitAt(Vector2 worldPosition, int count) {
     if (simulationSpace == ParticleSpace::World) {
@@ -56,9 +58,13 @@ void ParticleSystem::OnEnable() {
     }
 }
 
-void ParticleSystem::EngineOnDisable() { Leave(); }
+void ParticleSystem::EngineOnDisable() {
+    Leave();
+}
 
-void ParticleSystem::EngineOnDestroy() { Leave(); }
+void ParticleSystem::EngineOnDestroy() {
+    Leave();
+}
 
 void ParticleSystem::Leave() {
     if (particleWorld != nullptr) particleWorld->Unregister(this);

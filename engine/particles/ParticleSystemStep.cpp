@@ -10,7 +10,9 @@ namespace {
 // How far a bounced particle is set off the surface, so that its next path starts outside.
 constexpr float BOUNCE_CLEARANCE = 1e-3f;
 
-Color Tint(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+Color Tint(Color a, Color b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
 }  // namespace
 
 void ParticleSystem::Step(float dt, ParticleColliderSet* targets) {
@@ -62,12 +64,14 @@ void ParticleSystem::AgeAndMove(float dt, const Frame& frame, ParticleColliderSe
             if (sizeOverLifetime.enabled)
                 sizeNow *= math::Lerp(sizeOverLifetime.start, sizeOverLifetime.end, a / lifetime[i]);
             ParticleColliderSet::Strike strike;
-            if (targets->Cast(from, to, 0.5f * sizeNow * collision.radiusScale, collision.layerMask, self, strike)) {
+            if (targets->Cast(from, to, 0.5f * sizeNow * collision.radiusScale, collision.layerMask, self,
+                              strike)) {
                 const Vector2 path = to - from;
                 const float length = path.Magnitude();
                 const Vector2 point = length > 1e-9f ? from + path * (strike.distance / length) : from;
                 const Vector2 velocity = frame.Turn({nvx, nvy});
-                strikes.Add(*strike.target->object, {point, strike.normal, velocity, strike.target->collider});
+                strikes.Add(*strike.target->object,
+                            {point, strike.normal, velocity, strike.target->collider});
                 if (kill) {
                     Die(point);
                     continue;

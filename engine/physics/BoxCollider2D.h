@@ -14,7 +14,8 @@ public:
 
     Shape2D WorldShape() const override {
         const Pose pose = WorldPose();
-        return Shape2D::Box(pose.center, {0.5f * size.x * pose.scale.x, 0.5f * size.y * pose.scale.y}, pose.axis);
+        return Shape2D::Box(pose.center, {0.5f * size.x * pose.scale.x, 0.5f * size.y * pose.scale.y},
+                            pose.axis);
     }
 };
 

@@ -13,7 +13,8 @@ public:
 
     Shape2D WorldShape() const override {
         const Pose pose = WorldPose();
-        return Shape2D::Circle(pose.center, radius * (pose.scale.x > pose.scale.y ? pose.scale.x : pose.scale.y));
+        return Shape2D::Circle(pose.center,
+                               radius * (pose.scale.x > pose.scale.y ? pose.scale.x : pose.scale.y));
     }
 };
 

@@ -5,11 +5,17 @@
 
 namespace qv {
 
-void Collider2D::OnEnable() { world().System<PhysicsWorld2D>().Register(this); }
+void Collider2D::OnEnable() {
+    world().System<PhysicsWorld2D>().Register(this);
+}
 
-void Collider2D::EngineOnDisable() { Leave(); }
+void Collider2D::EngineOnDisable() {
+    Leave();
+}
 
-void Collider2D::EngineOnDestroy() { Leave(); }
+void Collider2D::EngineOnDestroy() {
+    Leave();
+}
 
 void Collider2D::Leave() {
     if (physics != nullptr) physics->Unregister(this);

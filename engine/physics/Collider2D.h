@@ -54,7 +54,8 @@ protected:
             pose.axis = {std::cos(r), std::sin(r)};
         }
         const Vector2 o{offset.x * s.x, offset.y * s.y};
-        pose.center = {p.x + o.x * pose.axis.x - o.y * pose.axis.y, p.y + o.x * pose.axis.y + o.y * pose.axis.x};
+        pose.center = {p.x + o.x * pose.axis.x - o.y * pose.axis.y,
+                       p.y + o.x * pose.axis.y + o.y * pose.axis.x};
         return pose;
     }
 

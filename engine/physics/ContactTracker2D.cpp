@@ -4,7 +4,9 @@
 
 namespace qv {
 namespace {
-std::uint64_t Pack(ObjectId id) { return (static_cast<std::uint64_t>(id.index) << 32) | id.generation; }
+std::uint64_t Pack(ObjectId id) {
+    return (static_cast<std::uint64_t>(id.index) << 32) | id.generation;
+}
 }  // namespace
 
 std::size_t ContactTracker2D::Hash(std::uint64_t a, std::uint64_t b) {

@@ -10,7 +10,9 @@
 namespace qv {
 namespace {
 
-bool InMask(std::uint32_t mask, int layer) { return (mask >> layer) & 1u; }
+bool InMask(std::uint32_t mask, int layer) {
+    return (mask >> layer) & 1u;
+}
 
 // The shape without a virtual call: the collider types are a closed set.
 Shape2D ShapeOf(const Collider2D* c) {
@@ -35,7 +37,9 @@ void Tell(const Ref<Collider2D>& self, const Ref<Collider2D>& other) {
 
 }  // namespace
 
-PhysicsWorld2D::PhysicsWorld2D(World& w) : world(w) { world.AddPhaseSystem(FramePhase::FixedStep, this); }
+PhysicsWorld2D::PhysicsWorld2D(World& w) : world(w) {
+    world.AddPhaseSystem(FramePhase::FixedStep, this);
+}
 
 PhysicsWorld2D::~PhysicsWorld2D() {
     for (const Registered& r : colliders) {
@@ -113,7 +117,8 @@ void PhysicsWorld2D::FindContacts() {
     contacts.EndStep(freshPairs);
 
     pending.clear();
-    for (const auto& p : freshPairs) pending.push_back({proxies[p.first].collider, proxies[p.second].collider});
+    for (const auto& p : freshPairs)
+        pending.push_back({proxies[p.first].collider, proxies[p.second].collider});
 }
 
 void PhysicsWorld2D::DeliverNewContacts() {

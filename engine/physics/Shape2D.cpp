@@ -31,7 +31,8 @@ bool BoxBox(const Shape2D& a, const Shape2D& b) {
     const Vector2 d = b.center - a.center;
     const Vector2 axes[4] = {a.axisX, a.AxisY(), b.axisX, b.AxisY()};
     for (const Vector2& axis : axes) {
-        if (std::fabs(Vector2::Dot(d, axis)) > ProjectedRadius(a, axis) + ProjectedRadius(b, axis)) return false;
+        if (std::fabs(Vector2::Dot(d, axis)) > ProjectedRadius(a, axis) + ProjectedRadius(b, axis))
+            return false;
     }
     return true;
 }
@@ -56,7 +57,8 @@ bool RayCircle(const Shape2D& circle, Vector2 origin, Vector2 dir, float maxDist
     return true;
 }
 
-bool RayBox(const Shape2D& box, Vector2 origin, Vector2 dir, float maxDistance, float inflate, ShapeRayHit& hit) {
+bool RayBox(const Shape2D& box, Vector2 origin, Vector2 dir, float maxDistance, float inflate,
+            ShapeRayHit& hit) {
     const Vector2 o = ToBoxSpace(box, origin);
     const Vector2 d{Vector2::Dot(dir, box.axisX), Vector2::Dot(dir, box.AxisY())};
     const float he[2] = {box.halfExtents.x + inflate, box.halfExtents.y + inflate};
@@ -114,7 +116,8 @@ bool Overlap(const Shape2D& a, const Shape2D& b) {
 }
 
 bool ContainsPoint(const Shape2D& shape, Vector2 point) {
-    if (shape.kind == ShapeKind::Circle) return (point - shape.center).SqrMagnitude() <= shape.radius * shape.radius;
+    if (shape.kind == ShapeKind::Circle)
+        return (point - shape.center).SqrMagnitude() <= shape.radius * shape.radius;
     const Vector2 local = ToBoxSpace(shape, point);
     return std::fabs(local.x) <= shape.halfExtents.x && std::fabs(local.y) <= shape.halfExtents.y;
 }

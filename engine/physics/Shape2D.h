@@ -16,7 +16,9 @@ struct Aabb2D {
         return min.x <= o.max.x && o.min.x <= max.x && min.y <= o.max.y && o.min.y <= max.y;
     }
     // The box grown by `margin` on every side.
-    Aabb2D Inflated(float margin) const { return {{min.x - margin, min.y - margin}, {max.x + margin, max.y + margin}}; }
+    Aabb2D Inflated(float margin) const {
+        return {{min.x - margin, min.y - margin}, {max.x + margin, max.y + margin}};
+    }
 };
 
 enum class ShapeKind : std::uint8_t { Circle, Box };
@@ -49,7 +51,8 @@ struct Shape2D {
 
     Vector2 AxisY() const { return {-axisX.y, axisX.x}; }
     Aabb2D Bounds() const {
-        if (kind == ShapeKind::Circle) return {{center.x - radius, center.y - radius}, {center.x + radius, center.y + radius}};
+        if (kind == ShapeKind::Circle)
+            return {{center.x - radius, center.y - radius}, {center.x + radius, center.y + radius}};
         const float ex = halfExtents.x * std::fabs(axisX.x) + halfExtents.y * std::fabs(axisX.y);
         const float ey = halfExtents.x * std::fabs(axisX.y) + halfExtents.y * std::fabs(axisX.x);
         return {{center.x - ex, center.y - ey}, {center.x + ex, center.y + ey}};

@@ -58,7 +58,8 @@ void SpatialGrid2D::Build(std::span<const Aabb2D> items, std::span<const GridFil
     for (std::size_t i = n; i-- > 0;) {
         const CellRange r = ranges[i];
         for (std::int32_t cy = r.y0; cy <= r.y1; ++cy)
-            for (std::int32_t cx = r.x0; cx <= r.x1; ++cx) filled[--cursor[cy * stride + cx]] = static_cast<std::int32_t>(i);
+            for (std::int32_t cx = r.x0; cx <= r.x1; ++cx)
+                filled[--cursor[cy * stride + cx]] = static_cast<std::int32_t>(i);
     }
     // Filling from the back leaves each cell's items in index order and
     // cellStart[c + 1] at the start of cell c; drop the leading slot.
@@ -66,7 +67,8 @@ void SpatialGrid2D::Build(std::span<const Aabb2D> items, std::span<const GridFil
     cellStart[cellCount] = static_cast<std::int32_t>(cellItems.size());
     std::int32_t fullest = 0;
     for (std::size_t c = 0; c < cellCount; ++c) fullest = std::max(fullest, cellStart[c + 1] - cellStart[c]);
-    if (runStarts.size() < static_cast<std::size_t>(fullest) + 1) runStarts.resize(static_cast<std::size_t>(fullest) + 1);
+    if (runStarts.size() < static_cast<std::size_t>(fullest) + 1)
+        runStarts.resize(static_cast<std::size_t>(fullest) + 1);
 }
 
 }  // namespace qv

@@ -14,7 +14,8 @@ TEST(Emission, RateHoldsOverSimulatedSecondsAtAnyFrameRate) {
     struct Case {
         float rate, seconds, framesPerSecond;
     };
-    const Case cases[] = {{30, 2, 60}, {30, 2, 30}, {7.5f, 4, 144}, {1000, 1, 60}, {0.5f, 10, 60}, {50, 3, 50}};
+    const Case cases[] = {{30, 2, 60},   {30, 2, 30},    {7.5f, 4, 144},
+                          {1000, 1, 60}, {0.5f, 10, 60}, {50, 3, 50}};
     for (const Case& c : cases) {
         World world;
         ParticleSystem* ps = MakeStream(world, {0, 0}, c.rate);
@@ -52,8 +53,11 @@ TEST(Emission, BurstsFireOnceEachCycle) {
         bool playingAfter;
     };
     // Bursts of 10 at 0 s and 5 at 0.5 s in a 1 s cycle.
-    const Case cases[] = {{true, 0.1f, 10, true},  {true, 0.6f, 15, true}, {true, 1.1f, 25, true},
-                          {true, 2.6f, 45, true},  {false, 3.0f, 15, false}};
+    const Case cases[] = {{true, 0.1f, 10, true},
+                          {true, 0.6f, 15, true},
+                          {true, 1.1f, 25, true},
+                          {true, 2.6f, 45, true},
+                          {false, 3.0f, 15, false}};
     for (const Case& c : cases) {
         World world;
         ParticleSystem* ps = MakeStream(world, {0, 0}, 0);

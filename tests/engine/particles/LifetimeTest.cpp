@@ -94,7 +94,8 @@ TEST(ParticleLife, ShapesEmitWhereAndWhitherTheySay) {
         ParticleShapeType type;
         float angle, radius;
     };
-    const Case cases[] = {{ParticleShapeType::Cone, 20, 0}, {ParticleShapeType::Cone, 0, 0.5f},
+    const Case cases[] = {{ParticleShapeType::Cone, 20, 0},
+                          {ParticleShapeType::Cone, 0, 0.5f},
                           {ParticleShapeType::Circle, 0, 0.7f}};
     for (const Case& c : cases) {
         World world;
@@ -112,7 +113,7 @@ TEST(ParticleLife, ShapesEmitWhereAndWhitherTheySay) {
             const Vector2 from = born[i] - Vector2{2, 1};
             const Vector2 heading = (now[i].position - born[i]).Normalized();
             if (c.type == ParticleShapeType::Cone) {
-                EXPECT_NEAR(from.x, 0, 1e-5f);               // the base runs across the up direction
+                EXPECT_NEAR(from.x, 0, 1e-5f);  // the base runs across the up direction
                 EXPECT_LE(std::fabs(from.y), c.radius + 1e-5f);
                 const float off = std::acos(std::fmin(1.0f, -heading.x)) * math::RAD2DEG;
                 EXPECT_LE(off, c.angle + 1e-2f);

@@ -17,7 +17,8 @@ using qv::test::RunFor;
 namespace {
 constexpr int ENEMY_LAYER = 9;
 
-GameObject* MakeTarget(World& world, const std::string& name, Vector2 at, Vector2 size, int layer = ENEMY_LAYER) {
+GameObject* MakeTarget(World& world, const std::string& name, Vector2 at, Vector2 size,
+                       int layer = ENEMY_LAYER) {
     GameObject* go = world.CreateObject(name);
     go->SetLayer(layer);
     go->transform().SetPosition(at);
@@ -36,7 +37,8 @@ public:
         // A short buffer reads only what fits; grown to the safe size it reads them all.
         std::vector<ParticleCollisionEvent> buffer(1);
         shortRead = ps->GetCollisionEvents(other, buffer);
-        if (static_cast<int>(buffer.size()) < ps->SafeCollisionEventSize()) buffer.resize(ps->SafeCollisionEventSize());
+        if (static_cast<int>(buffer.size()) < ps->SafeCollisionEventSize())
+            buffer.resize(ps->SafeCollisionEventSize());
         const int n = ps->GetCollisionEvents(other, buffer);
         fullReadMatches = fullReadMatches && n == count;
         for (int i = 0; i < n; ++i) {
@@ -82,7 +84,8 @@ TEST(ParticleCollision, StreamIntoTwoTargetsIsCountedPerTargetPerStep) {
         // Foretell from what is drawn now which particles cross a target bottom in the coming step.
         int left = 0, right = 0;
         for (const Particle& p : ps->Particles()) {
-            if (p.position.y < bottom && p.position.y + stepDistance >= bottom) ++(p.position.x < 0 ? left : right);
+            if (p.position.y < bottom && p.position.y + stepDistance >= bottom)
+                ++(p.position.x < 0 ? left : right);
         }
         log->NewStep();
         world.Step(0.02f);
@@ -177,7 +180,8 @@ TEST(ParticleCollision, CallbacksMayDestroyTheStruckOrTheSystem) {
         ps->gameObject().AddComponent<StrikeWrecker>(own);
         ps->gameObject().AddComponent<StrikeWrecker>(own);  // a second listener on the same report
         std::vector<Ref<GameObject>> targets;
-        for (int i = 0; i < 4; ++i) targets.emplace_back(MakeTarget(world, "T", {-0.75f + 0.5f * i, 3}, {0.5f, 0.5f}));
+        for (int i = 0; i < 4; ++i)
+            targets.emplace_back(MakeTarget(world, "T", {-0.75f + 0.5f * i, 3}, {0.5f, 0.5f}));
         RunFor(world, 1.0f);
         int alive = 0;
         for (auto& t : targets) alive += t ? 1 : 0;

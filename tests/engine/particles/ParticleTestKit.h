@@ -8,7 +8,8 @@ namespace qv::test {
 
 // A system at `at` that shoots straight up (no spread) and keeps its
 // particles where they were emitted; it plays as soon as it is made.
-inline ParticleSystem* MakeStream(World& world, Vector2 at, float rate, float speed = 5, float lifetime = 100) {
+inline ParticleSystem* MakeStream(World& world, Vector2 at, float rate, float speed = 5,
+                                  float lifetime = 100) {
     GameObject* go = world.CreateObject("Emitter");
     go->transform().SetPosition(at);
     auto* ps = go->AddComponent<ParticleSystem>();

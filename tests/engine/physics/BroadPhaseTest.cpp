@@ -54,8 +54,9 @@ TEST(BroadPhase, GridFindsThePairsOfAnAllPairsSearch) {
             if (c.outliers && i % 50 == 0) at = at + Vector2{rng.Range(-5000.0f, 5000.0f), 3000};
             // Mostly small shapes, a few large ones that cover many cells.
             const float size = i % 37 == 0 ? rng.Range(3.0f, 8.0f) : rng.Range(0.05f, 0.8f);
-            GameObject* go = i % 3 == 0 ? test::MakeBox(world, name, at, {size, size * 0.5f}, rng.Range(0.0f, 180.0f))
-                                        : test::MakeCircle(world, name, at, size * 0.5f);
+            GameObject* go =
+                i % 3 == 0 ? test::MakeBox(world, name, at, {size, size * 0.5f}, rng.Range(0.0f, 180.0f))
+                           : test::MakeCircle(world, name, at, size * 0.5f);
             go->SetLayer(i % 4);
             go->AddComponent<PairLog>(found);
         }
@@ -66,7 +67,8 @@ TEST(BroadPhase, GridFindsThePairsOfAnAllPairsSearch) {
         PairSet expected;
         for (std::size_t i = 0; i < all.size(); ++i)
             for (std::size_t j = i + 1; j < all.size(); ++j)
-                if (physics.Layers().Collides(all[i].layer, all[j].layer) && Overlap(all[i].shape, all[j].shape))
+                if (physics.Layers().Collides(all[i].layer, all[j].layer) &&
+                    Overlap(all[i].shape, all[j].shape))
                     expected.insert(Ordered(all[i].object->Name(), all[j].object->Name()));
         EXPECT_GT(expected.size(), 20u) << "seed " << c.seed;
         EXPECT_EQ(found, expected) << "seed " << c.seed;
@@ -98,7 +100,8 @@ TEST(BroadPhase, GridPairsAndQueriesMatchBruteForce) {
         });
         for (int i = 0; i < static_cast<int>(boxes.size()); ++i)
             for (int j = i + 1; j < static_cast<int>(boxes.size()); ++j)
-                if ((filters[i].meets & filters[j].category) && boxes[i].Overlaps(boxes[j])) expected.insert({i, j});
+                if ((filters[i].meets & filters[j].category) && boxes[i].Overlaps(boxes[j]))
+                    expected.insert({i, j});
         EXPECT_GT(expected.size(), 50u);
         EXPECT_EQ(found, expected) << "cell " << cell;
 

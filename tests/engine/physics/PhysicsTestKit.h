@@ -18,7 +18,8 @@ public:
     std::vector<std::string> heard;
 };
 
-inline GameObject* MakeCircle(World& world, const std::string& name, Vector2 at, float radius, int layer = 0) {
+inline GameObject* MakeCircle(World& world, const std::string& name, Vector2 at, float radius,
+                              int layer = 0) {
     GameObject* go = world.CreateObject(name);
     go->SetLayer(layer);
     go->transform().SetPosition(at);
@@ -26,8 +27,8 @@ inline GameObject* MakeCircle(World& world, const std::string& name, Vector2 at,
     return go;
 }
 
-inline GameObject* MakeBox(World& world, const std::string& name, Vector2 at, Vector2 size, float rotation = 0,
-                           int layer = 0) {
+inline GameObject* MakeBox(World& world, const std::string& name, Vector2 at, Vector2 size,
+                           float rotation = 0, int layer = 0) {
     GameObject* go = world.CreateObject(name);
     go->SetLayer(layer);
     go->transform().SetPosition(at);
@@ -37,6 +38,8 @@ inline GameObject* MakeBox(World& world, const std::string& name, Vector2 at, Ve
 }
 
 // One frame holding exactly one fixed step.
-inline void StepOnce(World& world) { world.Step(world.Time().fixedDeltaTime); }
+inline void StepOnce(World& world) {
+    world.Step(world.Time().fixedDeltaTime);
+}
 
 }  // namespace qv::test

@@ -60,16 +60,60 @@ TEST(TriggerContact, ShapesTouchExactlyNotByTheirBounds) {
         bool touch;
     };
     const Case cases[] = {
-        {"circles just overlapping", [](World& w) { MakeCircle(w, "A", {0, 0}, 0.5f); MakeCircle(w, "B", {0.99f, 0}, 0.5f); }, true},
-        {"circles just apart", [](World& w) { MakeCircle(w, "A", {0, 0}, 0.5f); MakeCircle(w, "B", {1.01f, 0}, 0.5f); }, false},
-        {"circle against box side", [](World& w) { MakeCircle(w, "A", {0, 0}, 0.5f); MakeBox(w, "B", {0.99f, 0}, {1, 1}); }, true},
-        {"circle near box corner, bounds overlap", [](World& w) { MakeCircle(w, "A", {0, 0}, 0.5f); MakeBox(w, "B", {0.9f, 0.9f}, {1, 1}); }, false},
-        {"circle over box corner", [](World& w) { MakeCircle(w, "A", {0, 0}, 0.5f); MakeBox(w, "B", {0.8f, 0.8f}, {1, 1}); }, true},
-        {"turned box tip reaches", [](World& w) { MakeBox(w, "A", {0, 0}, {1, 1}); MakeBox(w, "B", {1.2f, 0}, {1, 1}, 45); }, true},
-        {"turned box tip short", [](World& w) { MakeBox(w, "A", {0, 0}, {1, 1}); MakeBox(w, "B", {1.25f, 0}, {1, 1}, 45); }, false},
-        {"diamond and box, bounds overlap", [](World& w) { MakeBox(w, "A", {0, 0}, {1, 1}, 45); MakeBox(w, "B", {0.95f, 0.95f}, {1, 1}); }, false},
+        {"circles just overlapping",
+         [](World& w) {
+             MakeCircle(w, "A", {0, 0}, 0.5f);
+             MakeCircle(w, "B", {0.99f, 0}, 0.5f);
+         },
+         true},
+        {"circles just apart",
+         [](World& w) {
+             MakeCircle(w, "A", {0, 0}, 0.5f);
+             MakeCircle(w, "B", {1.01f, 0}, 0.5f);
+         },
+         false},
+        {"circle against box side",
+         [](World& w) {
+             MakeCircle(w, "A", {0, 0}, 0.5f);
+             MakeBox(w, "B", {0.99f, 0}, {1, 1});
+         },
+         true},
+        {"circle near box corner, bounds overlap",
+         [](World& w) {
+             MakeCircle(w, "A", {0, 0}, 0.5f);
+             MakeBox(w, "B", {0.9f, 0.9f}, {1, 1});
+         },
+         false},
+        {"circle over box corner",
+         [](World& w) {
+             MakeCircle(w, "A", {0, 0}, 0.5f);
+             MakeBox(w, "B", {0.8f, 0.8f}, {1, 1});
+         },
+         true},
+        {"turned box tip reaches",
+         [](World& w) {
+             MakeBox(w, "A", {0, 0}, {1, 1});
+             MakeBox(w, "B", {1.2f, 0}, {1, 1}, 45);
+         },
+         true},
+        {"turned box tip short",
+         [](World& w) {
+             MakeBox(w, "A", {0, 0}, {1, 1});
+             MakeBox(w, "B", {1.25f, 0}, {1, 1}, 45);
+         },
+         false},
+        {"diamond and box, bounds overlap",
+         [](World& w) {
+             MakeBox(w, "A", {0, 0}, {1, 1}, 45);
+             MakeBox(w, "B", {0.95f, 0.95f}, {1, 1});
+         },
+         false},
         {"circle and turned box, bounds overlap",
-         [](World& w) { MakeBox(w, "A", {0, 0}, {2, 0.2f}, 45); MakeCircle(w, "B", {0.6f, -0.6f}, 0.3f); }, false},
+         [](World& w) {
+             MakeBox(w, "A", {0, 0}, {2, 0.2f}, 45);
+             MakeCircle(w, "B", {0.6f, -0.6f}, 0.3f);
+         },
+         false},
         {"circle grows with the larger scale",
          [](World& w) {
              MakeCircle(w, "A", {0, 0}, 0.5f)->transform().SetLocalScale({2, 1, 1});
@@ -115,9 +159,8 @@ TEST(TriggerContact, LayerMatrixDecidesWhoMeets) {
         bool touch;
     };
     const Case cases[] = {
-        {0, 0, -1, -1, true}, {8, 9, -1, -1, true}, {8, 9, 8, 9, false},
-        {8, 9, 9, 8, false},  {8, 8, 8, 8, false},  {8, 9, 8, 8, true},
-        {31, 0, 0, 31, false},
+        {0, 0, -1, -1, true}, {8, 9, -1, -1, true}, {8, 9, 8, 9, false},   {8, 9, 9, 8, false},
+        {8, 8, 8, 8, false},  {8, 9, 8, 8, true},   {31, 0, 0, 31, false},
     };
     for (const Case& c : cases) {
         World world;
@@ -171,10 +214,18 @@ public:
         ++heard;
         GameObject& go = other.gameObject();
         switch (mode) {
-            case DESTROY_OTHER_NOW: world().DestroyImmediate(&go); break;
-            case DESTROY_SELF_NOW: world().DestroyImmediate(&gameObject()); break;
-            case DESTROY_OTHER_LATER: world().Destroy(&go); break;
-            case DISABLE_OTHER: go.SetActive(false); break;
+            case DESTROY_OTHER_NOW:
+                world().DestroyImmediate(&go);
+                break;
+            case DESTROY_SELF_NOW:
+                world().DestroyImmediate(&gameObject());
+                break;
+            case DESTROY_OTHER_LATER:
+                world().Destroy(&go);
+                break;
+            case DISABLE_OTHER:
+                go.SetActive(false);
+                break;
             case GROW:  // components added mid-delivery grow the list being walked
                 for (int i = 0; i < 8; ++i) gameObject().AddComponent<TriggerLog>();
                 break;
