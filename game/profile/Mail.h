@@ -10,6 +10,8 @@ struct Mail {
     std::string title;
     std::string content;
     int64_t fromID = 0;
+
+    bool operator==(const Mail&) const = default;
 };
 
 }  // namespace quelvar

@@ -17,6 +17,8 @@ struct Medal {
     std::vector<Mission> missions;
     bool complete = false;
     int32_t slot = 0;
+
+    bool operator==(const Medal&) const = default;
 };
 
 }  // namespace quelvar

@@ -9,6 +9,8 @@ struct Mission {
     int32_t id = 0;  // a MissionType value
     int32_t collected = 0;
     int32_t target = 0;
+
+    bool operator==(const Mission&) const = default;
 };
 
 }  // namespace quelvar

@@ -50,6 +50,8 @@ struct PlayerDataSave {
     std::string lastLogin;
     int32_t dailyBonusDate = 0;
     bool hasReward = false;
+
+    bool operator==(const PlayerDataSave&) const = default;
 };
 
 }  // namespace quelvar

@@ -14,6 +14,8 @@ struct QKReward {
     int32_t number = 0;
     std::string receiveTime;
     int32_t validDate = 0;
+
+    bool operator==(const QKReward&) const = default;
 };
 
 }  // namespace quelvar
