@@ -74,11 +74,16 @@ void ParticleSystem::Leave() {
 
 void ParticleSystem::FitCapacity() {
     const int wanted = std::max(0, maxParticles);
-    if (store.Capacity() == wanted) return;
-    store.SetCapacity(wanted);
-    view.resize(static_cast<std::size_t>(wanted));
-    strikes.Reserve(wanted);
-    viewDirty = true;
+    if (store.Capacity() != wanted) {
+        store.SetCapacity(wanted);
+        view.resize(static_cast<std::size_t>(wanted));
+        viewDirty = true;
+    }
+    // Each live particle strikes at most once a step; only colliding systems pay for the room.
+    if (collision.enabled && strikeRoom < wanted) {
+        strikes.Reserve(wanted);
+        strikeRoom = wanted;
+    }
 }
 
 ParticleSystem::Frame ParticleSystem::CurrentFrame() const {

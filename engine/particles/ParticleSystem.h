@@ -13,7 +13,8 @@
 // particles struck `other` and where.
 //
 // Emission randomness comes from the visual random stream, so particles never
-// change the game stream.
+// change the game stream. Sizes and speeds are world units: the object's
+// scale does not stretch them (scale them explicitly where a template needs it).
 #include <cstdint>
 #include <span>
 #include <string>
@@ -35,8 +36,8 @@ public:
     // --- the system ---
     float duration = 5;  // one cycle, seconds; bursts are timed within it
     bool looping = true;
-    bool playOnAwake = true;  // play whenever the object becomes active
-    int maxParticles = 1000;  // emission adds nothing while this many live
+    bool playOnAwake = true;  // replay from the start (cleared) whenever the object becomes active
+    int maxParticles = 1000;  // emission adds nothing while this many live; read at each step
     ParticleSpace simulationSpace = ParticleSpace::Local;
     Vector2 gravity;  // world units per second squared
 
@@ -138,6 +139,7 @@ private:
     mutable bool viewDirty = true;
     ParticleWorld* particleWorld = nullptr;
     int worldSlot = -1;
+    int strikeRoom = 0;  // strike events reserved for
     double cycleTime = 0;
     double emissionDebt = 0;  // particles owed by the rate, carried between steps
     bool playing = false;
