@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 #include "engine/core/Log.h"
 #include "engine/render/Sprite.h"
@@ -16,6 +17,7 @@ void DrawList::Clear() {
     clips.clear();
     clipStack.clear();
     keys.clear();
+    scratch.clear();
     sorted.clear();
     meshOpen = false;
 }
@@ -128,15 +130,31 @@ void DrawList::PopClip() {
 
 void DrawList::Sort() {
     // One 64-bit key per item: rank (16 bits), order (16 bits), submission
-    // (32 bits). The submission part makes every key unique, so a plain
-    // (unstable, allocation-free) sort gives the stable order.
+    // (32 bits). Items are added in submission order, so a stable sort on the
+    // upper half gives the full order: a least-significant-byte-first radix
+    // sort over those four bytes, skipping bytes that are the same for every
+    // item (usually most of them). Linear, and no allocation once the buffers
+    // have grown.
     keys.clear();
     for (const DrawItem& item : items) {
         const auto rank = static_cast<std::uint64_t>(SortingLayers::Rank(item.sortingLayer) & 0xFFFF);
         const auto order = static_cast<std::uint64_t>(item.order + 32768) & 0xFFFF;
         keys.push_back(rank << 48 | order << 32 | item.submission);
     }
-    std::sort(keys.begin(), keys.end());
+    scratch.resize(keys.size());
+    for (int shift = 32; shift < 64; shift += 8) {
+        std::size_t counts[256] = {};
+        for (std::uint64_t key : keys) ++counts[(key >> shift) & 0xFF];
+        if (counts[(keys.empty() ? 0 : keys[0] >> shift) & 0xFF] == keys.size()) continue;
+        std::size_t at = 0;
+        for (std::size_t& c : counts) {
+            const std::size_t n = c;
+            c = at;
+            at += n;
+        }
+        for (std::uint64_t key : keys) scratch[counts[(key >> shift) & 0xFF]++] = key;
+        keys.swap(scratch);
+    }
     sorted.clear();
     for (std::uint64_t key : keys) sorted.push_back(static_cast<std::uint32_t>(key & 0xFFFFFFFFu));
 }

@@ -151,7 +151,7 @@ private:
     std::vector<char> chars;
     std::vector<Rect> clips;
     std::vector<std::int16_t> clipStack;
-    std::vector<std::uint64_t> keys;
+    std::vector<std::uint64_t> keys, scratch;
     std::vector<std::uint32_t> sorted;
     bool meshOpen = false;
 };

@@ -29,7 +29,14 @@ void SpriteRenderer::WorldCorners(Vector2 (&corners)[4]) const {
     const float bottom = -pivot.y * drawn.y * scale.y, top = bottom + drawn.y * scale.y;
     const Vector2 local[4] = {{left, bottom}, {right, bottom}, {right, top}, {left, top}};
     const Vector2 origin = t.Position().XY();
-    const float rad = t.RotationZ() * math::DEG2RAD;
+    const float degrees = t.RotationZ();
+    if (degrees == 0) {
+        // Exactly upright corners (no trigonometry rounding), which the
+        // software renderer can copy as rectangles.
+        for (int i = 0; i < 4; ++i) corners[i] = origin + local[i];
+        return;
+    }
+    const float rad = degrees * math::DEG2RAD;
     const float c = std::cos(rad), s = std::sin(rad);
     for (int i = 0; i < 4; ++i) {
         corners[i] = {origin.x + local[i].x * c - local[i].y * s, origin.y + local[i].x * s + local[i].y * c};

@@ -1,6 +1,7 @@
 // Draw order: sorting layer rank, then order within the layer, then submission.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,25 @@ INSTANTIATE_TEST_SUITE_P(
                   {{"Player", 1}, {"bullet", 1}, {"Player", 0}, {"bullet", 1}, {"Default", 9}, {"Player", 1}},
                   {4, 1, 3, 2, 0, 5}}),
     [](const ::testing::TestParamInfo<OrderCase>& info) { return std::string(info.param.name); });
+
+TEST(DrawListTest, LargeListMatchesAStableSortByLayerRankThenOrder) {
+    DrawList list;
+    std::vector<std::pair<int, int>> keys;  // (rank, order) by submission
+    std::uint32_t seed = 99;
+    for (int i = 0; i < 3000; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        const int layer = static_cast<int>(seed >> 29) % SortingLayers::Count();
+        const int order = static_cast<int>((seed >> 8) % 2001) - 1000;  // crosses byte boundaries and zero
+        list.AddRect({layer, order}, 0, {0, 0, 1, 1}, {0, 0, 1, 1}, Color::White());
+        keys.emplace_back(SortingLayers::Rank(layer), order);
+    }
+    std::vector<int> expected(keys.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) expected[i] = static_cast<int>(i);
+    std::stable_sort(expected.begin(), expected.end(), [&](int a, int b) { return keys[a] < keys[b]; });
+    list.Sort();
+    std::vector<int> actual(list.Sorted().begin(), list.Sorted().end());
+    EXPECT_EQ(actual, expected);
+}
 
 TEST(SortingLayersTest, LayerAddedBelowAnotherDrawsUnderItWithoutRenumbering) {
     const int player = SortingLayers::Find("Player");
