@@ -107,7 +107,8 @@ void DataManager::SyncData(PlayerDataSave snapshot) {
 }
 
 bool DataManager::IsConnectFacebook() const {
-    return profileReady && playerData.androidID.empty() && playerData.iosID.empty() && playerData.deviceID.empty();
+    return profileReady && playerData.androidID.empty() && playerData.iosID.empty() &&
+           playerData.deviceID.empty();
 }
 
 void DataManager::ChangeNameRanking(int64_t uuid, const std::string& name) {

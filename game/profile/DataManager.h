@@ -22,10 +22,10 @@ namespace quelvar {
 
 // How the profile came to be, for the game to ask after start-up.
 enum class ProfileLoadStatus {
-    NotLoaded,        // Init has not run yet
-    NewPlayer,        // nothing was stored: a first launch
-    Loaded,           // the stored profile was read
-    DamagedNewPlayer, // the stored profile was unreadable: kept aside, new player
+    NotLoaded,         // Init has not run yet
+    NewPlayer,         // nothing was stored: a first launch
+    Loaded,            // the stored profile was read
+    DamagedNewPlayer,  // the stored profile was unreadable: kept aside, new player
 };
 
 class DataManager : public SingletonBehaviour<DataManager> {

@@ -15,20 +15,30 @@ constexpr const char* DATE_SHARE_KEY = "DateShare";
 qv::ObscuredBool DataManager::isFreeSpinCrystal() const {
     return SecurePrefs::Store().GetBool(IS_FREE_SPIN_CRYSTAL_KEY, false);
 }
-void DataManager::SetisFreeSpinCrystal(bool value) { SecurePrefs::Store().SetBool(IS_FREE_SPIN_CRYSTAL_KEY, value); }
+void DataManager::SetisFreeSpinCrystal(bool value) {
+    SecurePrefs::Store().SetBool(IS_FREE_SPIN_CRYSTAL_KEY, value);
+}
 
 qv::ObscuredBool DataManager::isVideoSpinCrystal() const {
     return SecurePrefs::Store().GetBool(IS_VIDEO_SPIN_CRYSTAL_KEY, false);
 }
-void DataManager::SetisVideoSpinCrystal(bool value) { SecurePrefs::Store().SetBool(IS_VIDEO_SPIN_CRYSTAL_KEY, value); }
+void DataManager::SetisVideoSpinCrystal(bool value) {
+    SecurePrefs::Store().SetBool(IS_VIDEO_SPIN_CRYSTAL_KEY, value);
+}
 
 qv::ObscuredBool DataManager::isFreeSpinCash() const {
     return SecurePrefs::Store().GetBool(IS_FREE_SPIN_CASH_KEY, false);
 }
-void DataManager::SetisFreeSpinCash(bool value) { SecurePrefs::Store().SetBool(IS_FREE_SPIN_CASH_KEY, value); }
+void DataManager::SetisFreeSpinCash(bool value) {
+    SecurePrefs::Store().SetBool(IS_FREE_SPIN_CASH_KEY, value);
+}
 
-qv::ObscuredInt DataManager::languageID() const { return SecurePrefs::Store().GetInt(LANGUAGE_ID_KEY, 0); }
-void DataManager::SetlanguageID(int32_t value) { SecurePrefs::Store().SetInt(LANGUAGE_ID_KEY, value); }
+qv::ObscuredInt DataManager::languageID() const {
+    return SecurePrefs::Store().GetInt(LANGUAGE_ID_KEY, 0);
+}
+void DataManager::SetlanguageID(int32_t value) {
+    SecurePrefs::Store().SetInt(LANGUAGE_ID_KEY, value);
+}
 
 LocalDateTime DataManager::DateShare() const {
     // Missing, empty or unreadable: the earliest date, so no share counts as today's.

@@ -4,9 +4,13 @@
 
 namespace quelvar {
 
-std::string InstallOffer::PaidKey() const { return std::string(FreeCrysTalTypeName(type)); }
+std::string InstallOffer::PaidKey() const {
+    return std::string(FreeCrysTalTypeName(type));
+}
 
-std::string InstallOffer::CheckKey() const { return "Check" + PaidKey(); }
+std::string InstallOffer::CheckKey() const {
+    return "Check" + PaidKey();
+}
 
 const std::array<InstallOffer, 3>& InstallOffers() {
     static const std::array<InstallOffer, 3> offers = {{

@@ -17,7 +17,8 @@ bool PlayerData::IsFullShip() const {
 }
 
 void PlayerData::AddMedal(int32_t medalID) {
-    bool owned = std::any_of(medals.begin(), medals.end(), [&](const Medal& medal) { return medal.id == medalID; });
+    bool owned =
+        std::any_of(medals.begin(), medals.end(), [&](const Medal& medal) { return medal.id == medalID; });
     if (!owned) medals->emplace_back(medalID, true);
 }
 

@@ -72,9 +72,9 @@ void ReadValue(const Json& value, const std::string& path, RewardType& out) {
 }
 
 template <typename Record>
-    requires requires(const Json& json, const std::string& path, Record& record) {
-        ReadMembers(json, path, record);
-    }
+requires requires(const Json& json, const std::string& path, Record& record) {
+    ReadMembers(json, path, record);
+}
 void ReadValue(const Json& value, const std::string& path, Record& out) {
     if (!value.is_object()) Fail(path, "an object");
     out = Record{};
@@ -273,12 +273,24 @@ void to_json(OrderedJson& json, const PlayerDataSave& save) {
     json["hasReward"] = save.hasReward;
 }
 
-void from_json(const Json& json, Mission& mission) { ReadRoot(json, "a mission", mission); }
-void from_json(const Json& json, Medal& medal) { ReadRoot(json, "a medal", medal); }
-void from_json(const Json& json, Mail& mail) { ReadRoot(json, "a mail", mail); }
-void from_json(const Json& json, QKReward& reward) { ReadRoot(json, "a reward", reward); }
-void from_json(const Json& json, UserRanking& ranking) { ReadRoot(json, "a ranking entry", ranking); }
-void from_json(const Json& json, PlayerDataSave& save) { ReadRoot(json, "the profile", save); }
+void from_json(const Json& json, Mission& mission) {
+    ReadRoot(json, "a mission", mission);
+}
+void from_json(const Json& json, Medal& medal) {
+    ReadRoot(json, "a medal", medal);
+}
+void from_json(const Json& json, Mail& mail) {
+    ReadRoot(json, "a mail", mail);
+}
+void from_json(const Json& json, QKReward& reward) {
+    ReadRoot(json, "a reward", reward);
+}
+void from_json(const Json& json, UserRanking& ranking) {
+    ReadRoot(json, "a ranking entry", ranking);
+}
+void from_json(const Json& json, PlayerDataSave& save) {
+    ReadRoot(json, "the profile", save);
+}
 
 std::string ToJsonText(const PlayerDataSave& save) {
     OrderedJson json = save;

@@ -13,10 +13,9 @@
 // destroy the real value. The readers below throw nlohmann::json::exception
 // for it (for use inside a larger record); ParsePlayerDataSave catches it.
 // Error texts name members ("medals[2].slot is not an integer"), never values.
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
-
-#include <nlohmann/json.hpp>
 
 #include "game/profile/Mail.h"
 #include "game/profile/Medal.h"

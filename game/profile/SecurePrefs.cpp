@@ -22,8 +22,12 @@ qv::EncryptedPrefs& SecurePrefs::Store() {
     return *store;
 }
 
-bool SecurePrefs::IsOpen() { return Opened() != nullptr; }
+bool SecurePrefs::IsOpen() {
+    return Opened() != nullptr;
+}
 
-void SecurePrefs::Close() { Opened().reset(); }
+void SecurePrefs::Close() {
+    Opened().reset();
+}
 
 }  // namespace quelvar

@@ -4,9 +4,13 @@
 
 namespace quelvar {
 
-UserRanking::UserRanking(const PlayerData& player) { CopyFrom(player, player.lastName); }
+UserRanking::UserRanking(const PlayerData& player) {
+    CopyFrom(player, player.lastName);
+}
 
-void UserRanking::CopyData(const PlayerData& player) { CopyFrom(player, player.Name()); }
+void UserRanking::CopyData(const PlayerData& player) {
+    CopyFrom(player, player.Name());
+}
 
 void UserRanking::CopyFrom(const PlayerData& player, std::string displayName) {
     uuid = player.uuid;

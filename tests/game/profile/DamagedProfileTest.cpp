@@ -7,11 +7,11 @@ using namespace quelvar::profile_test;
 
 TEST_F(ProfileTest, UnreadableProfileIsKeptAsideReportedOnceAndANewPlayerStarts) {
     const std::vector<std::string> damaged = {
-        R"({"fbID":"SECRET-1","crystal":5000)",                 // cut short
-        R"({"fbID":"SECRET-2","crystal":"5000"})",              // wrong type
-        R"({"fbID":"SECRET-3","medals":[{"slot":"one"}]})",     // wrong type, nested
-        R"({"fbID":"SECRET-4","crystal":99999999999})",         // out of range
-        R"(["SECRET-5"])",                                       // not an object
+        R"({"fbID":"SECRET-1","crystal":5000)",              // cut short
+        R"({"fbID":"SECRET-2","crystal":"5000"})",           // wrong type
+        R"({"fbID":"SECRET-3","medals":[{"slot":"one"}]})",  // wrong type, nested
+        R"({"fbID":"SECRET-4","crystal":99999999999})",      // out of range
+        R"(["SECRET-5"])",                                   // not an object
     };
     for (const std::string& text : damaged) {
         SecurePrefs::Store().DeleteAll();

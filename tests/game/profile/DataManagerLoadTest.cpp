@@ -73,8 +73,9 @@ TEST_F(ProfileTest, SaveThenLoadKeepsEveryFieldButDeviceIdAndWaitingReward) {
     const std::vector<Medal> medals = *player.medals;
 
     nlohmann::json stored = nlohmann::json::parse(OnDisk(PLAYER_DATA_KEY).value());
-    for (const char* count : {"fullWeaponCount", "extraPowerCount", "bompCount", "shieldCount", "convoyShipCount",
-                              "extraHealthCount", "skipWaveCount", "extraLifeCount", "protectedSatCount"}) {
+    for (const char* count :
+         {"fullWeaponCount", "extraPowerCount", "bompCount", "shieldCount", "convoyShipCount",
+          "extraHealthCount", "skipWaveCount", "extraLifeCount", "protectedSatCount"}) {
         EXPECT_EQ(stored.at(count), 0) << count;
     }
 
@@ -105,7 +106,8 @@ TEST_F(ProfileTest, SaveThenLoadKeepsEveryFieldButDeviceIdAndWaitingReward) {
 }
 
 TEST_F(ProfileTest, StoredProfileWithoutMedalsGetsTheStarterMedalUnequipped) {
-    for (const char* text : {R"({"crystal":5,"medals":[]})", R"({"crystal":5})", R"({"crystal":5,"medals":null})"}) {
+    for (const char* text :
+         {R"({"crystal":5,"medals":[]})", R"({"crystal":5})", R"({"crystal":5,"medals":null})"}) {
         StoreBeforeLaunch(PLAYER_DATA_KEY, text);
         DataManager& manager = LaunchAndInit();
         ASSERT_EQ(manager.playerData.medals.size(), 1u) << text;
@@ -118,9 +120,10 @@ TEST_F(ProfileTest, StoredProfileWithoutMedalsGetsTheStarterMedalUnequipped) {
 
 TEST_F(ProfileTest, InitClearsEightSupportFlagsAndKeepsSkipWaveAndFullItems) {
     DataManager& manager = Launch();
-    for (qv::ObscuredBool* flag : {&manager.isBuyBulletDrop, &manager.isFullWeapon, &manager.isBomb, &manager.isShield,
-                                   &manager.isBuyHpDrop, &manager.isConvoyShip, &manager.isProtectedSat,
-                                   &manager.isExtralife, &manager.isSkipWave, &manager.isFullItems}) {
+    for (qv::ObscuredBool* flag :
+         {&manager.isBuyBulletDrop, &manager.isFullWeapon, &manager.isBomb, &manager.isShield,
+          &manager.isBuyHpDrop, &manager.isConvoyShip, &manager.isProtectedSat, &manager.isExtralife,
+          &manager.isSkipWave, &manager.isFullItems}) {
         *flag = true;
     }
     manager.Init(nullptr);

@@ -35,9 +35,15 @@ struct Platform {
     }
 };
 
-const std::string& Halvane() { return GameConfig::HALVANE_PACKAGE_NAME(); }
-const std::string& Lumenix() { return GameConfig::LUMENIX_PACKAGE_NAME(); }
-const std::string& Zorbit() { return GameConfig::ZORBIT_GAME_PACKAGE_NAME(); }
+const std::string& Halvane() {
+    return GameConfig::HALVANE_PACKAGE_NAME();
+}
+const std::string& Lumenix() {
+    return GameConfig::LUMENIX_PACKAGE_NAME();
+}
+const std::string& Zorbit() {
+    return GameConfig::ZORBIT_GAME_PACKAGE_NAME();
+}
 
 void SetPending(const char* offerName) {
     SecurePrefs::Store().SetBool(std::string("Check") + offerName, true);
@@ -142,7 +148,9 @@ TEST_F(ProfileTest, WithoutThePlatformCheckNoGameCountsAsInstalled) {
     EXPECT_FALSE(manager.IsCheckInstallApp(Halvane()));
     EXPECT_FALSE(manager.IsCheckInstallApp(Lumenix()));
     EXPECT_EQ(log.Count("isPackageInstalled is not wired"), 1);
-    ProfileSeams::isPackageInstalled = [](const std::string& package) { return package == "com.example.other"; };
+    ProfileSeams::isPackageInstalled = [](const std::string& package) {
+        return package == "com.example.other";
+    };
     EXPECT_TRUE(manager.IsCheckInstallApp("com.example.other"));
     EXPECT_FALSE(manager.IsCheckInstallApp(Halvane()));
 }
@@ -151,7 +159,7 @@ TEST_F(ProfileTest, WatchLooksOncePerSecondOfGameTimeAndPaysWhenTheGameArrives) 
     DataManager& manager = LaunchAndInit();
     Platform platform;
     platform.Wire(manager);
-    Step();  // first activation: nothing pending
+    Step();                                                     // first activation: nothing pending
     SecurePrefs::Store().SetBool("CheckInstallLumenix", true);  // as the shop does
     manager.CheckInstallApp(Lumenix());
     EXPECT_TRUE(platform.queries.empty());  // waits one frame first

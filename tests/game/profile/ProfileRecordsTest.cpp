@@ -18,11 +18,8 @@ TEST(PlayerData, NameJoinsFirstAndLastOrTakesLastAlone) {
         std::string first, last, expected;
     };
     const std::vector<Case> cases = {
-        {"", "Okoro", "Okoro"},
-        {"Ada", "Okoro", "Ada Okoro"},
-        {"Ada", "", "Ada "},
-        {"", "", ""},
-        {"Jean Luc", "Ng", "Jean Luc Ng"},
+        {"", "Okoro", "Okoro"}, {"Ada", "Okoro", "Ada Okoro"},     {"Ada", "", "Ada "},
+        {"", "", ""},           {"Jean Luc", "Ng", "Jean Luc Ng"},
     };
     for (const Case& c : cases) {
         PlayerData player;
