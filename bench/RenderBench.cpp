@@ -42,8 +42,9 @@ const qv::SpriteAtlas& BulletSheet() {
 }
 
 // `count` bullets spread over the screen on the "bullet" layer, drawn at
-// `size` world units (0.2 = 20 screen pixels, a bullet; 1 = 100 pixels, a ship).
-void Populate(qv::World& world, int count, float size) {
+// `size` world units (0.2 = 20 screen pixels, a bullet; 1 = 100 pixels, a
+// ship), upright or each turned its own way.
+void Populate(qv::World& world, int count, float size, bool turned) {
     world.CreateObject("Main Camera")->AddComponent<qv::Camera>();
     const qv::SpriteAtlas& sheet = BulletSheet();
     std::uint32_t seed = 7;
@@ -55,13 +56,13 @@ void Populate(qv::World& world, int count, float size) {
         r->SetSortingOrder(static_cast<int>(seed >> 29));
         r->SetSize({size, size});
         r->transform().SetPosition({(seed % 1080) / 100.0f - 5.4f, ((seed >> 11) % 1920) / 100.0f - 9.6f, 0});
-        r->transform().SetRotationZ(static_cast<float>(seed % 360));
+        if (turned) r->transform().SetRotationZ(static_cast<float>(seed % 360));
     }
 }
 
 void BM_BuildDrawList(benchmark::State& state) {
     qv::World world;
-    Populate(world, static_cast<int>(state.range(0)), 0.2f);
+    Populate(world, static_cast<int>(state.range(0)), 0.2f, true);
     auto& render = world.System<qv::RenderSystem>();
     for (auto _ : state) benchmark::DoNotOptimize(render.BuildFrame(1080, 1920).Size());
     state.SetItemsProcessed(state.iterations() * state.range(0));
@@ -71,7 +72,8 @@ BENCHMARK(BM_BuildDrawList)->Arg(5000)->Unit(benchmark::kMicrosecond);
 #ifdef QV_RENDER_BENCH_SDL
 void BM_DrawSpritesOffscreen(benchmark::State& state) {
     qv::World world;
-    Populate(world, static_cast<int>(state.range(0)), static_cast<float>(state.range(1)) / 100.0f);
+    Populate(world, static_cast<int>(state.range(0)), static_cast<float>(state.range(1)) / 100.0f,
+             state.range(2) != 0);
     auto& render = world.System<qv::RenderSystem>();
     qv::SdlOffscreenTarget target(1080, 1920);
     if (!target.Valid()) {
@@ -89,8 +91,16 @@ void BM_DrawSpritesOffscreen(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
     state.counters["drawCalls"] = target.Backend().LastFrame().drawCalls;
 }
-// Sprites of 20 pixels (bullets) and of 100 pixels (ships), 5,000 of them.
-BENCHMARK(BM_DrawSpritesOffscreen)->Args({5000, 20})->Args({5000, 100})->Unit(benchmark::kMillisecond);
+// 5,000 sprites of 20 pixels (bullets) and of 100 pixels (ships), upright
+// (copied as rectangles by the software renderer) and turned (filled as
+// triangles).
+BENCHMARK(BM_DrawSpritesOffscreen)
+    ->ArgNames({"sprites", "pixels", "turned"})
+    ->Args({5000, 20, 0})
+    ->Args({5000, 20, 1})
+    ->Args({5000, 100, 0})
+    ->Args({5000, 100, 1})
+    ->Unit(benchmark::kMillisecond);
 #endif
 
 }  // namespace
