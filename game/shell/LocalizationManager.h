@@ -1,0 +1,24 @@
+#pragma once
+// Looks the interface texts up in the localisation table, in the player's
+// language (the data manager's languageID). The manager has no state: a
+// change of language shows at the next lookup.
+#include <string>
+#include <string_view>
+
+#include "game/shell/SingletonBehaviour.h"
+
+namespace quelvar {
+
+class LocalizationManager : public Singleton<LocalizationManager> {
+public:
+    // The text of `id` in the player's language, with every escaped line
+    // break (a backslash followed by "n", as the table stores them) turned
+    // into a real one. The empty string before the tables are loaded, for an
+    // unknown id, and for a language number that is none of the eight.
+    std::string GetString(std::string_view id) const;
+
+    // The escaped line breaks of a stored text replaced by real ones.
+    static std::string UnescapeLineBreaks(std::string_view text);
+};
+
+}  // namespace quelvar
