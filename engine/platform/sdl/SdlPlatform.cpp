@@ -122,6 +122,7 @@ int SdlPlatform::Run(World& world, int maxFrames) {
     }
     RenderSystem& render = world.System<RenderSystem>();
     render.SetBackend(backend.get());
+    lastWorld = &world;
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
     int frames = 0;
@@ -146,6 +147,11 @@ int SdlPlatform::Run(World& world, int maxFrames) {
 
 bool SdlPlatform::SaveScreenshot(const std::string& path) {
     if (!IsOpen()) return false;
+    // After a present the back buffer's content is undefined, so the last
+    // frame's list is drawn again (not presented) before it is read.
+    if (lastWorld != nullptr) {
+        if (RenderSystem* render = lastWorld->FindSystem<RenderSystem>()) backend->Draw(render->LastList());
+    }
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer, &w, &h);
     Image image(w, h);

@@ -49,7 +49,8 @@ public:
     void RequestQuit() { quitRequested = true; }
     // Applies pending events to the world; false once quitting.
     bool PollEvents(World& world);
-    // Saves what the window shows now.
+    // Saves the last frame Run drew, at the window's pixel size (the world of
+    // that Run must still exist).
     bool SaveScreenshot(const std::string& path);
 
     // Steps the world `frames` times at 1/60 s (or the target frame rate),
@@ -74,6 +75,7 @@ private:
     bool accelerated = false;
     bool vsync = false;
     bool quitRequested = false;
+    World* lastWorld = nullptr;  // the world of the last Run, for screenshots
 };
 
 }  // namespace qv

@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/platform/sdl/SdlPlatform.h"
+#include "engine/render/Png.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "tests/engine/platform_sdl/SdlTestScene.h"
+#include "tests/support/TempFolder.h"
 
 using namespace qv;
 
@@ -38,6 +40,16 @@ TEST_F(SdlPlatformTest, RunsFramesIntoTheWindowUntilQuit) {
     ASSERT_NE(platform.Backend(), nullptr);
     EXPECT_EQ(platform.Backend()->LastFrame().items, 1);
     EXPECT_EQ(&world.System<RenderSystem>().Backend(), &world.System<RenderSystem>().NullBackend());
+
+    test::TempFolder folder;
+    const std::string shot = (folder.Path() / "window.png").string();
+    ASSERT_TRUE(platform.SaveScreenshot(shot));
+    Image image;
+    ASSERT_TRUE(LoadPng(shot, image));
+    EXPECT_EQ(image.width, 540);
+    EXPECT_EQ(image.height, 960);
+    EXPECT_EQ(image.Pixel(270, 480)[0], 255);  // the 16-pixel sprite at the centre
+    EXPECT_EQ(image.Pixel(100, 100)[0], 0);
 
     SDL_Event quit{};
     quit.type = SDL_QUIT;
