@@ -22,6 +22,10 @@ void TextMeasure::SetMeasurer(Measurer measurer) {
     Installed() = std::move(measurer);
 }
 
+const TextMeasure::Measurer& TextMeasure::Current() {
+    return Installed();
+}
+
 Vector2 TextMeasure::Estimate(std::string_view utf8, const TextStyle& style) {
     const float advance = 0.55f * style.fontSize;
     float widest = 0;

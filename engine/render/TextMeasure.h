@@ -16,8 +16,11 @@ public:
     using Measurer = std::function<Vector2(std::string_view utf8, const TextStyle& style)>;
 
     static Vector2 Measure(std::string_view utf8, const TextStyle& style);
-    // An empty measurer restores the estimate.
+    // An empty measurer restores the estimate. A backend keeps the one it
+    // replaced (Current) and puts it back when it goes, so backends that come
+    // and go in nested order leave the right one installed.
     static void SetMeasurer(Measurer measurer);
+    static const Measurer& Current();
     // 0.55 em per character, 1.2 em per line.
     static Vector2 Estimate(std::string_view utf8, const TextStyle& style);
 };

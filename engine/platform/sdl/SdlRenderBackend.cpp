@@ -25,13 +25,15 @@ SdlRenderBackend::SdlRenderBackend(SDL_Renderer* r)
     vertices.reserve(4096);
     indices.reserve(6144);
     if (fonts.FaceCount() > 0) {
+        previousMeasurer = TextMeasure::Current();
         TextMeasure::SetMeasurer(
             [this](std::string_view utf8, const TextStyle& style) { return layout.Measure(utf8, style); });
+        measuring = true;
     }
 }
 
 SdlRenderBackend::~SdlRenderBackend() {
-    if (fonts.FaceCount() > 0) TextMeasure::SetMeasurer(nullptr);
+    if (measuring) TextMeasure::SetMeasurer(std::move(previousMeasurer));
 }
 
 SDL_FPoint SdlRenderBackend::ToOutput(const DrawList& list, const DrawItem& item, Vector2 p) const {

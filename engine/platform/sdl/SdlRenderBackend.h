@@ -13,6 +13,7 @@
 #include "engine/platform/sdl/SdlTextLayout.h"
 #include "engine/platform/sdl/SdlTextureCache.h"
 #include "engine/render/IRenderBackend.h"
+#include "engine/render/TextMeasure.h"
 
 namespace qv {
 
@@ -26,7 +27,8 @@ struct SdlFrameStats {
 class SdlRenderBackend final : public IRenderBackend {
 public:
     // The renderer is borrowed and must outlive the backend. While it lives,
-    // the backend's fonts measure text for layout (TextMeasure).
+    // the backend's fonts measure text for layout (TextMeasure); backends
+    // living at once must go in the reverse order they came.
     explicit SdlRenderBackend(SDL_Renderer* renderer);
     ~SdlRenderBackend() override;
     SdlRenderBackend(const SdlRenderBackend&) = delete;
@@ -61,7 +63,9 @@ private:
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
     Batch batch;
-    int appliedClip = -2;  // none applied yet this frame
+    int appliedClip = -2;                    // none applied yet this frame
+    TextMeasure::Measurer previousMeasurer;  // put back when this backend goes
+    bool measuring = false;
     float scaleX = 1, scaleY = 1;
     int outputHeight = 0;
     SdlFrameStats stats;

@@ -74,7 +74,7 @@ void SdlTextLayout::Layout(std::string_view utf8, const TextStyle& style) {
     blockWidth = 0;
 
     // Pieces by face; break opportunities are found on the way.
-    std::vector<std::size_t> breaks;
+    breaks.clear();
     int face = -1;
     for (std::size_t pos = 0; pos < utf8.size();) {
         const std::size_t at = pos;
@@ -162,8 +162,19 @@ void SdlTextLayout::Layout(std::string_view utf8, const TextStyle& style) {
 
 Vector2 SdlTextLayout::Measure(std::string_view utf8, const TextStyle& style) {
     if (fonts.FaceCount() == 0) return TextMeasure::Estimate(utf8, style);
+    std::size_t end = 0;
+    const char32_t first = utf8.empty() ? 0 : DecodeUtf8(utf8, end);
+    const bool single = !utf8.empty() && end == utf8.size() && first != '\n';
+    const std::uint64_t key = static_cast<std::uint64_t>(first) << 32 |
+                              static_cast<std::uint32_t>(PixelSize(style)) << 8 |
+                              static_cast<std::uint32_t>(std::lround(style.lineSpacing * 16) & 0xFF);
+    if (single) {
+        if (auto it = characterSizes.find(key); it != characterSizes.end()) return it->second;
+    }
     Layout(utf8, style);
-    return {blockWidth, lineHeight * static_cast<float>(lines.size())};
+    const Vector2 size{blockWidth, lineHeight * static_cast<float>(lines.size())};
+    if (single) characterSizes.emplace(key, size);
+    return size;
 }
 
 SDL_Surface* SdlTextLayout::Render(std::string_view utf8, const TextStyle& style, int margin, int outline) {

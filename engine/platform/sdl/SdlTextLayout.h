@@ -8,6 +8,7 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/platform/sdl/SdlFonts.h"
@@ -43,6 +44,10 @@ private:
     SdlFonts& fonts;
     std::vector<Piece> pieces;
     std::vector<Line> lines;
+    std::vector<std::size_t> breaks;
+    // Single characters measured before, by code point and pixel size: the UI
+    // toolkit measures labels one character at a time.
+    std::unordered_map<std::uint64_t, Vector2> characterSizes;
     std::string scratch;
     float lineHeight = 0, ascent = 0, blockWidth = 0;
 };

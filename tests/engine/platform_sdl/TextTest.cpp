@@ -92,12 +92,22 @@ TEST_F(TextTest, BackendMeasuresTextWithRealFontsWhileItLives) {
     TextStyle style;
     style.fontSize = 40;
     const Vector2 estimate = TextMeasure::Measure("iiiiiiiiii", style);
+    auto realWidths = [&] {
+        // Real glyph widths, unlike the estimate's equal ones.
+        return TextMeasure::Measure("iiiiiiiiii", style).x < TextMeasure::Measure("WWWWWWWWWW", style).x / 2;
+    };
     {
-        SdlOffscreenTarget target(64, 64);
-        ASSERT_TRUE(target.Valid());
-        const Vector2 narrow = TextMeasure::Measure("iiiiiiiiii", style);
-        const Vector2 wide = TextMeasure::Measure("WWWWWWWWWW", style);
-        EXPECT_LT(narrow.x, wide.x / 2);  // real glyph widths, unlike the estimate
+        SdlOffscreenTarget window(64, 64);
+        ASSERT_TRUE(window.Valid());
+        EXPECT_TRUE(realWidths());
+        const Vector2 w = TextMeasure::Measure("W", style);
+        EXPECT_EQ(TextMeasure::Measure("W", style), w);  // one character: from the cache the second time
+        EXPECT_GT(w.x, TextMeasure::Measure("i", style).x);
+        {
+            SdlOffscreenTarget screenshot(64, 64);  // a screenshot taken while a window is open
+            EXPECT_TRUE(realWidths());
+        }
+        EXPECT_TRUE(realWidths());
     }
     EXPECT_EQ(TextMeasure::Measure("iiiiiiiiii", style), estimate);
 }
