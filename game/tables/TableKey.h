@@ -23,7 +23,11 @@ inline int CompareKey(const std::string& key, std::string_view value) {
 
 inline std::string DescribeKey(const TableKey& value) {
     if (const int* number = std::get_if<int>(&value)) return std::to_string(*number);
-    return "\"" + std::string(std::get<std::string_view>(value)) + "\"";
+    // Appended piece by piece: g++ 12 at -O3 misreads `"\"" + std::string(...)` as an overlapping copy.
+    std::string quoted(1, '"');
+    quoted.append(std::get<std::string_view>(value));
+    quoted.push_back('"');
+    return quoted;
 }
 
 }  // namespace quelvar

@@ -47,13 +47,23 @@ public:
     int Count() const { return static_cast<int>(records.size()); }
 
 private:
-    // -1, 0 or 1; the value's kind has been checked against the key's.
-    int Compare(const T& record, const TableKey& value) const;
+    // The search proper over positions lo .. hi, on a key of a known kind.
+    template <typename Key, typename Value>
+    int Search(int lo, int hi, Key T::*key, const Value& value) const;
+    // Whether records[i] has the key `value` (whose kind matches the key's).
+    bool KeyEquals(int i, const TableKey& value) const;
     bool ResolveKey() const;
-    // An integer key takes an integer value, a text key a text (logged if not).
-    bool KindMatches(const TableKey& value) const;
-    void LogError(const std::string& what) const {
+
+    [[gnu::cold, gnu::noinline]] void LogError(const std::string& what) const {
         qv::Log::Error("[VQDataTable] " + TypeName<T>() + ": " + what);
+    }
+    [[gnu::cold, gnu::noinline]] void LogRangeError(int index, int length) const {
+        LogError("search range index " + std::to_string(index) + ", length " + std::to_string(length) +
+                 " lies outside the " + std::to_string(records.size()) + " records");
+    }
+    [[gnu::cold, gnu::noinline]] void LogKindMismatch(bool intKey, const TableKey& value) const {
+        LogError(std::string(intKey ? "integer" : "text") + " key \"" + primaryKeyName +
+                 "\" cannot be compared with " + DescribeKey(value));
     }
 
     // The key field, found by name on the first search and kept.
@@ -64,7 +74,8 @@ private:
 
 template <typename T>
 bool VQDataTable<T>::ResolveKey() const {
-    if (primaryKeyInfo.index() != 0) return true;
+    if (primaryKeyInfo.index() != 0) [[likely]]
+        return true;
     primaryKeyInfo = FindKeyField<T>(primaryKeyName);
     if (primaryKeyInfo.index() != 0) return true;
     LogError("no integer or text field named \"" + primaryKeyName + "\" to use as the key");
@@ -72,44 +83,52 @@ bool VQDataTable<T>::ResolveKey() const {
 }
 
 template <typename T>
-bool VQDataTable<T>::KindMatches(const TableKey& value) const {
-    bool intKey = std::holds_alternative<int T::*>(primaryKeyInfo);
-    if (intKey == std::holds_alternative<int>(value)) return true;
-    LogError(std::string(intKey ? "integer" : "text") + " key \"" + primaryKeyName +
-             "\" cannot be compared with " + DescribeKey(value));
-    return false;
-}
-
-template <typename T>
-int VQDataTable<T>::Compare(const T& record, const TableKey& value) const {
-    if (auto* intKey = std::get_if<int T::*>(&primaryKeyInfo))
-        return CompareKey(record.**intKey, std::get<int>(value));
-    auto textKey = std::get<std::string T::*>(primaryKeyInfo);
-    return CompareKey(record.*textKey, std::get<std::string_view>(value));
-}
-
-template <typename T>
-int VQDataTable<T>::BinarySearch(int index, int length, const TableKey& value) const {
-    // 64-bit sum: index + length must not wrap around on its way to the check.
-    if (index < 0 || length < 0 || std::int64_t{index} + length > static_cast<std::int64_t>(records.size())) {
-        LogError("search range index " + std::to_string(index) + ", length " + std::to_string(length) +
-                 " lies outside the " + std::to_string(records.size()) + " records");
-        return SEARCH_ERROR;
-    }
-    if (!ResolveKey() || !KindMatches(value)) return SEARCH_ERROR;
-    int lo = index;
-    int hi = index + length - 1;
+template <typename Key, typename Value>
+int VQDataTable<T>::Search(int lo, int hi, Key T::*key, const Value& value) const {
     while (lo <= hi) {
         int mid = lo + (hi - lo) / 2;
-        int c = Compare(records[mid], value);
+        int c = CompareKey(records[mid].*key, value);
         if (c == 0) return mid;
-        if (c < 0) {
+        // Which way a random key goes is a coin toss; saying so lets the
+        // compiler pick the new bound with conditional moves, where a
+        // mispredicted branch would cost more than the probe itself.
+        if (__builtin_expect_with_probability(c < 0, 1, 0.5)) {
             lo = mid + 1;
         } else {
             hi = mid - 1;
         }
     }
     return ~lo;
+}
+
+template <typename T>
+int VQDataTable<T>::BinarySearch(int index, int length, const TableKey& value) const {
+    // 64-bit sum: index + length must not wrap around on its way to the check.
+    if (index < 0 || length < 0 || std::int64_t{index} + length > static_cast<std::int64_t>(records.size())) {
+        LogRangeError(index, length);
+        return SEARCH_ERROR;
+    }
+    if (!ResolveKey()) return SEARCH_ERROR;
+    // An integer key takes an integer value and a text key a text; the loop
+    // itself then compares plain members.
+    if (auto* intKey = std::get_if<int T::*>(&primaryKeyInfo)) {
+        if (const int* number = std::get_if<int>(&value))
+            return Search(index, index + length - 1, *intKey, *number);
+        LogKindMismatch(true, value);
+    } else {
+        if (const auto* text = std::get_if<std::string_view>(&value)) {
+            return Search(index, index + length - 1, std::get<std::string T::*>(primaryKeyInfo), *text);
+        }
+        LogKindMismatch(false, value);
+    }
+    return SEARCH_ERROR;
+}
+
+template <typename T>
+bool VQDataTable<T>::KeyEquals(int i, const TableKey& value) const {
+    if (auto* intKey = std::get_if<int T::*>(&primaryKeyInfo))
+        return records[i].**intKey == std::get<int>(value);
+    return records[i].*std::get<std::string T::*>(primaryKeyInfo) == std::get<std::string_view>(value);
 }
 
 template <typename T>
@@ -123,9 +142,9 @@ std::optional<std::vector<const T*>> VQDataTable<T>::GetRecords(const TableKey& 
     int i = BinarySearch(0, Count(), value);
     if (i < 0) return std::nullopt;
     std::vector<const T*> found;
-    for (int j = i - 1; j >= 0 && Compare(records[j], value) == 0; --j) found.push_back(&records[j]);
+    for (int j = i - 1; j >= 0 && KeyEquals(j, value); --j) found.push_back(&records[j]);
     found.push_back(&records[i]);
-    for (int j = i + 1; j < Count() && Compare(records[j], value) == 0; ++j) found.push_back(&records[j]);
+    for (int j = i + 1; j < Count() && KeyEquals(j, value); ++j) found.push_back(&records[j]);
     return found;
 }
 
