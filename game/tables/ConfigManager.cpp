@@ -1,6 +1,10 @@
 #include "game/tables/ConfigManager.h"
 
+#include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"

@@ -1,8 +1,6 @@
 #pragma once
 // The game's own tables, read from the assets folder through the start-up
 // loader, for the tests that check their content.
-#include <gtest/gtest.h>
-
 #include <memory>
 
 #include "engine/core/Engine.h"
