@@ -3,6 +3,7 @@
 namespace quelvar {
 
 enum class ViewIndex {
+    None = -1,  // no view (what the manager reports before its first switch)
     EmptyView = 0,
     StartView = 1,
     RankingView = 2,
