@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "content/procedural/ArtFactory.h"
+#include "content/procedural/ContactSheet.h"
 #include "tests/content/PictureProbes.h"
 
 using namespace qv;
@@ -123,4 +124,15 @@ TEST(FirstSetArtTest, TheBackgroundIsOpaqueDarkAndTilesVertically) {
     EXPECT_LE(seam, worst);
     EXPECT_LE(seam, 3 * neighbours);
     EXPECT_GT(RowDifference(bg, 0, bg.height / 2), seam) << "distant rows differ more than the seam";
+}
+
+TEST(FirstSetArtTest, TheContactSheetShowsTheSetOverTheBackground) {
+    const Image sheet = FirstSetContactSheet(256, 256);
+    const Image bg = ArtFactory::BackgroundStrip(256, 256);
+    ASSERT_EQ(sheet.width, 256);
+    EXPECT_EQ(Coverage(sheet, 255), 1.0);
+    // Where the player's ship sits, its blue replaces the dark sky.
+    const auto* ship = sheet.Pixel(64, 215);
+    const auto* sky = bg.Pixel(64, 215);
+    EXPECT_GT(ship[0] + ship[1] + ship[2], sky[0] + sky[1] + sky[2] + 150);
 }
