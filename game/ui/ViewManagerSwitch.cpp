@@ -114,7 +114,10 @@ qv::Routine ViewManager::ExecuteWalkOut() {
     if (SwitchAbandoned(serial)) co_return;
     co_await qv::NextFrame();  // the old and the new view share this frame
 
-    if (View* leaving = currentView.Get()) {
+    View* leaving = currentView.Get();
+    // A template at its pool's cap hands the leaving instance over as the next
+    // view: it is on its way in then, not out.
+    if (leaving != nullptr && leaving != nextView.Get()) {
         const std::vector<std::string> textures = leaving->texturesUnloadWhenDestroy;
         UiSeams::ReleaseTextures(textures);
         ReturnToPool(*leaving);

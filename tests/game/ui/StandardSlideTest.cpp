@@ -19,8 +19,7 @@ namespace {
 // A menu screen that uses the slide: a centre panel and a bottom button.
 class SlideView : public View {
 public:
-    // Found afresh each time: taking an instance from the pool renews the ids
-    // of its objects, so refs kept from its previous life read null.
+    // Found in Setup: a pooled view sets itself up afresh each time it is taken.
     void Setup(std::shared_ptr<ViewParams> viewParams) override {
         View::Setup(std::move(viewParams));
         centerOb = &transform().Find("Center")->gameObject();

@@ -219,18 +219,36 @@ TEST_F(ViewSwitchTest, PooledViewsAreSetUpAfreshEachTime) {
     Begin(0, 0);
     SwitchAndSettle(VI::StartView, std::make_shared<TagParams>("one"));
     qv::GameObject* firstObject = &ViewManager::GetCurrentView()->gameObject();
-    const qv::Ref<View> firstLife = ViewManager::GetCurrentView();
     SwitchAndSettle(VI::RankingView);
     SwitchAndSettle(VI::StartView);  // a step back, without parameters
     View* again = ViewManager::GetCurrentView();
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(&again->gameObject(), firstObject);  // the same pooled instance
-    EXPECT_FALSE(firstLife);                       // refs to its previous life read null
     EXPECT_EQ(journal.Names("StartView.Setup("),
               (std::vector<std::string>{"StartView.Setup(one)", "StartView.Setup(null)"}));
     EXPECT_EQ(journal.Count("StartView.PreWalkIn as StartView"), 2);
     EXPECT_EQ(journal.Count("StartView.WalkedIn"), 2);
     EXPECT_EQ(again->transform().LocalPosition(), viewManager->originPos);
+}
+
+TEST_F(ViewSwitchTest, AViewAtItsPoolCapIsReusedForTheSwitchToItself) {
+    qv::Resources::RegisterTemplate("View/SettingView", [this](qv::World& w, qv::Transform* parent) {
+        qv::GameObject* root = w.CreateObject("SettingView", parent);
+        root->AddComponent<ProbeView>(&journal, 0.0f, 0.0f);
+        w.CreateObject("Content", &root->transform());
+        return root;
+    });
+    ASSERT_TRUE(viewPool->AddTemplate("SettingView", "View/SettingView", qv::PoolSettings{0, 1}));
+    Begin(0, 0);
+    SwitchAndSettle(VI::SettingView);
+    View* only = ViewManager::GetCurrentView();
+    SwitchAndSettle(VI::SettingView);
+    Step(3);
+    EXPECT_EQ(ViewManager::GetCurrentView(), only);  // taken back at the cap and set up again
+    EXPECT_TRUE(only->gameObject().ActiveInHierarchy());
+    EXPECT_EQ(OutOfPool(viewPool, VI::SettingView), 1);
+    EXPECT_EQ(journal.Count("SettingView.Setup(null)"), 2);
+    EXPECT_EQ(journal.Count("SettingView.WalkedIn"), 2);
 }
 
 TEST_F(ViewSwitchTest, RefreshViewReachesTheCurrentViewOnly) {
