@@ -5,7 +5,9 @@
 
 namespace quelvar {
 
-void BaseDialog::Setup(std::shared_ptr<DialogParams> /*params*/) { container = ViewContainerObject::BindTo(transform()); }
+void BaseDialog::Setup(std::shared_ptr<DialogParams> /*params*/) {
+    container = ViewContainerObject::BindTo(transform());
+}
 
 void BaseDialog::ScaleContainerByWidthRate() {
     if (!container) container = ViewContainerObject::BindTo(transform());

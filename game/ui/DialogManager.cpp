@@ -21,19 +21,25 @@ DialogManager* DialogManager::Manager() {
     return manager;
 }
 
-void DialogManager::Show(DialogIndex dialogID) { Show(dialogID, nullptr); }
+void DialogManager::Show(DialogIndex dialogID) {
+    Show(dialogID, nullptr);
+}
 
 void DialogManager::Show(DialogIndex dialogID, std::shared_ptr<DialogParams> params) {
     if (DialogManager* manager = Manager()) manager->_Show(dialogID, std::move(params));
 }
 
-void DialogManager::Hide() { HideAndRun(nullptr); }
+void DialogManager::Hide() {
+    HideAndRun(nullptr);
+}
 
 void DialogManager::HideAndRun(std::function<void()> callback) {
     if (DialogManager* manager = Manager()) manager->_Hide(manager->currentDialog.Get(), std::move(callback));
 }
 
-void DialogManager::Hide(BaseDialog* dialog) { HideAndRun(dialog, nullptr); }
+void DialogManager::Hide(BaseDialog* dialog) {
+    HideAndRun(dialog, nullptr);
+}
 
 void DialogManager::HideAndRun(BaseDialog* dialog, std::function<void()> callback) {
     if (DialogManager* manager = Manager()) manager->_Hide(dialog, std::move(callback));
@@ -46,7 +52,9 @@ BaseDialog* DialogManager::CurrentDialog() {
 
 // ---------------------------------------------------------------- set-up
 
-void DialogManager::Start() { StartRoutine("InitAtEndOfFirstFrame", InitAtEndOfFirstFrame()); }
+void DialogManager::Start() {
+    StartRoutine("InitAtEndOfFirstFrame", InitAtEndOfFirstFrame());
+}
 
 qv::Routine DialogManager::InitAtEndOfFirstFrame() {
     co_await qv::WaitForEndOfFrame();
@@ -73,7 +81,8 @@ std::shared_ptr<const qv::ObjectTemplate> DialogManager::GetDialogPrefabByIndex(
     EnsureInit();
     const auto entry = dialogDictionary.find(dialogID);
     if (entry == dialogDictionary.end()) return nullptr;
-    qv::Log::Message(std::string("[DialogManager] Load prefab ") + GameConfig::GUI_PREFAB_BASE_PATH + entry->second);
+    qv::Log::Message(std::string("[DialogManager] Load prefab ") + GameConfig::GUI_PREFAB_BASE_PATH +
+                     entry->second);
     return qv::Resources::LoadTemplate(GameConfig::GUI_PREFAB_BASE_PATH + entry->second);
 }
 
@@ -86,7 +95,8 @@ void DialogManager::ForgetDestroyed() {
     const std::size_t before = dialogStack.size();
     std::erase_if(dialogStack, [](const qv::Ref<BaseDialog>& d) { return !d; });
     // Had the current one gone, the dialogs left open could never be hidden.
-    if (dialogStack.size() != before && !currentDialog && !dialogStack.empty()) currentDialog = dialogStack.back();
+    if (dialogStack.size() != before && !currentDialog && !dialogStack.empty())
+        currentDialog = dialogStack.back();
 }
 
 bool DialogManager::IsOpen(const BaseDialog* dialog) const {

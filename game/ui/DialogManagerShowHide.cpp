@@ -28,7 +28,8 @@ void DialogManager::_Show(DialogIndex dialogID, std::shared_ptr<DialogParams> pa
     if (!dialogPool) dialogPool = qv::PoolManager::Of(world()).Find(POOL_NAME);
     const auto entry = dialogDictionary.find(dialogID);
     qv::GameObject* instance = nullptr;
-    if (dialogPool && entry != dialogDictionary.end()) instance = dialogPool->Spawn(entry->second, &transform());
+    if (dialogPool && entry != dialogDictionary.end())
+        instance = dialogPool->Spawn(entry->second, &transform());
     BaseDialog* dialog = instance != nullptr ? instance->GetComponent<BaseDialog>() : nullptr;
     if (dialog == nullptr) {
         qv::Log::Error("View prefab not found " + DialogIndexName(dialogID));
@@ -55,7 +56,8 @@ void DialogManager::_Hide(BaseDialog* dialog, std::function<void()> callback) {
     BaseDialog* current = currentDialog.Get();
     if (dialog != current) {
         qv::Log::Error("[DialogManager] Hide wrong dialog!!!");
-        qv::Log::Error("Current dialog: " + (current != nullptr ? DialogIndexName(current->dialogID) : "None"));
+        qv::Log::Error("Current dialog: " +
+                       (current != nullptr ? DialogIndexName(current->dialogID) : "None"));
         qv::Log::Error("Hide dialog: " + DialogIndexName(dialog->dialogID));
         return;
     }

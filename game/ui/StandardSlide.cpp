@@ -23,8 +23,8 @@ qv::TweenHandle MoveLocalY(qv::GameObject& object, float y, float seconds) {
 // The boot scene's sound manager; a screen shown without one (a test, a
 // tool) stays silent rather than making an empty manager.
 void PlaySwitchViewSound() {
-    SoundManager* sound =
-        SoundManager::IsInstanceValid() ? SoundManager::instance() : qv::GameObject::FindObjectOfType<SoundManager>();
+    SoundManager* sound = SoundManager::IsInstanceValid() ? SoundManager::instance()
+                                                          : qv::GameObject::FindObjectOfType<SoundManager>();
     if (sound != nullptr) sound->PlaySwicthView();
 }
 }  // namespace

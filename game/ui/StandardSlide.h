@@ -39,7 +39,8 @@ struct StandardSlide {
 
     // Either object may be null (a screen without a bottom button).
     static void Enter(qv::GameObject* centerPanel, qv::GameObject* bottomButton, bool withTopBar = true);
-    static void Exit(qv::GameObject* centerPanel, qv::GameObject* bottomButton, bool restoreBackButton = false);
+    static void Exit(qv::GameObject* centerPanel, qv::GameObject* bottomButton,
+                     bool restoreBackButton = false);
     // The back button as the shell normally shows it.
     static void RestoreBackButton();
 };

@@ -2,7 +2,9 @@
 
 namespace quelvar {
 
-void View::Setup(std::shared_ptr<ViewParams> /*viewParams*/) { container = ViewContainerObject::BindTo(transform()); }
+void View::Setup(std::shared_ptr<ViewParams> /*viewParams*/) {
+    container = ViewContainerObject::BindTo(transform());
+}
 
 void View::SwitchingView() {
     if (!onSwitchingView) return;

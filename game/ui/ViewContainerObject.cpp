@@ -25,18 +25,24 @@ void ViewContainerObject::SetLocalX(float x) {
     transform().SetLocalPosition(p);
 }
 
-void ViewContainerObject::ForceIn(float toX) { SetLocalX(toX != 0 ? toX : targetX); }
+void ViewContainerObject::ForceIn(float toX) {
+    SetLocalX(toX != 0 ? toX : targetX);
+}
 
-void ViewContainerObject::ForceOut(float toX) { SetLocalX(toX != 0 ? toX : originX); }
+void ViewContainerObject::ForceOut(float toX) {
+    SetLocalX(toX != 0 ? toX : originX);
+}
 
-float ViewContainerObject::WalkIn(float /*delay*/, float fromX, float /*toX*/, std::function<void()> onComplete) {
+float ViewContainerObject::WalkIn(float /*delay*/, float fromX, float /*toX*/,
+                                  std::function<void()> onComplete) {
     SetLocalX(fromX != 0 ? fromX : originX);
     // A caller that waits for the callback must not be left waiting forever.
     if (onComplete) onComplete();
     return time;
 }
 
-float ViewContainerObject::WalkOut(float /*delay*/, float fromX, float /*toX*/, std::function<void()> onComplete) {
+float ViewContainerObject::WalkOut(float /*delay*/, float fromX, float /*toX*/,
+                                   std::function<void()> onComplete) {
     SetLocalX(fromX != 0 ? fromX : targetX);
     if (onComplete) onComplete();
     return time;

@@ -12,10 +12,11 @@ namespace quelvar {
 
 namespace {
 constexpr ViewIndex TABLE[] = {
-    ViewIndex::EmptyView,     ViewIndex::StartView,       ViewIndex::RankingView,       ViewIndex::SelectShipView,
-    ViewIndex::SelectItemView, ViewIndex::InGameView,     ViewIndex::SettingView,       ViewIndex::ProfileView,
-    ViewIndex::MedalDetailView, ViewIndex::ShopView,      ViewIndex::InviteView,        ViewIndex::MailBoxView,
-    ViewIndex::FriendProfileView, ViewIndex::LuckyGoldView, ViewIndex::DailyBonusView,
+    ViewIndex::EmptyView,         ViewIndex::StartView,      ViewIndex::RankingView,
+    ViewIndex::SelectShipView,    ViewIndex::SelectItemView, ViewIndex::InGameView,
+    ViewIndex::SettingView,       ViewIndex::ProfileView,    ViewIndex::MedalDetailView,
+    ViewIndex::ShopView,          ViewIndex::InviteView,     ViewIndex::MailBoxView,
+    ViewIndex::FriendProfileView, ViewIndex::LuckyGoldView,  ViewIndex::DailyBonusView,
 };
 }  // namespace
 
@@ -27,7 +28,9 @@ ViewManager* ViewManager::Manager() {
     return manager;
 }
 
-void ViewManager::SwitchView(ViewIndex viewID) { SwitchView(viewID, nullptr, nullptr); }
+void ViewManager::SwitchView(ViewIndex viewID) {
+    SwitchView(viewID, nullptr, nullptr);
+}
 
 void ViewManager::SwitchView(ViewIndex viewID, std::function<void()> switchAction) {
     SwitchView(viewID, nullptr, std::move(switchAction));
@@ -35,7 +38,8 @@ void ViewManager::SwitchView(ViewIndex viewID, std::function<void()> switchActio
 
 void ViewManager::SwitchView(ViewIndex viewID, std::shared_ptr<ViewParams> viewParams,
                              std::function<void()> switchAction) {
-    if (ViewManager* manager = Manager()) manager->_SwitchView(viewID, std::move(viewParams), std::move(switchAction));
+    if (ViewManager* manager = Manager())
+        manager->_SwitchView(viewID, std::move(viewParams), std::move(switchAction));
 }
 
 void ViewManager::SwitchView(std::function<void()> switchAction) {
@@ -73,7 +77,9 @@ View* ViewManager::GetCurrentView() {
 
 // ---------------------------------------------------------------- set-up
 
-void ViewManager::Start() { EnsureInit(); }
+void ViewManager::Start() {
+    EnsureInit();
+}
 
 void ViewManager::EnsureInit() {
     if (!initialized) Init();

@@ -82,7 +82,8 @@ public:
     // Builds the table, empties the history, looks up the pool. Runs when the
     // manager starts; a switch asked for before that runs it first, once.
     void Init();
-    void _SwitchView(ViewIndex viewID, std::shared_ptr<ViewParams> viewParams, std::function<void()> switchAction);
+    void _SwitchView(ViewIndex viewID, std::shared_ptr<ViewParams> viewParams,
+                     std::function<void()> switchAction);
     // Takes the next view from the pool and sets it up; null when the
     // template has no View (logged, and the instance goes back).
     View* LoadNextView();

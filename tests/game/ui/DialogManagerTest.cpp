@@ -53,9 +53,9 @@ TEST_F(DialogTest, DialogsStackAndHidingTheTopMakesTheNextOneCurrent) {
     DialogManager::Hide();
     // The dialog under the one hidden (the most recent still open) takes over.
     EXPECT_EQ(CurrentIndex(), DI::ConfirmDialog);
-    EXPECT_EQ(journal.Names(), (std::vector<std::string>{"RateDialog.WalkOut", "RateDialog.ReturnedToPool",
-                                                         "release unused", "release unused",
-                                                         "ConfirmDialog.WalkIn"}));
+    EXPECT_EQ(journal.Names(),
+              (std::vector<std::string>{"RateDialog.WalkOut", "RateDialog.ReturnedToPool", "release unused",
+                                        "release unused", "ConfirmDialog.WalkIn"}));
     DialogManager::Hide();
     EXPECT_EQ(CurrentIndex(), DI::NotifyDialog);
     EXPECT_EQ(journal.Count("NotifyDialog.WalkIn"), 1);
@@ -136,11 +136,11 @@ TEST_F(DialogTest, TheCallbackRunsAfterTheDialogIsBackAndItsTexturesReleased) {
         DialogManager::Show(DI::RateDialog);  // a dialog the callback shows takes the place
     });
     EXPECT_FALSE(wasOut);
-    EXPECT_EQ(journal.Names(), (std::vector<std::string>{"NotifyDialog.Setup(null)", "NotifyDialog.WalkIn",
-                                                         "NotifyDialog.WalkOut", "NotifyDialog.ReturnedToPool",
-                                                         "release unused", "release UITexture/Dialog/Frame",
-                                                         "release unused", "callback", "RateDialog.Setup(null)",
-                                                         "RateDialog.WalkIn"}));
+    EXPECT_EQ(journal.Names(),
+              (std::vector<std::string>{"NotifyDialog.Setup(null)", "NotifyDialog.WalkIn",
+                                        "NotifyDialog.WalkOut", "NotifyDialog.ReturnedToPool",
+                                        "release unused", "release UITexture/Dialog/Frame", "release unused",
+                                        "callback", "RateDialog.Setup(null)", "RateDialog.WalkIn"}));
     EXPECT_EQ(OpenIndexes(), std::vector<DI>{DI::RateDialog});
     EXPECT_EQ(CurrentIndex(), DI::RateDialog);
 }

@@ -147,14 +147,15 @@ TEST_F(StandardSlideTest, AnExitStartedDuringTheEntranceTakesOver) {
 
 TEST_F(StandardSlideTest, AViewUsingTheSlideIsGoneBeforeTheNextOneComes) {
     for (const char* name : {"StartView", "RankingView"}) {
-        qv::Resources::RegisterTemplate(std::string("View/") + name, [name](qv::World& w, qv::Transform* parent) {
-            qv::GameObject* root = w.CreateObject(name, parent);
-            w.CreateObject("Content", &root->transform());
-            w.CreateObject("Center", &root->transform());
-            w.CreateObject("StartButton", &root->transform());
-            root->AddComponent<SlideView>();
-            return root;
-        });
+        qv::Resources::RegisterTemplate(std::string("View/") + name,
+                                        [name](qv::World& w, qv::Transform* parent) {
+                                            qv::GameObject* root = w.CreateObject(name, parent);
+                                            w.CreateObject("Content", &root->transform());
+                                            w.CreateObject("Center", &root->transform());
+                                            w.CreateObject("StartButton", &root->transform());
+                                            root->AddComponent<SlideView>();
+                                            return root;
+                                        });
         ASSERT_TRUE(viewPool->AddTemplate(name, std::string("View/") + name));
     }
     AddSoundManager();

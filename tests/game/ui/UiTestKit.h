@@ -40,7 +40,8 @@ public:
         return out;
     }
     int Count(const std::string& what) const {
-        return static_cast<int>(std::count_if(calls.begin(), calls.end(), [&](const Call& c) { return c.what == what; }));
+        return static_cast<int>(
+            std::count_if(calls.begin(), calls.end(), [&](const Call& c) { return c.what == what; }));
     }
     // The frame of the first such call, -1 if none.
     int FrameOf(const std::string& what) const {
@@ -186,7 +187,9 @@ protected:
         ViewManager::SwitchView(index, std::move(params), [&arrived] { arrived = true; });
         ASSERT_TRUE(StepUntil([&arrived] { return arrived; })) << "switch to " << ViewIndexName(index);
     }
-    int OutOfPool(qv::SpawnPool* pool, ViewIndex index) const { return pool->SpawnedCount(ViewIndexName(index)); }
+    int OutOfPool(qv::SpawnPool* pool, ViewIndex index) const {
+        return pool->SpawnedCount(ViewIndexName(index));
+    }
     int OutOfPool(DialogIndex index) const { return dialogPool->SpawnedCount(DialogIndexName(index)); }
 
     Journal journal;  // before the world, which calls the probes as it goes

@@ -34,14 +34,16 @@ INSTANTIATE_TEST_SUITE_P(
         PlaceCase{"ForceOutToOrigin", [](ViewContainerObject& c) { return c.ForceOut(0), 0.0f; }, -800, 0},
         PlaceCase{"ForceOutToGiven", [](ViewContainerObject& c) { return c.ForceOut(-3), 0.0f; }, -3, 0},
         PlaceCase{"WalkInFromOrigin", [](ViewContainerObject& c) { return c.WalkIn(nullptr); }, -800, 0.5f},
-        PlaceCase{"WalkInFromGiven", [](ViewContainerObject& c) { return c.WalkIn(0.1f, 9, 1, nullptr); }, 9, 0.5f},
+        PlaceCase{"WalkInFromGiven", [](ViewContainerObject& c) { return c.WalkIn(0.1f, 9, 1, nullptr); }, 9,
+                  0.5f},
         PlaceCase{"WalkOutFromTarget",
                   [](ViewContainerObject& c) {
                       c.time = 0.25f;
                       return c.WalkOut(nullptr);
                   },
                   40, 0.25f},
-        PlaceCase{"WalkOutFromGiven", [](ViewContainerObject& c) { return c.WalkOut(0, -1, 0, nullptr); }, -1, 0.5f}),
+        PlaceCase{"WalkOutFromGiven", [](ViewContainerObject& c) { return c.WalkOut(0, -1, 0, nullptr); }, -1,
+                  0.5f}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ViewContainerObject, WalksCompleteAtOnceSoTheirCallbacksAreNeverLost) {
@@ -82,7 +84,8 @@ TEST(BaseDialogScale, TheContentFollowsTheWidthRatioWhenTheDialogIsCreated) {
         qv::GameObject* root = world.CreateObject("Dialog");
         qv::GameObject* content = world.CreateObject("Content", &root->transform());
         auto* dialog = root->AddComponent<ScaledDialog>();
-        EXPECT_EQ(content->transform().LocalScale(), hooked ? (qv::Vector3{0.75f, 0.75f, 0.75f}) : qv::Vector3::One());
+        EXPECT_EQ(content->transform().LocalScale(),
+                  hooked ? (qv::Vector3{0.75f, 0.75f, 0.75f}) : qv::Vector3::One());
         ASSERT_TRUE(dialog->container);
         EXPECT_EQ(&dialog->container->gameObject(), content);
         UiSeams::Reset();

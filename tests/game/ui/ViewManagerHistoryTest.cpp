@@ -36,14 +36,15 @@ TEST_P(ViewHistoryCases, SwitchesLeaveTheHistory) {
 
 INSTANTIATE_TEST_SUITE_P(
     Views, ViewHistoryCases,
-    ::testing::Values(HistoryCase{"FirstSwitchPushesNothing", {VI::StartView}, {}, VI::StartView},
-                      HistoryCase{"ForwardPushes", {VI::StartView, VI::RankingView}, {VI::StartView}, VI::RankingView},
-                      HistoryCase{"BackToTheTopPops", {VI::StartView, VI::RankingView, VI::StartView}, {}, VI::StartView},
-                      HistoryCase{"SameViewPushesItself", {VI::StartView, VI::StartView}, {VI::StartView}, VI::StartView},
-                      HistoryCase{"ThreeForward",
-                                  {VI::StartView, VI::RankingView, VI::ShopView},
-                                  {VI::StartView, VI::RankingView},
-                                  VI::ShopView}),
+    ::testing::Values(
+        HistoryCase{"FirstSwitchPushesNothing", {VI::StartView}, {}, VI::StartView},
+        HistoryCase{"ForwardPushes", {VI::StartView, VI::RankingView}, {VI::StartView}, VI::RankingView},
+        HistoryCase{"BackToTheTopPops", {VI::StartView, VI::RankingView, VI::StartView}, {}, VI::StartView},
+        HistoryCase{"SameViewPushesItself", {VI::StartView, VI::StartView}, {VI::StartView}, VI::StartView},
+        HistoryCase{"ThreeForward",
+                    {VI::StartView, VI::RankingView, VI::ShopView},
+                    {VI::StartView, VI::RankingView},
+                    VI::ShopView}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ViewHistoryTest, SwitchPreviousReturnsOneStepAndKeepsTheRest) {
@@ -98,11 +99,11 @@ TEST_F(ViewHistoryTest, SwitchingToTheCurrentViewReplacesItWithAFreshInstance) {
     View* second = ViewManager::GetCurrentView();
     ASSERT_NE(second, nullptr);
     EXPECT_NE(second, first.Get());  // a second instance, taken while the first was still out
-    EXPECT_EQ(journal.Names(), (std::vector<std::string>{
-                                   "StartView.PreWalkOut", "StartView.WalkedOut", "StartView.WalkOut",
-                                   "StartView.Setup(null)", "StartView.ReturnedToPool",
-                                   "StartView.PreWalkIn as StartView", "StartView.SetupBasicComponents",
-                                   "StartView.WalkedIn", "StartView.WalkIn"}));
+    EXPECT_EQ(journal.Names(),
+              (std::vector<std::string>{"StartView.PreWalkOut", "StartView.WalkedOut", "StartView.WalkOut",
+                                        "StartView.Setup(null)", "StartView.ReturnedToPool",
+                                        "StartView.PreWalkIn as StartView", "StartView.SetupBasicComponents",
+                                        "StartView.WalkedIn", "StartView.WalkIn"}));
     EXPECT_EQ(OutOfPool(viewPool, VI::StartView), 1);
 }
 

@@ -49,14 +49,17 @@ TEST_F(ViewSwitchTest, OneViewHearsItsCallsInOrder) {
     };
     SwitchAndSettle(VI::RankingView);
     EXPECT_TRUE(switched);
-    EXPECT_EQ(journal.Names("StartView."),
-              (std::vector<std::string>{"StartView.Setup(first)", "StartView.PreWalkIn as StartView",
-                                        "StartView.SetupBasicComponents", "StartView.WalkedIn", "StartView.WalkIn",
-                                        "StartView.PreWalkOut", "StartView.WalkedOut", "StartView.WalkOut",
-                                        "StartView.onSwitchingView", "StartView.ReturnedToPool"}));
+    EXPECT_EQ(
+        journal.Names("StartView."),
+        (std::vector<std::string>{"StartView.Setup(first)", "StartView.PreWalkIn as StartView",
+                                  "StartView.SetupBasicComponents", "StartView.WalkedIn", "StartView.WalkIn",
+                                  "StartView.PreWalkOut", "StartView.WalkedOut", "StartView.WalkOut",
+                                  "StartView.onSwitchingView", "StartView.ReturnedToPool"}));
     // Its listed textures (not the unset slot) are released before it goes back.
     const std::vector<std::string> all = journal.Names();
-    const auto at = [&all](const std::string& s) { return std::find(all.begin(), all.end(), s) - all.begin(); };
+    const auto at = [&all](const std::string& s) {
+        return std::find(all.begin(), all.end(), s) - all.begin();
+    };
     EXPECT_EQ(journal.Count("release UITexture/Start/Logo"), 1);
     EXPECT_EQ(journal.Count("release UITexture/Start/Panel"), 1);
     EXPECT_EQ(journal.Count("release "), 0);
@@ -125,7 +128,8 @@ TEST_P(ViewSwitchWaits, TheManagerWaitsWhatTheViewsReturn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Views, ViewSwitchWaits,
-                         ::testing::Values(WaitCase{"NoWaits", 0, 0, 1, 3}, WaitCase{"QuarterExit", 0, 0.25f, 16, 18},
+                         ::testing::Values(WaitCase{"NoWaits", 0, 0, 1, 3},
+                                           WaitCase{"QuarterExit", 0, 0.25f, 16, 18},
                                            WaitCase{"HalfEntrance", 0.5f, 0.25f, 16, 49},
                                            WaitCase{"SlideExit", 0.25f, 0.6f, 39, 56}),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -136,9 +140,10 @@ TEST_F(ViewSwitchTest, TheFirstSwitchWalksInWithinTheCall) {
     EXPECT_EQ(ViewManager::GetCurrentView(), nullptr);
     ViewManager::SwitchView(VI::StartView);
     EXPECT_EQ(ViewManager::GetCurrentViewIndex(), VI::StartView);
-    EXPECT_EQ(journal.Names(), (std::vector<std::string>{"StartView.Setup(null)", "StartView.PreWalkIn as StartView",
-                                                         "StartView.SetupBasicComponents", "StartView.WalkedIn",
-                                                         "StartView.WalkIn"}));
+    EXPECT_EQ(journal.Names(),
+              (std::vector<std::string>{"StartView.Setup(null)", "StartView.PreWalkIn as StartView",
+                                        "StartView.SetupBasicComponents", "StartView.WalkedIn",
+                                        "StartView.WalkIn"}));
 }
 
 TEST_F(ViewSwitchTest, ASwitchBeforeTheManagerStartsStillWorks) {
@@ -164,7 +169,7 @@ TEST_F(ViewSwitchTest, ASwitchDuringTheExitAbandonsTheFirstTarget) {
     Step(60);
     EXPECT_EQ(rankingActions, 0);
     EXPECT_EQ(shopActions, 1);
-    EXPECT_TRUE(journal.Names("RankingView.").empty());  // never created, never shown
+    EXPECT_TRUE(journal.Names("RankingView.").empty());   // never created, never shown
     EXPECT_EQ(journal.Count("StartView.PreWalkOut"), 2);  // it walks out again for the new target
     EXPECT_EQ(journal.Count("StartView.ReturnedToPool"), 1);
     EXPECT_EQ(ViewManager::GetCurrentViewIndex(), VI::ShopView);
@@ -207,9 +212,8 @@ TEST_F(ViewSwitchTest, AnActionThatSwitchesAgainStartsAFullSwitch) {
     Begin(0, 0);
     SwitchAndSettle(VI::StartView);
     bool atShop = false;
-    ViewManager::SwitchView(VI::RankingView, [&atShop] {
-        ViewManager::SwitchView(VI::ShopView, [&atShop] { atShop = true; });
-    });
+    ViewManager::SwitchView(
+        VI::RankingView, [&atShop] { ViewManager::SwitchView(VI::ShopView, [&atShop] { atShop = true; }); });
     ASSERT_TRUE(StepUntil([&atShop] { return atShop; }));
     EXPECT_EQ(journal.Count("RankingView.WalkOut"), 1);
     EXPECT_EQ(ViewManager::stackView, (std::vector<VI>{VI::StartView, VI::RankingView}));
