@@ -6,7 +6,8 @@
 // The history of views the player came from is the class-level stackView,
 // which other screens read and change directly.
 //
-// A switch, frame by frame (s = the seconds a view's WalkOut / WalkIn returns):
+// A switch, frame by frame (s = the seconds a view's WalkOut / WalkIn returns;
+// a wait of 0 s still lasts one frame):
 //   call      : history updated; current view PreWalkOut, WalkedOut, WalkOut
 //   + s       : its onSwitchingView; the next view is taken and Setup
 //   + 1 frame : old view's textures released, view returned; next view becomes
@@ -23,6 +24,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/pool/PooledRef.h"
 #include "engine/pool/SpawnPool.h"
 #include "engine/routine/Routine.h"
 #include "game/shell/SingletonBehaviour.h"
@@ -64,9 +66,9 @@ public:
     // --- state ---
     // The target of the switch in progress, or of the last one.
     ViewIndex currentViewIndex = ViewIndex::None;
-    qv::Ref<View> currentView;
+    qv::PooledRef<View> currentView;
     // Created for the switch in progress and not yet current.
-    qv::Ref<View> nextView;
+    qv::PooledRef<View> nextView;
     std::shared_ptr<ViewParams> paramSwitchView;
     // Run when the switch in progress has finished its entrance.
     std::function<void()> switchAction;
@@ -108,7 +110,7 @@ private:
     std::uint64_t switchSerial = 0;
     // The view on screen whose index the switch under way pushed; an
     // abandoned switch that leaves the same view must not push it again.
-    qv::Ref<View> historyPushedFor;
+    qv::PooledRef<View> historyPushedFor;
 };
 
 }  // namespace quelvar
