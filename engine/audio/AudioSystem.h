@@ -32,6 +32,9 @@ public:
     // must stay alive until it is detached or the world ends.
     void AttachDevice(IAudioDevice* device);
     IAudioDevice& Device() { return *device; }
+    // The stand-in used while no other device is attached (headless runs
+    // read its record of what played).
+    NullAudioDevice& BuiltInDevice() { return builtInDevice; }
     AudioMixer& Mixer() { return mixer; }
 
     void SetMasterVolume(float volume) { mixer.SetMasterVolume(volume); }

@@ -223,10 +223,12 @@ TEST_F(AudioSourceTest, ADeviceThatFailsToOpenLeavesTheGameOnTheNullDevice) {
     AudioSystem& audio = world.System<AudioSystem>();
     audio.AttachDevice(&broken);
     EXPECT_TRUE(log.HasErrors());
-    EXPECT_NE(&audio.Device(), &broken);
+    ASSERT_EQ(&audio.Device(), static_cast<IAudioDevice*>(&audio.BuiltInDevice()));
     MakeSource("Speaker", hum)->Play();
     world.Step(FRAME);
     EXPECT_EQ(audio.Mixer().LiveVoices(), 1);
+    ASSERT_EQ(audio.BuiltInDevice().Played().size(), 1u);
+    EXPECT_EQ(audio.BuiltInDevice().Played()[0].ClipName(), "Sound/Hum");
 }
 
 TEST_F(AudioSourceInFrameTimeTest, ClipsEndInFrameTimeUnlessTheyLoop) {
