@@ -24,26 +24,26 @@ bool AudioSource::CanPlay(const char* what, const AudioClip* sound) const {
 void AudioSource::Play() {
     if (!CanPlay("Play", clip.get())) return;
     playing = true;
-    ++voices;
     world().System<AudioSystem>().Enqueue(AudioSystem::RequestKind::Play, *this, clip, 1.0f);
 }
 
 void AudioSource::PlayOneShot(std::shared_ptr<const AudioClip> oneShot, float volumeScale) {
     if (!CanPlay("PlayOneShot", oneShot.get())) return;
-    ++voices;
     world().System<AudioSystem>().Enqueue(AudioSystem::RequestKind::OneShot, *this, std::move(oneShot),
                                           volumeScale < 0.0f ? 0.0f : volumeScale);
 }
 
 void AudioSource::Stop() {
     playing = false;
-    if (voices == 0) return;  // nothing requested or sounding: no work for the system
-    if (AudioSystem* system = world().FindSystem<AudioSystem>()) system->Enqueue(AudioSystem::RequestKind::Stop, *this, nullptr, 1.0f);
+    // Nothing requested or sounding (the usual case for a pooled object going
+    // back to its pool): no work for the system.
+    AudioSystem* system = world().FindSystem<AudioSystem>();
+    if (system != nullptr && system->HasVoices(Id())) system->Enqueue(AudioSystem::RequestKind::Stop, *this, nullptr, 1.0f);
 }
 
 void AudioSource::RequestRefresh() {
-    if (voices == 0) return;
-    if (AudioSystem* system = world().FindSystem<AudioSystem>()) system->Enqueue(AudioSystem::RequestKind::Refresh, *this, nullptr, 1.0f);
+    AudioSystem* system = world().FindSystem<AudioSystem>();
+    if (system != nullptr && system->HasVoices(Id())) system->Enqueue(AudioSystem::RequestKind::Refresh, *this, nullptr, 1.0f);
 }
 
 void AudioSource::SetVolume(float value) {

@@ -54,10 +54,8 @@ private:
     bool loop = false;
     bool mute = false;
     bool playing = false;
-    // Kept by the audio system: the voice Play started, and how many voices
-    // (requested or sounding) this source has.
+    // Kept by the audio system: the voice Play started.
     VoiceId mainVoice = NO_VOICE;
-    int voices = 0;
 };
 
 }  // namespace qv

@@ -53,6 +53,14 @@ void AudioSystem::Enqueue(RequestKind kind, AudioSource& source, std::shared_ptr
     r.scale = scale;
 }
 
+bool AudioSystem::HasVoices(ObjectId owner) const {
+    for (const TrackedVoice& v : tracked)
+        if (v.owner == owner) return true;
+    for (const Request& r : requests)
+        if (r.owner == owner && (r.kind == RequestKind::Play || r.kind == RequestKind::OneShot)) return true;
+    return false;
+}
+
 void AudioSystem::Flush() {
     // Index loop and no references kept: nothing below adds requests, but stay
     // safe should a device callback ever do so.
@@ -98,7 +106,6 @@ void AudioSystem::Start(const Request& r, AudioSource& source) {
     v.main = main;
     v.voice = mixer.Play(v.clip, v.gain, v.loop);
     if (v.voice == NO_VOICE) {
-        --source.voices;
         if (main) source.playing = false;
         return;
     }
@@ -120,12 +127,9 @@ void AudioSystem::StopVoices(ObjectId owner, bool mainOnly) {
         }
         mixer.Stop(v.voice);
         Report(AudioEventKind::Stop, v);
-        if (source != nullptr) {
-            --source->voices;
-            if (v.main) {
-                source->mainVoice = NO_VOICE;
-                source->playing = false;
-            }
+        if (source != nullptr && v.main) {
+            source->mainVoice = NO_VOICE;
+            source->playing = false;
         }
         v = std::move(tracked.back());
         tracked.pop_back();
@@ -144,12 +148,10 @@ void AudioSystem::CollectEnded() {
         auto it = std::find_if(tracked.begin(), tracked.end(), [&](const TrackedVoice& v) { return v.voice == end.voice; });
         if (it == tracked.end()) continue;
         Report(end.reason == VoiceEndReason::Stolen ? AudioEventKind::Steal : AudioEventKind::Finish, *it);
-        if (AudioSource* source = Resolve(it->owner)) {
-            --source->voices;
-            if (source->mainVoice == end.voice) {
-                source->mainVoice = NO_VOICE;
-                source->playing = false;
-            }
+        AudioSource* source = Resolve(it->owner);
+        if (source != nullptr && source->mainVoice == end.voice) {
+            source->mainVoice = NO_VOICE;
+            source->playing = false;
         }
         *it = std::move(tracked.back());
         tracked.pop_back();

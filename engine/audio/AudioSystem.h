@@ -63,6 +63,10 @@ private:
     };
 
     void Enqueue(RequestKind kind, AudioSource& source, std::shared_ptr<const AudioClip> clip, float scale);
+    // Whether the source by this id has voices sounding or asked for. By id,
+    // not by pointer: an object a pool hands out again has a new id, and the
+    // voices of its previous life are not its own.
+    bool HasVoices(ObjectId owner) const;
     void Flush();
     void CollectEnded();
     void Start(const Request& request, AudioSource& source);

@@ -181,6 +181,29 @@ TEST_F(AudioSourceTest, ASourceFallsSilentWhenItsObjectStopsBeingActive) {
     }
 }
 
+TEST_F(AudioSourceTest, AnObjectAPoolHandsOutAgainStartsItsNewLifeSilent) {
+    AudioSource* source = MakeSource("Pooled", hum);
+    source->SetLoop(true);
+    source->Play();
+    world.Step(FRAME);
+    const VoiceId firstLife = Played().back().voice;
+    // What a pool does: put it back inactive, later give it new ids and take it out.
+    source->gameObject().SetActive(false);
+    source->gameObject().RenewIds();
+    source->gameObject().SetActive(true);
+    EXPECT_FALSE(source->IsPlaying());
+    world.Step(FRAME);
+    ASSERT_EQ(OfKind(Played(), AudioEventKind::Stop).size(), 1u);
+    EXPECT_EQ(OfKind(Played(), AudioEventKind::Stop)[0].voice, firstLife);
+    source->Play();
+    world.Step(FRAME);
+    EXPECT_TRUE(source->IsPlaying());
+    source->gameObject().SetActive(false);
+    world.Step(FRAME);
+    ASSERT_EQ(OfKind(Played(), AudioEventKind::Stop).size(), 2u);
+    EXPECT_NE(OfKind(Played(), AudioEventKind::Stop)[1].voice, firstLife);
+}
+
 TEST_F(AudioSourceTest, AVoiceStolenByTheCapEndsItsSourcesPlay) {
     std::vector<AudioSource*> sources;
     for (int i = 0; i <= AudioMixer::MAX_VOICES; ++i) {
