@@ -63,7 +63,8 @@ int RunWindow(qv::World& world, const Options& options, const std::string& first
     world.Scenes().LoadScene(firstScene);
     platform.Run(world, options.frames > 0 ? options.frames : 0);
     if (!options.screenshot.empty() && !platform.SaveScreenshot(options.screenshot)) return 1;
-    world.SendApplicationQuit();
+    // Closing the window has told the components already.
+    if (!platform.Input().QuitRequested()) world.SendApplicationQuit();
     return state.exitCode;
 }
 }  // namespace

@@ -4,6 +4,7 @@
 // the pool, and it tells the pool when the object is destroyed by someone
 // else, so the pool never keeps a dangling instance.
 #include <cstddef>
+#include <cstdint>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -26,6 +27,8 @@ public:
     SpawnPool* Pool() const;
     std::size_t TemplateIndex() const { return templateIndex; }
     bool IsSpawned() const { return spawned; }
+    // Counts the times the instance has been taken out; a PooledRef compares it.
+    std::uint32_t Life() const { return life; }
 
 protected:
     void EngineOnDestroy() override;
@@ -35,6 +38,7 @@ private:
     Ref<SpawnPool> owner;
     std::size_t templateIndex;
     bool spawned = false;
+    std::uint32_t life = 0;
     // The root's local pose as the template built it, restored by a spawn
     // that gives no position.
     Vector3 restPosition;

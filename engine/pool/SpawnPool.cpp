@@ -190,7 +190,9 @@ GameObject* SpawnPool::TakeOut(std::size_t templateIndex, const Vector3* positio
     PoolInstance* mark = NextInstance(templateIndex);
     if (mark == nullptr || dying) return nullptr;
     GameObject& object = mark->gameObject();
-    object.RenewIds();
+    // Refs inside the instance (a view to its own widgets) stay valid across
+    // lives; holders that must not follow it into a new life use PooledRef.
+    ++mark->life;
     Transform& t = object.transform();
     t.SetParent(parent, false);
     if (position != nullptr) {
@@ -247,16 +249,18 @@ bool SpawnPool::Despawn(GameObject* instance) {
 
 bool SpawnPool::Despawn(GameObject* instance, float delaySeconds) {
     if (delaySeconds <= 0) return Despawn(instance);
-    if (CheckOwned(instance) == nullptr) return false;
+    PoolInstance* owned = CheckOwned(instance);
+    if (owned == nullptr) return false;
     const double due = world().Time().time + delaySeconds;
     const Ref<GameObject> ref = instance;
     for (PendingDespawn& p : pending) {
         if (p.instance.RawId() == ref.RawId()) {
             p.due = due;
+            p.life = owned->life;
             return true;
         }
     }
-    pending.push_back({ref, due});
+    pending.push_back({ref, owned->life, due});
     return true;
 }
 
@@ -300,10 +304,11 @@ void SpawnPool::RunDueDespawns(double now) {
             continue;
         }
         GameObject* object = pending[i].instance.Get();
+        const std::uint32_t life = pending[i].life;
         pending.erase(pending.begin() + static_cast<std::ptrdiff_t>(i));
-        // A destroyed instance, or one taken again since (its ids renewed), reads null.
+        // A destroyed instance reads null; one taken again since is in another life.
         PoolInstance* mark = OwnedInstance(object);
-        if (mark != nullptr && mark->spawned) PutBack(*mark, true);
+        if (mark != nullptr && mark->spawned && mark->life == life) PutBack(*mark, true);
     }
 }
 

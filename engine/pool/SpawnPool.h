@@ -90,6 +90,7 @@ private:
     };
     struct PendingDespawn {
         Ref<GameObject> instance;
+        std::uint32_t life;  // the life the return was asked for
         double due;
     };
 

@@ -4,7 +4,7 @@
 // world system with its own preallocated slots; Tweens::Primary() and
 // Tweens::Secondary() reach the current world's. A tween holds a Ref to its
 // transform (or owner) and ends silently when that object is destroyed or
-// taken again from a pool.
+// given new ids (GameObject::RenewIds).
 //
 // Timing: a tween made during frame N takes its first step in frame N + 1,
 // so it ends exactly `delay + duration` seconds of its clock (game time, or

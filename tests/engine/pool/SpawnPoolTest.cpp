@@ -1,6 +1,8 @@
 // Taking instances out of a pool and putting them back.
 #include <gtest/gtest.h>
 
+#include "engine/pool/PooledRef.h"
+
 #include <string>
 #include <vector>
 
@@ -86,23 +88,32 @@ TEST_F(PoolTest, AtTheCapTheOldestInstanceOutIsReturnedAndReused) {
     EXPECT_EQ(pool->SpawnedCount("T") + pool->DespawnedCount("T"), 3) << "never more than the cap";
 }
 
-TEST_F(PoolTest, ATakenInstanceIsResetByItsTakeCallbackAndRefsToItsLastLifeReadNull) {
+TEST_F(PoolTest, ATakenInstanceIsResetByItsTakeCallbackAndPooledRefsToItsLastLifeReadNull) {
     SpawnPool* pool = MakePool("BulletPool", "Test/Bullet", {1, 0});
     GameObject* bullet = pool->Spawn("T");
     PoolProbe* probe = bullet->GetComponent<PoolProbe>();
     probe->hits = 5;
-    Ref<GameObject> oldObject = bullet;
-    Ref<PoolProbe> oldProbe = probe;
-    Ref<Transform> oldGlow = bullet->transform().GetChild(0);
+    PooledRef<GameObject> oldObject = bullet;
+    PooledRef<PoolProbe> oldProbe = probe;
+    PooledRef<Transform> oldGlow = bullet->transform().GetChild(0);
+    Ref<Transform> ownPart = bullet->transform().GetChild(0);
+    EXPECT_TRUE(oldObject && oldProbe && oldGlow);
     pool->Despawn(bullet);
-    EXPECT_TRUE(oldObject) << "a waiting instance is still the same life";
+    EXPECT_FALSE(oldObject) << "a returned instance is no longer the life it was aimed at";
 
     ASSERT_EQ(pool->Spawn("T"), bullet);
     EXPECT_EQ(probe->hits, 0);
     EXPECT_FALSE(oldObject);
     EXPECT_FALSE(oldProbe);
     EXPECT_FALSE(oldGlow);
-    EXPECT_EQ(Ref<GameObject>(bullet).Get(), bullet);
+    EXPECT_EQ(ownPart.Get(), &bullet->transform().GetChild(0)->transform())
+        << "plain refs, such as an instance's refs to its own parts, live across lives";
+    EXPECT_EQ(PooledRef<GameObject>(bullet).Get(), bullet);
+    GameObject* plain = world.CreateObject("Rock");
+    PooledRef<GameObject> plainRef = plain;
+    EXPECT_EQ(plainRef.Get(), plain) << "an object from no pool behaves as a plain ref";
+    world.Destroy(plain);
+    EXPECT_FALSE(plainRef);
 }
 
 TEST_F(PoolTest, DespawnOfAnotherPoolsInstanceOrOfAPlainObjectIsRefusedAndLogged) {

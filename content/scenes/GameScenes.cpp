@@ -1,0 +1,101 @@
+#include "content/scenes/GameScenes.h"
+
+#include "content/art/MenuArt.h"
+#include "engine/core/Engine.h"
+#include "engine/pool/PoolManager.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/UI.h"
+#include "game/battle/ui/InGameView.h"
+#include "game/net/Client.h"
+#include "game/profile/DataManager.h"
+#include "game/shell/GameConfig.h"
+#include "game/shell/GameManager.h"
+#include "game/shell/GlobalData.h"
+#include "game/shell/SoundManager.h"
+#include "game/shell/StartMenu.h"
+#include "game/tables/ConfigManager.h"
+#include "game/ui/DialogManager.h"
+#include "game/ui/EmptyView.h"
+#include "game/ui/MainUI.h"
+#include "game/ui/ViewManager.h"
+#include "engine/resources/Resources.h"
+
+namespace quelvar::content {
+namespace {
+// The views and dialogs whose templates exist; the pools name every other
+// template too, so a screen still to be built is reported as not found.
+void FillViewPool(qv::SpawnPool& pool) {
+    for (const char* name : {"EmptyView", "StartView", "InGameView"}) {
+        pool.AddTemplate(name, std::string(GameConfig::GUI_PREFAB_BASE_PATH) + name, {.preload = 1, .cap = 0});
+    }
+}
+
+void RegisterFrameViews() {
+    qv::Resources::RegisterTemplate("View/EmptyView", [](qv::World& w, qv::Transform* parent) {
+        qv::GameObject* root = w.CreateObject("EmptyView", parent);
+        root->AddComponent<EmptyView>();
+        w.CreateObject("Content", &root->transform());
+        return root;
+    });
+    qv::Resources::RegisterTemplate("View/InGameView", [](qv::World& w, qv::Transform* parent) {
+        qv::GameObject* root = w.CreateObject("InGameView", parent);
+        root->AddComponent<InGameView>();
+        w.CreateObject("Content", &root->transform());
+        return root;
+    });
+}
+
+void BuildBoot(qv::World& w) {
+    RegisterFrameViews();
+    // The UI tree: views, dialogs and the menu shell live under one root.
+    qv::GameObject* uiObject = w.CreateObject("UIRoot");
+    uiObject->AddComponent<GlobalData>();
+    auto* root = uiObject->AddComponent<qv::UIRoot>();
+    root->SetScaling(qv::UIScaling::FixedWidth);
+    root->SetManualWidth(768);
+    uiObject->AddComponent<qv::UICamera>();
+
+    qv::GameObject* shellObject = w.CreateObject("MainUI", &uiObject->transform());
+    auto* shell = shellObject->AddComponent<MainUI>();
+    qv::GameObject* background = w.CreateObject("BG", &shellObject->transform());
+    auto* backgroundTexture = background->AddComponent<qv::UITexture>();
+    backgroundTexture->SetDimensions(1440, 2560);
+    backgroundTexture->SetDepth(-10);
+    shell->BG = backgroundTexture;
+    shell->topBar = &w.CreateObject("TopBar", &shellObject->transform())->transform();
+
+    w.CreateObject("ViewManager", &uiObject->transform())->AddComponent<ViewManager>();
+    w.CreateObject("DialogManager", &uiObject->transform())->AddComponent<DialogManager>();
+    qv::PoolManager& pools = qv::PoolManager::Of(w);
+    if (qv::SpawnPool* views = pools.CreatePool(ViewManager::POOL_NAME, &uiObject->transform())) FillViewPool(*views);
+    pools.CreatePool(DialogManager::POOL_NAME, &uiObject->transform());
+
+    // The managers, in the order they wake: the game manager's creation step
+    // reaches the table loader and the data manager.
+    qv::GameObject* managers = w.CreateObject("Managers");
+    managers->AddComponent<GlobalData>();
+    managers->AddComponent<ConfigManager>();
+    managers->AddComponent<DataManager>();
+    managers->AddComponent<SoundManager>();
+    managers->AddComponent<Client>();
+    auto* game = managers->AddComponent<GameManager>();
+    game->uiroot = root;
+    game->mainUI = shell;
+}
+
+void BuildMainMenu(qv::World& w) { w.CreateObject("StartMenu")->AddComponent<StartMenu>(); }
+
+void BuildGame(qv::World& w) {
+    qv::GameObject* camera = w.CreateObject("Main Camera");
+    camera->AddComponent<qv::Camera>();
+    camera->transform().SetLocalPosition({0, 0, -10});
+}
+}  // namespace
+
+void RegisterGameScenes(qv::World& world) {
+    world.Scenes().Register(GameConfig::SceneName::BOOT, 0, BuildBoot);
+    world.Scenes().Register(GameConfig::SceneName::GAME, 1, BuildGame);
+    world.Scenes().Register(GameConfig::SceneName::MAINMENU, 2, BuildMainMenu);
+}
+
+}  // namespace quelvar::content

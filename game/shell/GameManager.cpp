@@ -1,0 +1,136 @@
+#include "game/shell/GameManager.h"
+
+#include "engine/core/Engine.h"
+#include "engine/tween/Tween.h"
+#include "game/net/Client.h"
+#include "game/profile/DataManager.h"
+#include "game/shell/GameConfig.h"
+#include "game/shell/SoundSwitches.h"
+#include "game/tables/ConfigManager.h"
+#include "game/ui/DialogManager.h"
+#include "game/ui/MainUI.h"
+
+namespace quelvar {
+
+int32_t GameManager::isSound() const { return SoundSwitches::GetIsSound(); }
+void GameManager::SetisSound(int32_t value) { SoundSwitches::SetIsSound(value); }
+int32_t GameManager::isBGM() const { return SoundSwitches::GetIsBGM(); }
+void GameManager::SetisBGM(int32_t value) { SoundSwitches::SetIsBGM(value); }
+
+void GameManager::Awake() {
+    // The creation step: with every table present, everything up to the
+    // server sign-in runs before the first frame.
+    qv::Tweens::Primary().Init(qv::TweenEngine::DEFAULT_CAPACITY);
+    qv::Tweens::Secondary().Init(200);
+    qv::Application::SetTargetFrameRate(60);
+    sceneLoadedToken = world().Scenes().sceneLoaded.Subscribe([this](int index) { OnSceneLoaded(index); });
+    ConfigManager::instance()->Init([this] { InitData(); });
+    widthRateFull = static_cast<float>(qv::Screen::Width()) * 1024.0f / static_cast<float>(qv::Screen::Height()) / 768.0f;
+}
+
+void GameManager::OnDestroy() { world().Scenes().sceneLoaded.Unsubscribe(sceneLoadedToken); }
+
+void GameManager::InitData() {
+    DataManager::instance()->Init([] { Client::instance()->Authenticate(); });
+    FillPurchaseTables();
+    dataInitialised = true;
+    // Tables that arrived late: the first activation already ran and waited for them.
+    if (firstActivationDone && !menuEntered) EnterMenu();
+}
+
+void GameManager::FillPurchaseTables() {
+    shipKeys.clear();
+    shipCrystalPrices.clear();
+    crystalPacks.clear();
+    for (int ship = 2; ship <= 6; ++ship) shipKeys["quelvar.ship." + std::to_string(ship)] = ship;
+    shipCrystalPrices["quelvar.ship.2"] = 12000;
+    shipCrystalPrices["quelvar.ship.4"] = 24000;
+    crystalPacks = {{"quelvar.crystals.10000", 10000, 10},
+                    {"quelvar.crystals.40000", 40000, 30},
+                    {"quelvar.crystals.100000", 100000, 60},
+                    {"quelvar.crystals.250000", 250000, 120},
+                    {"quelvar.crystals.600000", 600000, 250}};
+}
+
+std::string GameManager::GetShipPurcharIDByConfId(int confId) const {
+    for (const auto& [key, ship] : shipKeys) {
+        if (ship == confId) return key;
+    }
+    return {};
+}
+
+void GameManager::Start() {
+    firstActivationDone = true;
+    screenHeight = qv::Screen::Height();
+    screenWidth = qv::Screen::Width();
+    scaleRatioWidth = static_cast<float>(screenWidth) / 768.0f;
+    scaleRatioHeight = static_cast<float>(screenHeight) / 1024.0f;
+    limitDamge *= static_cast<float>(screenWidth) / 768.0f;
+    if (qv::UIRoot* root = uiroot.Get()) {
+        root->SetManualWidth(screenWidth);
+        uIScreenHeight = root->ManualHeight();
+        uIScreenWidth = root->ManualWidth();
+        rate = static_cast<float>(root->ManualWidth()) / static_cast<float>(startWidth);
+    }
+    if (!dataInitialised) {
+        ReportMissingTables();
+        return;
+    }
+    EnterMenu();
+}
+
+void GameManager::EnterMenu() {
+    menuEntered = true;
+    if (MainUI* shell = mainUI.Get()) shell->Setup();
+    selectedInfo.targetViewIndex = ViewIndex::StartView;
+    world().Scenes().LoadScene(GameConfig::SceneName::MAINMENU);
+}
+
+void GameManager::ReportMissingTables() {
+    if (missingTablesReported) return;
+    missingTablesReported = true;
+    std::string missing;
+    for (int order = 0; order < ConfigManager::TABLE_COUNT; ++order) {
+        if (ConfigManager::IsTablePresent(order)) continue;
+        if (!missing.empty()) missing += ", ";
+        missing += std::string(ConfigManager::DATA_TABLE_PATH) + ConfigManager::TABLE_NAMES[order];
+    }
+    qv::Log::Error("[GameManager] Fatal start-up error: the data table " + missing +
+                   " is missing or damaged; the game cannot start. Reinstall the game's assets.");
+}
+
+void GameManager::OnSceneLoaded(int index) {
+    isFirstMenu = index == 2;
+    if (index != 1) return;
+    CreatePlayer();
+    if (qv::GameObject* camera = qv::GameObject::Find("Main Camera")) mainCamera = &camera->transform();
+}
+
+void GameManager::Update() {
+    if (qv::Input::GetBackKeyDown()) DialogManager::Show(DialogIndex::BackOptionDialog);
+}
+
+void GameManager::LoadMedalData() {
+    medalShield = medalHP = medalATK = 0;
+    auto* data = DataManager::instance();
+    if (data == nullptr || !ConfigManager::medalConfig) return;
+    for (const Medal& medal : data->playerData.medals) {
+        if (medal.slot == 0) continue;
+        const MedalConfigRecord* record = ConfigManager::medalConfig->GetRecord(medal.id);
+        if (record == nullptr) {
+            qv::Log::Error("[GameManager] No medal record " + std::to_string(medal.id));
+            continue;
+        }
+        medalShield += record->shield;
+        medalHP += record->hp;
+        medalATK += record->damage;
+    }
+}
+
+void GameManager::ShakeCamera(float time, float intensity) {
+    if (qv::Transform* camera = mainCamera.Get()) {
+        qv::Tween::Shake(*camera, time, {intensity, intensity, intensity}, 0.1f, 0.12f);
+    }
+}
+
+}  // namespace quelvar

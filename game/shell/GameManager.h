@@ -1,0 +1,106 @@
+#pragma once
+// The central manager of the run: screen metrics, the chosen ship, the
+// running battle's ship, camera shake, the sound switches and the device
+// back key. It lives in the boot scene and drives start-up: tables, then
+// the profile, then the server sign-in, then the menu scene.
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/UIRoot.h"
+#include "game/shell/SelectedInfo.h"
+#include "game/shell/SingletonBehaviour.h"
+
+namespace quelvar {
+
+class BasePlayer;
+class MainUI;
+
+// A free-crystal offer of the shop; no offer is filled in at start-up.
+struct FreeCrystalDataItem {
+    int crystal = 0;
+};
+enum class FreeCrysTalType;
+
+struct CrystalPack {
+    std::string key;
+    int crystals = 0;
+    int cash = 0;
+};
+
+class GameManager : public SingletonBehaviour<GameManager> {
+public:
+    // --- instance fields ---
+    SelectedInfo selectedInfo;
+    qv::Ref<qv::UIRoot> uiroot;
+    qv::Ref<qv::Transform> mainCamera;
+    qv::Ref<MainUI> mainUI;
+    bool isFirstMenu = true;
+    int32_t screenHeight = 1024, screenWidth = 768;
+    int32_t startWidth = 768, startHeight = 1024;
+    int32_t uIScreenHeight = 1024, uIScreenWidth = 768;
+    float rate = 1;
+    float fontSizeRate = 2;
+    int32_t currentShipID = 1;
+    float scaleRatioWidth = 0;
+    float scaleRatioHeight = 0;
+    qv::Vector2 limitX, limitY;
+    std::map<int, FreeCrystalDataItem> freeCrystalList;
+    // Ship keys (key -> ship id), crystal prices of ships (key -> crystals),
+    // and the crystal packs in shop order.
+    std::map<std::string, int> shipKeys;
+    std::map<std::string, int> shipCrystalPrices;
+    std::vector<CrystalPack> crystalPacks;
+    int32_t medalShield = 0, medalHP = 0, medalATK = 0;
+
+    // --- statics ---
+    static inline qv::Ref<BasePlayer> playerController;
+    static inline bool isGameStart = false;
+    static inline float limitDamge = 0.46f;
+    static inline float widthRateFull = 0;
+
+    // --- properties ---
+    bool IsS8Ratio() const { return Ratio() > 1.7777778f; }
+    float Ratio() const { return static_cast<float>(screenHeight) / static_cast<float>(screenWidth); }
+    float bgScrollSpeed() const { return bgScrollSpeedValue; }
+    void SetbgScrollSpeed(float value) { bgScrollSpeedValue = value * scaleRatioWidth; }
+    int32_t isSound() const;
+    void SetisSound(int32_t value);
+    int32_t isBGM() const;
+    void SetisBGM(int32_t value);
+
+    // --- operations ---
+    void LoadMedalData();
+    void CreatePlayer();
+    void ShakeCamera(float time, float intensity);
+    std::string GetShipPurcharIDByConfId(int confId) const;
+    void InitFreeCrystalData() {}
+    void InitData();
+
+    // True once every table is present; until then the menu is never entered.
+    bool StartupReady() const { return dataInitialised; }
+
+    // --- lifecycle ---
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    void FillPurchaseTables();
+    void EnterMenu();
+    void OnSceneLoaded(int index);
+    void ReportMissingTables();
+
+    float bgScrollSpeedValue = 0;
+    bool dataInitialised = false;
+    bool firstActivationDone = false;
+    bool menuEntered = false;
+    bool missingTablesReported = false;
+    qv::Event<int>::Token sceneLoadedToken = 0;
+};
+
+}  // namespace quelvar
