@@ -182,9 +182,9 @@ TEST_F(ViewSwitchTest, ASwitchInTheSharedFrameReturnsTheUnshownNextView) {
     ViewManager::SwitchView(VI::RankingView, [&rankingActions] { ++rankingActions; });
     Step();  // RankingView exists now, StartView is still current
     ASSERT_EQ(OutOfPool(viewPool, VI::RankingView), 1);
-    const qv::Ref<View> unshown = viewManager->nextView;
+    View* unshown = viewManager->nextView.Get();
+    ASSERT_NE(unshown, nullptr);
     ViewManager::SwitchView(VI::ShopView);
-    ASSERT_TRUE(unshown);
     EXPECT_EQ(unshown->transform().LocalPosition(), viewManager->standByPos);  // parked, not over the exit
     ASSERT_TRUE(StepUntil([] { return ViewManager::GetCurrentViewIndex() == VI::ShopView; }));
     Step(5);
