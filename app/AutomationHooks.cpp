@@ -4,6 +4,7 @@
 #include "engine/core/Screen.h"
 #include "engine/platform/sdl/SdlOffscreen.h"
 #include "engine/render/Png.h"
+#include "engine/ui/UIBoxCollider.h"
 #include "engine/ui/UITreeDump.h"
 
 namespace quelvar::app {
@@ -32,9 +33,11 @@ qv::AutomationHooks MakeAutomationHooks(qv::World& world) {
     hooks.locate = [&world](const std::string& path) -> std::optional<qv::Vector2> {
         qv::GameObject* object = qv::UITreeDump::Find(world, path);
         qv::Vector2 point;
-        if (object == nullptr || !object->ActiveInHierarchy() || !qv::UITreeDump::TapPoint(*object, point)) {
-            return std::nullopt;
-        }
+        // Only what takes touches can be tapped: an active object with an enabled collider.
+        if (object == nullptr || !object->ActiveInHierarchy()) return std::nullopt;
+        const qv::UIBoxCollider* collider = object->GetComponent<qv::UIBoxCollider>();
+        if (collider == nullptr || !collider->IsActiveAndEnabled()) return std::nullopt;
+        if (!qv::UITreeDump::TapPoint(*object, point)) return std::nullopt;
         return point;
     };
     hooks.screenshot = [&world](const std::string& file) {

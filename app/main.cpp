@@ -39,18 +39,37 @@ int RunHeadless(qv::World& world, const Options& options, const std::string& fir
     world.Scenes().LoadScene(firstScene);
     if (options.automation) {
         qv::AutomationSession session(runtime, MakeAutomationHooks(world));
-        return session.Run(std::cin, std::cout);
+        const int code = session.Run(std::cin, std::cout);
+        world.SendApplicationQuit();  // the profile is saved on quit
+        return code;
     }
     const int limit = options.frames >= 0 ? options.frames : DEFAULT_HEADLESS_FRAMES;
     int frames = 0;
     while (frames < limit && !state.finished) {
         runtime.Step();
         ++frames;
+        if (quelvar::content::StartupFailed(world)) {
+            std::fprintf(stderr, "quelvar: start-up failed (see the error above)\n");
+            return 3;
+        }
     }
     if (!options.screenshot.empty() && !SaveScreenshot(world, options.screenshot)) return 1;
+    world.SendApplicationQuit();
     std::printf("frames: %d\n", frames);
     return state.exitCode;
 }
+
+// Ends a windowed run when the game cannot start, instead of showing an empty window.
+class StartupWatch : public qv::Component {
+public:
+    explicit StartupWatch(qv::SdlPlatform& p) : platform(p) {}
+    void Update() override {
+        if (quelvar::content::StartupFailed(world())) platform.RequestQuit();
+    }
+
+private:
+    qv::SdlPlatform& platform;
+};
 
 int RunWindow(qv::World& world, const Options& options, const std::string& firstScene, RunState& state) {
     qv::SdlPlatform platform;
@@ -60,8 +79,15 @@ int RunWindow(qv::World& world, const Options& options, const std::string& first
     }
     qv::Random::InitState(options.seed);
     qv::Device::SetUniqueIdentifier(qv::Device::LoadOrCreateIdentifier(qv::Paths::UserDataFolder().string()));
+    qv::GameObject* watch = world.CreateObject("StartupWatch");
+    watch->AddComponent<StartupWatch>(platform);
+    world.DontDestroyOnLoad(watch);
     world.Scenes().LoadScene(firstScene);
     platform.Run(world, options.frames > 0 ? options.frames : 0);
+    if (quelvar::content::StartupFailed(world)) {
+        std::fprintf(stderr, "quelvar: start-up failed (see the error above)\n");
+        return 3;
+    }
     if (!options.screenshot.empty() && !platform.SaveScreenshot(options.screenshot)) return 1;
     // Closing the window has told the components already.
     if (!platform.Input().QuitRequested()) world.SendApplicationQuit();

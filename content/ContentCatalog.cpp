@@ -33,12 +33,19 @@ std::string RegisterScenes(qv::World& world, const std::string& demo) {
     return {};
 }
 
+bool StartupFailed(qv::World& world) {
+    // Looked up, never created: a run without the game has no manager.
+    GameManager* manager = world.FindObjectOfType<GameManager>();
+    return manager != nullptr && manager->StartupFailed();
+}
+
 nlohmann::json DescribeState(qv::World& world) {
     nlohmann::json state = nlohmann::json::object();
     state["scene"] = world.Scenes().ActiveSceneName();
     state["view"] = ViewIndexName(ViewManager::GetCurrentViewIndex());
-    if (GameManager* manager = GameManager::IsInstanceValid() ? GameManager::instance() : nullptr) {
+    if (GameManager* manager = world.FindObjectOfType<GameManager>()) {
         state["startupReady"] = manager->StartupReady();
+        state["startupFailed"] = manager->StartupFailed();
         state["currentShipID"] = manager->currentShipID;
     }
     return state;

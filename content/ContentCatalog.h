@@ -18,5 +18,7 @@ std::string RegisterScenes(qv::World& world, const std::string& demo);
 // What an automation driver sees of the game: the current view, open dialogs,
 // the profile's figures and the battle's (empty object outside the game).
 nlohmann::json DescribeState(qv::World& world);
+// True when the game could not start (a data table is missing); the reason has been logged.
+bool StartupFailed(qv::World& world);
 
 }  // namespace quelvar::content

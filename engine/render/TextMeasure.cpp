@@ -18,9 +18,16 @@ Vector2 TextMeasure::Measure(std::string_view utf8, const TextStyle& style) {
     return m ? m(utf8, style) : Estimate(utf8, style);
 }
 
+namespace {
+int measurerVersion = 0;
+}
+
 void TextMeasure::SetMeasurer(Measurer measurer) {
     Installed() = std::move(measurer);
+    ++measurerVersion;
 }
+
+int TextMeasure::Version() { return measurerVersion; }
 
 const TextMeasure::Measurer& TextMeasure::Current() {
     return Installed();

@@ -20,6 +20,9 @@ public:
     // replaced (Current) and puts it back when it goes, so backends that come
     // and go in nested order leave the right one installed.
     static void SetMeasurer(Measurer measurer);
+    // Moves on with every SetMeasurer, so text laid out with the old
+    // measurer knows to lay itself out again.
+    static int Version();
     static const Measurer& Current();
     // 0.55 em per character, 1.2 em per line.
     static Vector2 Estimate(std::string_view utf8, const TextStyle& style);

@@ -32,7 +32,9 @@ void UITextMetrics::SetAdvanceFunction(AdvanceFunction function) {
 }
 
 int UITextMetrics::Version() {
-    return version;
+    // Without an advance function of its own the toolkit measures through the
+    // render layer, so a new measurer there (a real font) also changes layouts.
+    return version + TextMeasure::Version();
 }
 
 }  // namespace qv

@@ -9,6 +9,7 @@
 #include "game/tables/ConfigManager.h"
 #include "game/ui/DialogManager.h"
 #include "game/ui/MainUI.h"
+#include "game/ui/UiSeams.h"
 
 namespace quelvar {
 
@@ -26,6 +27,7 @@ void GameManager::Awake() {
     sceneLoadedToken = world().Scenes().sceneLoaded.Subscribe([this](int index) { OnSceneLoaded(index); });
     ConfigManager::instance()->Init([this] { InitData(); });
     widthRateFull = static_cast<float>(qv::Screen::Width()) * 1024.0f / static_cast<float>(qv::Screen::Height()) / 768.0f;
+    UiSeams::widthRateFull = [] { return widthRateFull; };
 }
 
 void GameManager::OnDestroy() { world().Scenes().sceneLoaded.Unsubscribe(sceneLoadedToken); }
@@ -65,7 +67,9 @@ void GameManager::Start() {
     screenWidth = qv::Screen::Width();
     scaleRatioWidth = static_cast<float>(screenWidth) / 768.0f;
     scaleRatioHeight = static_cast<float>(screenHeight) / 1024.0f;
-    limitDamge *= static_cast<float>(screenWidth) / 768.0f;
+    // From the base each time, so a second run of the boot scene in one
+    // process does not scale it twice.
+    limitDamge = LIMIT_DAMGE_BASE * static_cast<float>(screenWidth) / 768.0f;
     if (qv::UIRoot* root = uiroot.Get()) {
         root->SetManualWidth(screenWidth);
         uIScreenHeight = root->ManualHeight();
@@ -89,11 +93,12 @@ void GameManager::EnterMenu() {
 void GameManager::ReportMissingTables() {
     if (missingTablesReported) return;
     missingTablesReported = true;
+    // The loader stops at the first table it cannot find; name that one.
     std::string missing;
-    for (int order = 0; order < ConfigManager::TABLE_COUNT; ++order) {
-        if (ConfigManager::IsTablePresent(order)) continue;
-        if (!missing.empty()) missing += ", ";
-        missing += std::string(ConfigManager::DATA_TABLE_PATH) + ConfigManager::TABLE_NAMES[order];
+    for (int order = 0; order < ConfigManager::TABLE_COUNT && missing.empty(); ++order) {
+        if (!ConfigManager::IsTablePresent(order)) {
+            missing = std::string(ConfigManager::DATA_TABLE_PATH) + ConfigManager::TABLE_NAMES[order];
+        }
     }
     qv::Log::Error("[GameManager] Fatal start-up error: the data table " + missing +
                    " is missing or damaged; the game cannot start. Reinstall the game's assets.");

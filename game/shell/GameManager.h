@@ -59,7 +59,9 @@ public:
     // --- statics ---
     static inline qv::Ref<BasePlayer> playerController;
     static inline bool isGameStart = false;
-    static inline float limitDamge = 0.46f;
+    // The hit distance on a 768-pixel-wide screen; Start scales it to the real width.
+    static constexpr float LIMIT_DAMGE_BASE = 0.46f;
+    static inline float limitDamge = LIMIT_DAMGE_BASE;
     static inline float widthRateFull = 0;
 
     // --- properties ---
@@ -82,6 +84,8 @@ public:
 
     // True once every table is present; until then the menu is never entered.
     bool StartupReady() const { return dataInitialised; }
+    // True once start-up has found a table missing (reported once, fatal).
+    bool StartupFailed() const { return missingTablesReported && !dataInitialised; }
 
     // --- lifecycle ---
     void Awake() override;

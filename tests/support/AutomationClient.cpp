@@ -1,5 +1,6 @@
 #include "tests/support/AutomationClient.h"
 
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -46,7 +47,14 @@ nlohmann::json AutomationClient::Send(const nlohmann::json& command) {
     if (std::fputs(line.c_str(), toChild) < 0 || std::fflush(toChild) != 0) return nullptr;
     std::string reply;
     int c;
-    while ((c = std::fgetc(fromChild)) != EOF && c != '\n') reply.push_back(static_cast<char>(c));
+    for (;;) {
+        // A binary that stops answering fails the test instead of hanging it.
+        pollfd ready{fileno(fromChild), POLLIN, 0};
+        if (fromChild->_IO_read_ptr >= fromChild->_IO_read_end && poll(&ready, 1, REPLY_TIMEOUT_MS) <= 0) return nullptr;
+        c = std::fgetc(fromChild);
+        if (c == EOF || c == '\n') break;
+        reply.push_back(static_cast<char>(c));
+    }
     if (reply.empty()) return nullptr;
     return nlohmann::json::parse(reply, nullptr, false);
 }

@@ -13,6 +13,9 @@ namespace qv::test {
 
 class AutomationClient {
 public:
+    // How long one reply may take before the child counts as hung.
+    static constexpr int REPLY_TIMEOUT_MS = 60000;
+
     // `binary` is the path of quelvar; `extraArgs` are added after --headless --automation.
     AutomationClient(const std::string& binary, const std::vector<std::string>& extraArgs = {});
     ~AutomationClient();
