@@ -12,7 +12,9 @@ namespace {
 constexpr std::uint64_t SEED = 0x50D0u;
 
 // Struck sounds: instant attack, then a fall that is quick first and slow after.
-p::Envelope Strike(float release, float curve = 2.0f, float attack = 0.001f) { return {attack, 0, 1, release, curve}; }
+p::Envelope Strike(float release, float curve = 2.0f, float attack = 0.001f) {
+    return {attack, 0, 1, release, curve};
+}
 
 p::Tone Sweep(p::Wave wave, float fromHz, float toHz, float release, float volume, float curve = 2.0f) {
     p::Tone tone;
@@ -25,7 +27,8 @@ p::Tone Sweep(p::Wave wave, float fromHz, float toHz, float release, float volum
     return tone;
 }
 
-p::NoiseBurst Burst(float release, float fromHz, float toHz, float volume, std::uint64_t seed, float curve = 2.0f) {
+p::NoiseBurst Burst(float release, float fromHz, float toHz, float volume, std::uint64_t seed,
+                    float curve = 2.0f) {
     p::NoiseBurst noise;
     noise.gate = 0;
     noise.envelope = Strike(release, curve);
@@ -36,7 +39,8 @@ p::NoiseBurst Burst(float release, float fromHz, float toHz, float volume, std::
     return noise;
 }
 
-std::shared_ptr<qv::AudioClip> Finish(std::string name, std::vector<float> s, float peak, float seconds, float fade) {
+std::shared_ptr<qv::AudioClip> Finish(std::string name, std::vector<float> s, float peak, float seconds,
+                                      float fade) {
     p::Normalize(s, peak);
     p::FitLength(s, seconds, fade);
     return p::MakeClip(std::move(name), std::move(s));
@@ -66,7 +70,8 @@ std::vector<float> RenderBlast(const Blast& b) {
     qv::RandomStream random(b.seed);
     for (int i = 0; i < b.debris; ++i) {
         const float at = random.Range(0.04f, b.seconds * 0.55f);
-        p::NoiseBurst crackle = Burst(random.Range(0.012f, 0.03f), 0, 0, 0.4f * (1.0f - at / b.seconds), b.seed + 100 + i);
+        p::NoiseBurst crackle =
+            Burst(random.Range(0.012f, 0.03f), 0, 0, 0.4f * (1.0f - at / b.seconds), b.seed + 100 + i);
         crackle.highPassHz = random.Range(1500.0f, 3500.0f);
         p::AddNoise(s, at, crackle);
     }

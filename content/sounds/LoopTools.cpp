@@ -41,7 +41,8 @@ void CrossfadeLoop(std::vector<float>& samples, std::size_t frames, std::size_t 
     samples.resize(frames);
 }
 
-std::vector<float> RepeatLoop(const std::vector<std::vector<float>>& variants, int count, std::size_t interval) {
+std::vector<float> RepeatLoop(const std::vector<std::vector<float>>& variants, int count,
+                              std::size_t interval) {
     const std::size_t frames = static_cast<std::size_t>(std::max(count, 1)) * interval;
     if (variants.empty()) return std::vector<float>(frames, 0.0f);
     std::vector<float> loop(frames, 0.0f);

@@ -23,6 +23,7 @@ void CrossfadeLoop(std::vector<float>& samples, std::size_t frames, std::size_t 
 
 // `count` shots, one every `interval` samples, taking the variants in turn
 // (two guns firing alternately), folded into a loop of count × interval samples.
-std::vector<float> RepeatLoop(const std::vector<std::vector<float>>& variants, int count, std::size_t interval);
+std::vector<float> RepeatLoop(const std::vector<std::vector<float>>& variants, int count,
+                              std::size_t interval);
 
 }  // namespace quelvar::content

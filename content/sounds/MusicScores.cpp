@@ -18,7 +18,9 @@ std::string Cycle(const std::vector<std::string>& notes) {
 }
 
 // A chord held for the whole bar.
-std::string Held(const std::string& chord) { return chord + " - - - - - - - - - - - - - - - | "; }
+std::string Held(const std::string& chord) {
+    return chord + " - - - - - - - - - - - - - - - | ";
+}
 
 std::string Repeat(const std::string& pattern, int times) {
     std::string out;
@@ -73,15 +75,15 @@ p::Sequence MusicScores::Hangar() {
     p::Track pad = Pitched("pad", p::Wave::Saw, {0.6f, 0.4f, 0.8f, 0.9f, 1.0f}, 0.08f, 1400);
     pad.instrument.detuneCents = 9;
     pad.instrument.gateShare = 0.98f;
-    pad.notes = p::ParseNotes(Repeat(Held("F3+A3+C4+E4") + Held("E3+A3+C4+G4") + Held("F3+Bb3+D4+A4") +
-                                         Held("E3+G3+C4+Bb4"),
-                                     2));
+    pad.notes = p::ParseNotes(
+        Repeat(Held("F3+A3+C4+E4") + Held("E3+A3+C4+G4") + Held("F3+Bb3+D4+A4") + Held("E3+G3+C4+Bb4"), 2));
     score.tracks.push_back(pad);
 
     p::Track bass = Pitched("bass", p::Wave::Sine, {0.01f, 0.2f, 0.6f, 0.2f, 1.5f}, 0.45f, 0);
-    bass.notes = p::ParseNotes(Repeat("F2 - - - - - - - F2 - - - C2 - - - | A1 - - - - - - - A1 - - - E2 - - - | "
-                                      "Bb1 - - - - - - - Bb1 - - - F2 - - - | C2 - - - - - - - C2 - - - G2 - E2 - | ",
-                                      2));
+    bass.notes =
+        p::ParseNotes(Repeat("F2 - - - - - - - F2 - - - C2 - - - | A1 - - - - - - - A1 - - - E2 - - - | "
+                             "Bb1 - - - - - - - Bb1 - - - F2 - - - | C2 - - - - - - - C2 - - - G2 - E2 - | ",
+                             2));
     score.tracks.push_back(bass);
 
     p::Track tune = Pitched("tune", p::Wave::Square, {0.01f, 0.15f, 0.5f, 0.25f, 1.4f}, 0.14f, 3500);
@@ -98,7 +100,8 @@ p::Sequence MusicScores::Hangar() {
 
     score.tracks.push_back(Drums("kick", p::Drum::Kick, Repeat("x.......x.......|", 8), 0.5f));
     score.tracks.push_back(Drums("hat", p::Drum::Hat, Repeat("..o...o...o...o.|", 8), 0.18f));
-    score.tracks.push_back(Drums("snare", p::Drum::Snare, Repeat("................|", 7) + "............o.o.|", 0.2f));
+    score.tracks.push_back(
+        Drums("snare", p::Drum::Snare, Repeat("................|", 7) + "............o.o.|", 0.2f));
     return score;
 }
 
@@ -114,13 +117,15 @@ p::Sequence MusicScores::Interceptor() {
     p::Track bass = Pitched("bass", p::Wave::Saw, {0.002f, 0.07f, 0.5f, 0.04f, 1.5f}, 0.5f, 1100);
     bass.instrument.detuneCents = 7;
     bass.instrument.gateShare = 0.6f;
-    bass.notes = p::ParseNotes(Repeat(gallop("E2", "E3") + gallop("C2", "C3") + gallop("D2", "D3") + gallop("B1", "B2"), 2));
+    bass.notes = p::ParseNotes(
+        Repeat(gallop("E2", "E3") + gallop("C2", "C3") + gallop("D2", "D3") + gallop("B1", "B2"), 2));
     score.tracks.push_back(bass);
 
     p::Track pad = Pitched("pad", p::Wave::Triangle, {0.2f, 0.3f, 0.8f, 0.5f, 1.0f}, 0.14f, 2600);
     pad.instrument.detuneCents = 6;
     pad.instrument.gateShare = 0.95f;
-    pad.notes = p::ParseNotes(Repeat(Held("E3+G3+B3") + Held("E3+G3+C4") + Held("D3+F#3+A3") + Held("D#3+F#3+B3"), 2));
+    pad.notes = p::ParseNotes(
+        Repeat(Held("E3+G3+B3") + Held("E3+G3+C4") + Held("D3+F#3+A3") + Held("D#3+F#3+B3"), 2));
     score.tracks.push_back(pad);
 
     p::Track lead = Pitched("lead", p::Wave::Square, {0.004f, 0.1f, 0.55f, 0.1f, 1.5f}, 0.22f, 5200);
@@ -146,8 +151,9 @@ p::Sequence MusicScores::Interceptor() {
     score.tracks.push_back(Drums("kick", p::Drum::Kick, kicks, 0.85f));
     score.tracks.push_back(Drums("snare", p::Drum::Snare, snares, 0.45f));
     score.tracks.push_back(Drums("hat", p::Drum::Hat, hats, 0.2f));
-    score.tracks.push_back(Drums("crash", p::Drum::OpenHat, "x...............|" + Repeat("................|", 3) +
-                                                                "x...............|" + Repeat("................|", 3),
+    score.tracks.push_back(Drums("crash", p::Drum::OpenHat,
+                                 "x...............|" + Repeat("................|", 3) + "x...............|" +
+                                     Repeat("................|", 3),
                                  0.3f));
     return score;
 }
@@ -178,9 +184,10 @@ p::Sequence MusicScores::Dreadnought() {
     p::Track bass = Pitched("bass", p::Wave::Square, {0.003f, 0.12f, 0.7f, 0.08f, 1.5f}, 0.42f, 700);
     bass.instrument.tone.duty = 0.45f;
     bass.instrument.detuneCents = 10;
-    bass.notes = p::ParseNotes(Repeat("D2 - - D2 - - D3 - D2 - - D2 - - C3 - | Bb1 - - Bb1 - - Bb2 - Bb1 - - Bb1 - - A2 - | "
-                                      "G1 - - G1 - - G2 - G1 - - G1 - - F2 - | A1 - - A1 - - A2 - A1 - - A1 - - G#2 - | ",
-                                      2));
+    bass.notes = p::ParseNotes(
+        Repeat("D2 - - D2 - - D3 - D2 - - D2 - - C3 - | Bb1 - - Bb1 - - Bb2 - Bb1 - - Bb1 - - A2 - | "
+               "G1 - - G1 - - G2 - G1 - - G1 - - F2 - | A1 - - A1 - - A2 - A1 - - A1 - - G#2 - | ",
+               2));
     score.tracks.push_back(bass);
 
     p::Track lead = Pitched("lead", p::Wave::Saw, {0.05f, 0.2f, 0.7f, 0.3f, 1.2f}, 0.13f, 3000);

@@ -20,18 +20,21 @@ std::vector<SoundBank::Entry> Build() {
     auto add = [&bank](const char* path, std::shared_ptr<qv::AudioClip> clip, bool loop, float volume) {
         bank.push_back({path, std::move(clip), loop, volume});
     };
-    add(SoundBank::MENU_MUSIC, MusicScores::Render(SoundBank::MENU_MUSIC, MusicScores::Hangar()), true, MUSIC_VOLUME);
-    add(SoundBank::BATTLE_MUSIC, MusicScores::Render(SoundBank::BATTLE_MUSIC, MusicScores::Interceptor()), true,
+    add(SoundBank::MENU_MUSIC, MusicScores::Render(SoundBank::MENU_MUSIC, MusicScores::Hangar()), true,
         MUSIC_VOLUME);
-    add(SoundBank::BATTLE_MUSIC_2, MusicScores::Render(SoundBank::BATTLE_MUSIC_2, MusicScores::Dreadnought()), true,
-        MUSIC_VOLUME);
+    add(SoundBank::BATTLE_MUSIC, MusicScores::Render(SoundBank::BATTLE_MUSIC, MusicScores::Interceptor()),
+        true, MUSIC_VOLUME);
+    add(SoundBank::BATTLE_MUSIC_2, MusicScores::Render(SoundBank::BATTLE_MUSIC_2, MusicScores::Dreadnought()),
+        true, MUSIC_VOLUME);
     add(SoundBank::CLICK, EffectSounds::Click(SoundBank::CLICK), false, 0.7f);
     add(SoundBank::SWITCH_VIEW, EffectSounds::SwitchView(SoundBank::SWITCH_VIEW), false, 0.5f);
     for (int i = 0; i < SoundBank::LARGE_EXPLOSIONS; ++i) {
-        add(SoundBank::LARGE_EXPLOSION[i], EffectSounds::LargeExplosion(SoundBank::LARGE_EXPLOSION[i], i), false, 0.8f);
+        add(SoundBank::LARGE_EXPLOSION[i], EffectSounds::LargeExplosion(SoundBank::LARGE_EXPLOSION[i], i),
+            false, 0.8f);
     }
     for (int i = 0; i < SoundBank::SMALL_EXPLOSIONS; ++i) {
-        add(SoundBank::SMALL_EXPLOSION[i], EffectSounds::SmallExplosion(SoundBank::SMALL_EXPLOSION[i], i), false, 0.6f);
+        add(SoundBank::SMALL_EXPLOSION[i], EffectSounds::SmallExplosion(SoundBank::SMALL_EXPLOSION[i], i),
+            false, 0.6f);
     }
     for (int i = 0; i < SoundBank::GUN_SOUNDS; ++i) {
         add(SoundBank::CANON[i], WeaponSounds::Canon(SoundBank::CANON[i], i), true, GUN_VOLUME);
@@ -44,7 +47,8 @@ std::vector<SoundBank::Entry> Build() {
     add(SoundBank::LAZER_NLINE, WeaponSounds::LazerNLine(SoundBank::LAZER_NLINE), true, HUM_VOLUME);
     add(SoundBank::PLAYER_HIT, EffectSounds::PlayerHit(SoundBank::PLAYER_HIT), false, 0.55f);
     add(SoundBank::GET_ITEM, EffectSounds::GetItem(SoundBank::GET_ITEM), false, 0.6f);
-    add(SoundBank::HOMMING_EXPLOSION, EffectSounds::HommingExplosion(SoundBank::HOMMING_EXPLOSION), false, 0.5f);
+    add(SoundBank::HOMMING_EXPLOSION, EffectSounds::HommingExplosion(SoundBank::HOMMING_EXPLOSION), false,
+        0.5f);
     add(SoundBank::HOMMING_FLY, EffectSounds::HommingFly(SoundBank::HOMMING_FLY), false, 0.35f);
     add(SoundBank::PLAYER_EXPLOSION, EffectSounds::PlayerExplosion(SoundBank::PLAYER_EXPLOSION), false, 0.9f);
     return bank;
@@ -63,7 +67,8 @@ SoundManager::Source Source(SoundManager& manager, const std::string& field, con
 void SourceArray(SoundManager& manager, std::vector<SoundManager::Source>& field, const char* name,
                  const auto& paths) {
     field.clear();
-    for (std::size_t i = 0; i < paths.size(); ++i) field.push_back(Source(manager, name + std::to_string(i), paths[i]));
+    for (std::size_t i = 0; i < paths.size(); ++i)
+        field.push_back(Source(manager, name + std::to_string(i), paths[i]));
 }
 }  // namespace
 

@@ -32,8 +32,8 @@ public:
         "Sound/ExplosionLarge1", "Sound/ExplosionLarge2", "Sound/ExplosionLarge3"};
     static constexpr std::array<const char*, SMALL_EXPLOSIONS> SMALL_EXPLOSION = {
         "Sound/ExplosionSmall1", "Sound/ExplosionSmall2", "Sound/ExplosionSmall3"};
-    static constexpr std::array<const char*, GUN_SOUNDS> CANON = {"Sound/Canon0", "Sound/Canon1", "Sound/Canon2",
-                                                                  "Sound/Canon3", "Sound/Canon4", "Sound/Canon5"};
+    static constexpr std::array<const char*, GUN_SOUNDS> CANON = {
+        "Sound/Canon0", "Sound/Canon1", "Sound/Canon2", "Sound/Canon3", "Sound/Canon4", "Sound/Canon5"};
     static constexpr const char* ELECTRIC = "Sound/Electric";
     static constexpr const char* LAZER_TARGET = "Sound/LazerTarget";
     static constexpr const char* LAZER_HIT = "Sound/LazerHit";

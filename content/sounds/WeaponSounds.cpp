@@ -51,14 +51,16 @@ constexpr float GUN_PEAK_LIMIT = 0.85f;
 std::shared_ptr<qv::AudioClip> GunClip(std::string name, std::vector<float> loop) {
     double sum = 0;
     for (float v : loop) sum += static_cast<double>(v) * v;
-    const float rms = loop.empty() ? 0.0f : static_cast<float>(std::sqrt(sum / static_cast<double>(loop.size())));
+    const float rms =
+        loop.empty() ? 0.0f : static_cast<float>(std::sqrt(sum / static_cast<double>(loop.size())));
     const float peak = p::Peak(loop);
     if (rms <= 0 || peak <= 0) return p::MakeClip(std::move(name), std::move(loop));
     p::Normalize(loop, std::min(GUN_PEAK_LIMIT, peak * GUN_RMS / rms));
     return p::MakeClip(std::move(name), std::move(loop));
 }
 
-std::shared_ptr<qv::AudioClip> OneShot(std::string name, std::vector<float> s, float peak, float seconds, float fade) {
+std::shared_ptr<qv::AudioClip> OneShot(std::string name, std::vector<float> s, float peak, float seconds,
+                                       float fade) {
     p::Normalize(s, peak);
     p::FitLength(s, seconds, fade);
     return p::MakeClip(std::move(name), std::move(s));
@@ -146,13 +148,16 @@ std::vector<float> RotaryShot(float hz, std::uint64_t seed) {
 std::shared_ptr<qv::AudioClip> WeaponSounds::Canon(std::string name, int index) {
     switch (((index % GUN_SOUNDS) + GUN_SOUNDS) % GUN_SOUNDS) {
         case 0:
-            return GunClip(std::move(name), Fire({PulseShot(1100, SEED + 10), PulseShot(980, SEED + 11)}, 12));
+            return GunClip(std::move(name),
+                           Fire({PulseShot(1100, SEED + 10), PulseShot(980, SEED + 11)}, 12));
         case 1:
             return GunClip(std::move(name), ParticleStream());
         case 2:
-            return GunClip(std::move(name), Fire({CannonShot(240, SEED + 20), CannonShot(215, SEED + 21)}, 6));
+            return GunClip(std::move(name),
+                           Fire({CannonShot(240, SEED + 20), CannonShot(215, SEED + 21)}, 6));
         case 3:
-            return GunClip(std::move(name), Fire({BlasterShot(1500, SEED + 30), BlasterShot(1340, SEED + 31)}, 10));
+            return GunClip(std::move(name),
+                           Fire({BlasterShot(1500, SEED + 30), BlasterShot(1340, SEED + 31)}, 10));
         case 4:
             return GunClip(std::move(name), Fire({PlasmaShot(700), PlasmaShot(620)}, 8));
         default:

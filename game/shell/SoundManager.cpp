@@ -80,20 +80,48 @@ void SoundManager::OnSceneLoaded(int index) {
 
 // --- effects ---
 
-void SoundManager::PlayAudioClick() { PlayEffect(btnClick, "btnClick"); }
-void SoundManager::PlaySwicthView() { PlayEffect(swicthView, "swicthView"); }
-void SoundManager::LargeExplosion() { PlayRandom(largeExpolosions, "largeExpolosions"); }
-void SoundManager::SmallExplosion() { PlayRandom(smallExpolosions, "smallExpolosions"); }
-void SoundManager::PlayHommingExplosion() { PlayEffect(hommingExplosion, "hommingExplosion"); }
-void SoundManager::PlayHommingFly() { PlayEffect(hommingFly, "hommingFly"); }
-void SoundManager::PlayExplosion() { PlayEffect(playerExplosion, "playerExplosion"); }
-void SoundManager::PlayerHit() { PlayEffect(playerHit, "playerHit"); }
-void SoundManager::PlayerLazerLine() { PlayEffect(playerLazerLine, "playerLazerLine"); }
-void SoundManager::PlayerLazerNLine() { PlayEffect(playerLazerNLine, "playerLazerNLine"); }
-void SoundManager::PlayerLazer() { PlayEffect(playerLazer, "playerLazer"); }
-void SoundManager::PlayerGetItem() { PlayEffect(playeraGetItem, "playeraGetItem"); }
-void SoundManager::PlayerElectric() { PlayEffect(playerElectric, "playerElectric"); }
-void SoundManager::PlayerLazerTarget() { PlayEffect(playerLazerTarger, "playerLazerTarger"); }
+void SoundManager::PlayAudioClick() {
+    PlayEffect(btnClick, "btnClick");
+}
+void SoundManager::PlaySwicthView() {
+    PlayEffect(swicthView, "swicthView");
+}
+void SoundManager::LargeExplosion() {
+    PlayRandom(largeExpolosions, "largeExpolosions");
+}
+void SoundManager::SmallExplosion() {
+    PlayRandom(smallExpolosions, "smallExpolosions");
+}
+void SoundManager::PlayHommingExplosion() {
+    PlayEffect(hommingExplosion, "hommingExplosion");
+}
+void SoundManager::PlayHommingFly() {
+    PlayEffect(hommingFly, "hommingFly");
+}
+void SoundManager::PlayExplosion() {
+    PlayEffect(playerExplosion, "playerExplosion");
+}
+void SoundManager::PlayerHit() {
+    PlayEffect(playerHit, "playerHit");
+}
+void SoundManager::PlayerLazerLine() {
+    PlayEffect(playerLazerLine, "playerLazerLine");
+}
+void SoundManager::PlayerLazerNLine() {
+    PlayEffect(playerLazerNLine, "playerLazerNLine");
+}
+void SoundManager::PlayerLazer() {
+    PlayEffect(playerLazer, "playerLazer");
+}
+void SoundManager::PlayerGetItem() {
+    PlayEffect(playeraGetItem, "playeraGetItem");
+}
+void SoundManager::PlayerElectric() {
+    PlayEffect(playerElectric, "playerElectric");
+}
+void SoundManager::PlayerLazerTarget() {
+    PlayEffect(playerLazerTarger, "playerLazerTarger");
+}
 
 void SoundManager::PlayerCanon(int index) {
     if (index < 0 || index >= static_cast<int>(playerCanons.size())) {
@@ -112,7 +140,9 @@ void SoundManager::PlayerCanonReplay() {
     PlayEffect(playerCanons[tempIndex], "playerCanons");
 }
 
-void SoundManager::PlayerStopSounds() { StopSource(playerLazerNLine); }
+void SoundManager::PlayerStopSounds() {
+    StopSource(playerLazerNLine);
+}
 
 void SoundManager::PlayerCanonMute() {
     for (const Source& canon : playerCanons) StopSource(canon);
@@ -124,8 +154,8 @@ int SoundManager::RandomExplosionIndex(int count) {
     return qv::Random::Range(0, count - 1);  // an empty range (count 1) gives 0
 }
 
-qv::AudioSource* SoundManager::AddSource(std::string name, std::shared_ptr<const qv::AudioClip> clip, bool loop,
-                                         float volume) {
+qv::AudioSource* SoundManager::AddSource(std::string name, std::shared_ptr<const qv::AudioClip> clip,
+                                         bool loop, float volume) {
     qv::GameObject* holder = world().CreateObject(std::move(name), &transform());
     auto* source = holder->AddComponent<qv::AudioSource>();
     source->SetClip(std::move(clip));

@@ -21,20 +21,28 @@ void Write(const char* key, int32_t value) {
 
 qv::PlainPrefs& SoundSwitches::Store() {
     auto& store = Opened();
-    if (!store) store = std::make_unique<qv::PlainPrefs>(qv::Paths::UserDataFolder() / qv::PlainPrefs::DEFAULT_FILE_NAME);
+    if (!store)
+        store =
+            std::make_unique<qv::PlainPrefs>(qv::Paths::UserDataFolder() / qv::PlainPrefs::DEFAULT_FILE_NAME);
     return *store;
 }
 
-void SoundSwitches::Close() { Opened().reset(); }
+void SoundSwitches::Close() {
+    Opened().reset();
+}
 
-int32_t SoundSwitches::GetIsSound() { return Store().GetInt(IS_SOUND_KEY, ON); }
+int32_t SoundSwitches::GetIsSound() {
+    return Store().GetInt(IS_SOUND_KEY, ON);
+}
 
 void SoundSwitches::SetIsSound(int32_t value) {
     Write(IS_SOUND_KEY, value);
     if (SoundManager* manager = SoundManager::instance()) manager->isSound = value == ON;
 }
 
-int32_t SoundSwitches::GetIsBGM() { return Store().GetInt(IS_BGM_KEY, ON); }
+int32_t SoundSwitches::GetIsBGM() {
+    return Store().GetInt(IS_BGM_KEY, ON);
+}
 
 void SoundSwitches::SetIsBGM(int32_t value) {
     Write(IS_BGM_KEY, value);

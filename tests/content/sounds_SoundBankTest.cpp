@@ -89,7 +89,8 @@ TEST(SoundBank, EffectsAreShortPunchyAndCleanAtBothEnds) {
         // Loudest early, then dying away.
         const std::size_t quarter = s.size() / 4;
         EXPECT_GT(RmsOf(s, 0, 2 * quarter), 2 * RmsOf(s, 3 * quarter)) << e.path;
-        const auto loudest = std::max_element(s.begin(), s.end(), [](float a, float b) { return std::fabs(a) < std::fabs(b); });
+        const auto loudest = std::max_element(s.begin(), s.end(),
+                                              [](float a, float b) { return std::fabs(a) < std::fabs(b); });
         EXPECT_LT(static_cast<std::size_t>(loudest - s.begin()), s.size() / 2) << e.path;
     }
     EXPECT_LT(SoundBank::Find(SoundBank::CLICK)->clip->Duration(), 0.1f);
@@ -106,26 +107,32 @@ TEST(SoundBank, LoopsRunIntoTheirStartWithoutAClickOrAGap) {
         EXPECT_LE(seam, NeighbourStep(s, 0.999)) << e.path;
         const float slopeBefore = s[s.size() - 1] - s[s.size() - 2];
         const float slopeAfter = s[0] - s[s.size() - 1];
-        EXPECT_LE(std::fabs(slopeAfter - slopeBefore), 2 * NeighbourStep(s, 0.999)) << e.path << ": a kink at the seam";
+        EXPECT_LE(std::fabs(slopeAfter - slopeBefore), 2 * NeighbourStep(s, 0.999))
+            << e.path << ": a kink at the seam";
         for (std::size_t at = 0; at + RATE / 4 <= s.size(); at += RATE / 4) {
-            EXPECT_GT(RmsOf(s, at, at + RATE / 4), 0.02f) << e.path << ": a gap at " << at / double(RATE) << " s";
+            EXPECT_GT(RmsOf(s, at, at + RATE / 4), 0.02f)
+                << e.path << ": a gap at " << at / double(RATE) << " s";
         }
     }
     EXPECT_EQ(loops, 3 + SoundBank::GUN_SOUNDS + 1);
     EXPECT_EQ(SoundBank::Find(SoundBank::MENU_MUSIC)->clip->Frames(), MusicScores::Hangar().LoopFrames());
-    EXPECT_EQ(SoundBank::Find(SoundBank::BATTLE_MUSIC)->clip->Frames(), MusicScores::Interceptor().LoopFrames());
-    EXPECT_EQ(SoundBank::Find(SoundBank::BATTLE_MUSIC_2)->clip->Frames(), MusicScores::Dreadnought().LoopFrames());
+    EXPECT_EQ(SoundBank::Find(SoundBank::BATTLE_MUSIC)->clip->Frames(),
+              MusicScores::Interceptor().LoopFrames());
+    EXPECT_EQ(SoundBank::Find(SoundBank::BATTLE_MUSIC_2)->clip->Frames(),
+              MusicScores::Dreadnought().LoopFrames());
 }
 
 TEST(SoundBank, MusicTracksAndGunsAreEachTheirOwn) {
     const char* music[] = {SoundBank::MENU_MUSIC, SoundBank::BATTLE_MUSIC, SoundBank::BATTLE_MUSIC_2};
     for (int i = 0; i < 3; ++i)
         for (int j = i + 1; j < 3; ++j)
-            EXPECT_LT(std::fabs(Correlation(Samples(music[i]), Samples(music[j]))), 0.3f) << music[i] << " " << music[j];
+            EXPECT_LT(std::fabs(Correlation(Samples(music[i]), Samples(music[j]))), 0.3f)
+                << music[i] << " " << music[j];
     EXPECT_NE(MusicScores::Interceptor().bpm, MusicScores::Dreadnought().bpm);
     for (int i = 0; i < SoundBank::GUN_SOUNDS; ++i)
         for (int j = i + 1; j < SoundBank::GUN_SOUNDS; ++j)
-            EXPECT_LT(std::fabs(Correlation(Samples(SoundBank::CANON[i]), Samples(SoundBank::CANON[j]))), 0.5f)
+            EXPECT_LT(std::fabs(Correlation(Samples(SoundBank::CANON[i]), Samples(SoundBank::CANON[j]))),
+                      0.5f)
                 << SoundBank::CANON[i] << " " << SoundBank::CANON[j];
     for (int i = 0; i < SoundBank::LARGE_EXPLOSIONS; ++i)
         for (int j = i + 1; j < SoundBank::LARGE_EXPLOSIONS; ++j) {
@@ -139,12 +146,14 @@ TEST(SoundBank, SoundsAreTheSameOnEveryRun) {
     EXPECT_EQ(EffectSounds::GetItem("again")->samples, Samples(SoundBank::GET_ITEM));
     EXPECT_EQ(WeaponSounds::Canon("again", 5)->samples, Samples(SoundBank::CANON[5]));
     EXPECT_EQ(WeaponSounds::LazerNLine("again")->samples, Samples(SoundBank::LAZER_NLINE));
-    EXPECT_EQ(MusicScores::Render("again", MusicScores::Dreadnought())->samples, Samples(SoundBank::BATTLE_MUSIC_2));
+    EXPECT_EQ(MusicScores::Render("again", MusicScores::Dreadnought())->samples,
+              Samples(SoundBank::BATTLE_MUSIC_2));
 }
 
 TEST(SoundBank, ClipsAreFoundByTheirResourcePaths) {
     SoundBank::RegisterAll();
-    for (const SoundBank::Entry& e : SoundBank::Entries()) EXPECT_EQ(qv::LoadAudioClip(e.path), e.clip) << e.path;
+    for (const SoundBank::Entry& e : SoundBank::Entries())
+        EXPECT_EQ(qv::LoadAudioClip(e.path), e.clip) << e.path;
     qv::Resources::Clear();
 }
 
@@ -160,10 +169,10 @@ TEST(SoundBank, EquippedManagerHasOneSourcePerSoundAndPlaysTheMenuMusic) {
         SoundBank::Equip(*m);
 
         const std::vector<SoundManager::Source> single = {
-            m->menuBGM,         m->ingameBGM,      m->ingameBGM_1,       m->btnClick,         m->swicthView,
-            m->playerElectric,  m->playerLazerTarger, m->playerLazerHit, m->playerLazer,      m->playerLazerLine,
-            m->playerLazerNLine, m->playerHit,     m->playeraGetItem,    m->hommingExplosion, m->hommingFly,
-            m->playerExplosion};
+            m->menuBGM,        m->ingameBGM,        m->ingameBGM_1,       m->btnClick,
+            m->swicthView,     m->playerElectric,   m->playerLazerTarger, m->playerLazerHit,
+            m->playerLazer,    m->playerLazerLine,  m->playerLazerNLine,  m->playerHit,
+            m->playeraGetItem, m->hommingExplosion, m->hommingFly,        m->playerExplosion};
         for (const SoundManager::Source& s : single) {
             ASSERT_TRUE(s);
             EXPECT_EQ(s->transform().Parent(), &m->transform()) << s->Name();

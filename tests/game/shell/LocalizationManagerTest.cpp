@@ -43,7 +43,8 @@ protected:
         SecurePrefs::Close();
         auto made = std::make_shared<LocalizationTable>();
         made->primaryKeyName = "id";
-        made->records = {Row("BYE", "Bye"), Row("HELLO", "Hello"), Row("TWO_LINES", "Up\\nDown")};  // byte order
+        made->records = {Row("BYE", "Bye"), Row("HELLO", "Hello"),
+                         Row("TWO_LINES", "Up\\nDown")};  // byte order
         table = made;
         ConfigManager::localizationTable = table;
     }
@@ -112,7 +113,8 @@ TEST(LocalizationLineBreaks, EveryEscapedBreakAndNothingElse) {
         {"trailing \\", "trailing \\"},
         {"\\\\n", "\\\n"},  // the last two characters form the break
     };
-    for (const Case& c : cases) EXPECT_EQ(LocalizationManager::UnescapeLineBreaks(c.stored), c.shown) << c.stored;
+    for (const Case& c : cases)
+        EXPECT_EQ(LocalizationManager::UnescapeLineBreaks(c.stored), c.shown) << c.stored;
 }
 
 TEST_F(LocalizationTest, BeforeTheTablesLoadEveryLookupIsEmpty) {

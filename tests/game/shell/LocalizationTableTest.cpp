@@ -34,10 +34,12 @@ std::vector<std::string> FilledParts(const std::string& text) {
         const std::size_t end = close != '\0' ? text.find(close, i + 1) : std::string::npos;
         if (end == std::string::npos) continue;
         const std::string inner = text.substr(i + 1, end - i - 1);
-        const bool number = close == '}' && !inner.empty() &&
-                            std::all_of(inner.begin(), inner.end(), [](char c) { return c >= '0' && c <= '9'; });
-        const bool colour = close == ']' && (inner == "-" || ((inner.size() == 6 || inner.size() == 8) &&
-                                                            std::all_of(inner.begin(), inner.end(), isHex)));
+        const bool number =
+            close == '}' && !inner.empty() &&
+            std::all_of(inner.begin(), inner.end(), [](char c) { return c >= '0' && c <= '9'; });
+        const bool colour =
+            close == ']' && (inner == "-" || ((inner.size() == 6 || inner.size() == 8) &&
+                                              std::all_of(inner.begin(), inner.end(), isHex)));
         if (number || colour) parts.push_back(text.substr(i, end - i + 1));
     }
     std::sort(parts.begin(), parts.end());
@@ -72,7 +74,8 @@ TEST_F(PackedLocalizationTable, ReadsCleanlyInByteOrderWithoutRepeats) {
 
 TEST_F(PackedLocalizationTable, HoldsEveryIdentifierTheGameNames) {
     ASSERT_NE(table, nullptr);
-    for (const char* id : LocalizationIndexes::ALL) EXPECT_NE(table->GetRecord(std::string_view(id)), nullptr) << id;
+    for (const char* id : LocalizationIndexes::ALL)
+        EXPECT_NE(table->GetRecord(std::string_view(id)), nullptr) << id;
 }
 
 TEST_F(PackedLocalizationTable, EveryLanguageHasEveryText) {
@@ -97,7 +100,8 @@ TEST_F(PackedLocalizationTable, TranslationsKeepTheFilledInPartsAndLineCount) {
     for (const LocalizationTableRecord& record : table->records) {
         const auto columns = Columns(record);
         for (std::size_t c = 1; c < columns.size(); ++c) {
-            EXPECT_EQ(FilledParts(*columns[c]), FilledParts(record.US)) << record.id << " " << COLUMN_NAMES[c];
+            EXPECT_EQ(FilledParts(*columns[c]), FilledParts(record.US))
+                << record.id << " " << COLUMN_NAMES[c];
             EXPECT_EQ(breaks(*columns[c]), breaks(record.US)) << record.id << " " << COLUMN_NAMES[c];
         }
     }

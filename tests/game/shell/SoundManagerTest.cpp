@@ -50,7 +50,9 @@ protected:
         qv::GameObject* holder = world.CreateObject("SoundManager");
         world.DontDestroyOnLoad(holder);
         SoundManager* m = holder->AddComponent<SoundManager>();
-        auto add = [m](const std::string& name, bool loop = false) { return m->AddSource(name, TestClip(name), loop); };
+        auto add = [m](const std::string& name, bool loop = false) {
+            return m->AddSource(name, TestClip(name), loop);
+        };
         m->menuBGM = add("menuBGM", true);
         m->ingameBGM = add("ingameBGM", true);
         m->ingameBGM_1 = add("ingameBGM_1", true);
@@ -60,7 +62,8 @@ protected:
             m->largeExpolosions.push_back(add("largeExpolosions" + std::to_string(i)));
             m->smallExpolosions.push_back(add("smallExpolosions" + std::to_string(i)));
         }
-        for (int i = 0; i < guns; ++i) m->playerCanons.push_back(add("playerCanons" + std::to_string(i), true));
+        for (int i = 0; i < guns; ++i)
+            m->playerCanons.push_back(add("playerCanons" + std::to_string(i), true));
         m->playerElectric = add("playerElectric");
         m->playerLazerTarger = add("playerLazerTarger");
         m->playerLazerHit = add("playerLazerHit");
@@ -122,8 +125,12 @@ std::vector<EffectCase> Effects() {
     return {
         {"PlayAudioClick", [](SoundManager& m) { m.PlayAudioClick(); }, {"btnClick"}},
         {"PlaySwicthView", [](SoundManager& m) { m.PlaySwicthView(); }, {"swicthView"}},
-        {"LargeExplosion", [](SoundManager& m) { m.LargeExplosion(); }, {"largeExpolosions0", "largeExpolosions1"}},
-        {"SmallExplosion", [](SoundManager& m) { m.SmallExplosion(); }, {"smallExpolosions0", "smallExpolosions1"}},
+        {"LargeExplosion",
+         [](SoundManager& m) { m.LargeExplosion(); },
+         {"largeExpolosions0", "largeExpolosions1"}},
+        {"SmallExplosion",
+         [](SoundManager& m) { m.SmallExplosion(); },
+         {"smallExpolosions0", "smallExpolosions1"}},
         {"PlayHommingExplosion", [](SoundManager& m) { m.PlayHommingExplosion(); }, {"hommingExplosion"}},
         {"PlayHommingFly", [](SoundManager& m) { m.PlayHommingFly(); }, {"hommingFly"}},
         {"PlayExplosion", [](SoundManager& m) { m.PlayExplosion(); }, {"playerExplosion"}},
@@ -156,7 +163,8 @@ TEST_F(SoundManagerTest, EachEffectPlaysItsOwnSoundWhileEffectsAreOn) {
             continue;
         }
         ASSERT_EQ(started.size(), 1u) << effect.operation;
-        EXPECT_NE(std::find(effect.candidates.begin(), effect.candidates.end(), started[0]), effect.candidates.end())
+        EXPECT_NE(std::find(effect.candidates.begin(), effect.candidates.end(), started[0]),
+                  effect.candidates.end())
             << effect.operation << " played " << started[0];
     }
     EXPECT_EQ(m.tempIndex, 4);
@@ -291,7 +299,8 @@ TEST_F(SoundManagerTest, FirstActivationTakesTheGameManagersSwitches) {
         bool effects;
         bool music;
     };
-    const Case cases[] = {{-1, -1, true, true}, {0, 1, false, true}, {1, 0, true, false}, {2, 2, false, false}};
+    const Case cases[] = {
+        {-1, -1, true, true}, {0, 1, false, true}, {1, 0, true, false}, {2, 2, false, false}};
     for (const Case& c : cases) {
         SoundSwitches::Store().DeleteAll();
         if (c.isSound >= 0) SoundSwitches::Store().SetInt(SoundSwitches::IS_SOUND_KEY, c.isSound);
