@@ -2,6 +2,11 @@
 // Looks the interface texts up in the localisation table, in the player's
 // language (the data manager's languageID). The manager has no state: a
 // change of language shows at the next lookup.
+//
+// The table's rows are stored in plain byte-wise order of their ids (the
+// order of std::string comparison), which is the order its binary search
+// compares in; "MEDAL_NAME_10" thus comes before "MEDAL_NAME_2". Texts keep
+// line breaks escaped (a backslash and "n") and "{0}" placeholders.
 #include <string>
 #include <string_view>
 
