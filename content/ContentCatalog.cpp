@@ -3,6 +3,7 @@
 #include "content/art/MenuArt.h"
 #include "content/demo/UiGallery.h"
 #include "content/scenes/GameScenes.h"
+#include "content/sounds/SoundBank.h"
 #include "content/views/StartViewTemplate.h"
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
@@ -17,6 +18,7 @@ namespace quelvar::content {
 void RegisterAssets() {
     qv::Resources::SetDataRoot(Settings::Get("assetsDir"));
     RegisterMenuArt();
+    SoundBank::RegisterAll();
     RegisterStartViewTemplate();
 }
 

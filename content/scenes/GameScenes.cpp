@@ -1,6 +1,7 @@
 #include "content/scenes/GameScenes.h"
 
 #include "content/art/MenuArt.h"
+#include "content/sounds/SoundBank.h"
 #include "engine/core/Engine.h"
 #include "engine/pool/PoolManager.h"
 #include "engine/render/Camera.h"
@@ -76,7 +77,7 @@ void BuildBoot(qv::World& w) {
     managers->AddComponent<GlobalData>();
     managers->AddComponent<ConfigManager>();
     managers->AddComponent<DataManager>();
-    managers->AddComponent<SoundManager>();
+    SoundBank::Equip(*managers->AddComponent<SoundManager>());
     managers->AddComponent<Client>();
     auto* game = managers->AddComponent<GameManager>();
     game->uiroot = root;
