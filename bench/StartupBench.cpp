@@ -26,18 +26,7 @@ std::filesystem::path DataFolder() {
     return folder;
 }
 
-void ClearTables() {
-    ConfigManager::enemyBulletConfig.reset();
-    ConfigManager::enemyShipConfig.reset();
-    ConfigManager::gunConfig.reset();
-    ConfigManager::playerBulletConfig.reset();
-    ConfigManager::playerShipConfig.reset();
-    ConfigManager::waveConfig.reset();
-    ConfigManager::configItem.reset();
-    ConfigManager::medalConfig.reset();
-    ConfigManager::missionConfig.reset();
-    ConfigManager::localizationTable.reset();
-}
+void ClearTables() { ConfigManager::ClearTables(); }
 
 void EndRun(qv::World& world) {
     world.SendApplicationQuit();

@@ -56,6 +56,19 @@ bool ConfigManager::IsTablePresent(int order) {
     return order >= 0 && order < TABLE_COUNT && SLOTS[order].present();
 }
 
+void ConfigManager::ClearTables() {
+    enemyBulletConfig.reset();
+    enemyShipConfig.reset();
+    gunConfig.reset();
+    playerBulletConfig.reset();
+    playerShipConfig.reset();
+    waveConfig.reset();
+    configItem.reset();
+    medalConfig.reset();
+    missionConfig.reset();
+    localizationTable.reset();
+}
+
 bool ConfigManager::AllTablesPresent() {
     for (const TableSlot& slot : SLOTS) {
         if (!slot.present()) return false;

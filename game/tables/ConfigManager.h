@@ -65,6 +65,9 @@ public:
     // Whether the table at that loading position (0-based) is present.
     static bool IsTablePresent(int order);
     static bool AllTablesPresent();
+    // Forgets every loaded table, so a later Init loads them afresh (tests,
+    // benchmarks and a second boot in one process).
+    static void ClearTables();
 
 private:
     struct WaitingFlag {

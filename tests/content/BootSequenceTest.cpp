@@ -20,18 +20,7 @@
 using namespace quelvar;
 
 namespace {
-void ClearTables() {
-    ConfigManager::enemyBulletConfig.reset();
-    ConfigManager::enemyShipConfig.reset();
-    ConfigManager::gunConfig.reset();
-    ConfigManager::playerBulletConfig.reset();
-    ConfigManager::playerShipConfig.reset();
-    ConfigManager::waveConfig.reset();
-    ConfigManager::configItem.reset();
-    ConfigManager::medalConfig.reset();
-    ConfigManager::missionConfig.reset();
-    ConfigManager::localizationTable.reset();
-}
+void ClearTables() { ConfigManager::ClearTables(); }
 
 // One launch of the game in a fresh world over a given data folder.
 struct Launch {

@@ -22,18 +22,7 @@ inline EnemyBulletConfig KeyedTable(std::initializer_list<int> keys) {
     return table;
 }
 
-inline void ClearConfigTables() {
-    ConfigManager::enemyBulletConfig.reset();
-    ConfigManager::enemyShipConfig.reset();
-    ConfigManager::gunConfig.reset();
-    ConfigManager::playerBulletConfig.reset();
-    ConfigManager::playerShipConfig.reset();
-    ConfigManager::waveConfig.reset();
-    ConfigManager::configItem.reset();
-    ConfigManager::medalConfig.reset();
-    ConfigManager::missionConfig.reset();
-    ConfigManager::localizationTable.reset();
-}
+inline void ClearConfigTables() { ConfigManager::ClearTables(); }
 
 // Stores an empty table of the kind loaded at `order` (0-based), as if it had appeared.
 inline void PutEmptyTable(int order) {
