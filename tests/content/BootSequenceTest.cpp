@@ -158,3 +158,21 @@ TEST(BootSequence, MedalsOutOfASlotAddNothing) {
     EXPECT_EQ(manager->medalShield, first->shield);
     EXPECT_EQ(manager->medalATK, first->damage);
 }
+
+TEST(BootSequence, TheBackKeyAsksForTheExitDialogInEveryScene) {
+    qv::test::TempFolder data;
+    Launch game(data.Path());
+    ASSERT_TRUE(game.RunToStartScreen());
+    qv::LogCapture log;
+    game.runtime.PressBack();
+    game.runtime.Step();
+    // The exit dialog's template comes with the common dialogs; until then the
+    // dialog manager reports that it has none, which shows it was asked.
+    EXPECT_EQ(log.Count("View prefab not found BackOptionDialog"), 1);
+    game.world.Scenes().LoadScene("Game");  // the battle scene: the manager is kept and still listens
+    game.runtime.Step();
+    log.Clear();
+    game.runtime.PressBack();
+    game.runtime.Step();
+    EXPECT_EQ(log.Count("View prefab not found BackOptionDialog"), 1);
+}
