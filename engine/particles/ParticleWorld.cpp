@@ -3,11 +3,14 @@
 #include "engine/core/Log.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/physics/PhysicsWorld2D.h"
+#include "engine/render/RenderSystem.h"
 
 namespace qv {
 
-// The physics is made first, so it outlives this system and runs before it in the step.
-ParticleWorld::ParticleWorld(World& w) : world(w), physics(w.System<PhysicsWorld2D>()) {
+// The physics and the render system are made first, so they outlive this
+// system (the world drops systems newest first) and physics runs before it in the step.
+ParticleWorld::ParticleWorld(World& w)
+    : world(w), physics(w.System<PhysicsWorld2D>()), drawing(*this, w.System<RenderSystem>()) {
     world.AddPhaseSystem(FramePhase::FixedStep, this);
 }
 

@@ -3,11 +3,14 @@
 // after the physics contacts) and then reports their strikes. The colliders
 // that particles may strike are read once per step for all systems together.
 // Reports are delivered after every system has stepped, so a callback may
-// destroy, disable or move anything, particle systems included.
+// destroy, disable or move anything, particle systems included. It also owns
+// the render source that draws the systems' particles each frame.
+#include <span>
 #include <vector>
 
 #include "engine/core/World.h"
 #include "engine/particles/ParticleColliderSet.h"
+#include "engine/particles/ParticleRenderSource.h"
 
 namespace qv {
 
@@ -26,6 +29,8 @@ public:
     void Step(float dt);
     // Active systems.
     int SystemCount() const { return static_cast<int>(systems.size()); }
+    std::span<ParticleSystem* const> Systems() const { return systems; }
+    const ParticleRenderSource& Drawing() const { return drawing; }
 
 private:
     friend class ParticleSystem;
@@ -39,6 +44,7 @@ private:
     std::vector<Ref<ParticleSystem>> struck;
     ParticleColliderSet targets;
     bool delivering = false;
+    ParticleRenderSource drawing;
 };
 
 }  // namespace qv

@@ -1,0 +1,187 @@
+// Drawing: live particles reach the frame's draw list as one sprite quad each,
+// where the particles are, on their system's layer and blend, and a steady
+// stream of them costs no allocation.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
+#include "tests/engine/particles/ParticleTestKit.h"
+#include "tests/support/AllocationCounter.h"
+
+using namespace qv;
+using qv::test::MakeStream;
+using qv::test::RunFor;
+
+namespace {
+
+class ParticleDraw : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SortingLayers::ResetToDefaults();
+        Image image(16, 8);  // twice as wide as tall: quads keep that shape
+        spark = Textures::Create("Spark", std::move(image));
+    }
+    void TearDown() override {
+        Sprites::Clear();
+        Textures::Clear();
+    }
+
+    // The items of the last frame drawn with `texture`, in draw order.
+    static std::vector<DrawItem> ItemsWith(const DrawList& list, TextureId texture) {
+        std::vector<DrawItem> out;
+        for (std::uint32_t i : list.Sorted()) {
+            if (list.Items()[i].texture == texture) out.push_back(list.Items()[i]);
+        }
+        return out;
+    }
+    static Vector2 Centre(const DrawList& list, const DrawItem& item) {
+        Vector2 sum;
+        for (const DrawVertex& v : list.VerticesOf(item)) sum = sum + v.position;
+        return sum * 0.25f;
+    }
+
+    // A still system: particles stay where they are emitted, for a long time.
+    static ParticleSystem* MakeStill(World& world, Vector2 at, const char* sprite) {
+        ParticleSystem* ps = MakeStream(world, at, 0, 0, 100);
+        ps->emission.enabled = false;
+        ps->spriteName = sprite;
+        return ps;
+    }
+
+    TextureId spark = 0;
+};
+
+TEST_F(ParticleDraw, EachLiveParticleIsOneQuadWhereItIsOnItsLayer) {
+    World world;
+    ParticleSystem* ps = MakeStill(world, {0, 0}, "Spark");
+    ps->sortingLayerName = "bullet";
+    ps->sortingOrder = 3;
+    ps->startSize = 0.5f;
+    ps->startColor = {1, 0.5f, 0.25f, 1};
+    const Vector2 points[] = {{-2, 1}, {0.5f, -3}, {4, 4}};
+    for (const Vector2& p : points) ps->EmitAt(p, 1);
+    world.Step(1.0f / 60.0f);
+
+    const DrawList& list = world.System<RenderSystem>().LastList();
+    const std::vector<DrawItem> quads = ItemsWith(list, spark);
+    ASSERT_EQ(quads.size(), 3u);
+    for (std::size_t i = 0; i < quads.size(); ++i) {
+        const DrawItem& q = quads[i];
+        EXPECT_EQ(q.kind, DrawKind::Quad);
+        EXPECT_EQ(q.space, DrawSpace::World);
+        EXPECT_EQ(q.sortingLayer, SortingLayers::Find("bullet"));
+        EXPECT_EQ(q.order, 3);
+        EXPECT_EQ(q.blend, BlendMode::Alpha);
+        // Oldest first, centred on the particle, as wide as its size, half as tall.
+        const Vector2 c = Centre(list, q);
+        EXPECT_NEAR(c.x, points[i].x, 1e-4f);
+        EXPECT_NEAR(c.y, points[i].y, 1e-4f);
+        const auto v = list.VerticesOf(q);
+        EXPECT_NEAR(v[1].position.x - v[0].position.x, 0.5f, 1e-4f);
+        EXPECT_NEAR(v[3].position.y - v[0].position.y, 0.25f, 1e-4f);
+        EXPECT_EQ(v[0].color, ps->startColor);
+    }
+}
+
+TEST_F(ParticleDraw, CountFollowsTheLiveParticlesFrameByFrame) {
+    World world;
+    ParticleSystem* ps = MakeStream(world, {0, 0}, 60, 1, 0.5f);
+    ps->spriteName = "Spark";
+    const ParticleRenderSource& drawing = world.System<ParticleWorld>().Drawing();
+    std::size_t drawnTotal = 0;
+    for (int frame = 0; frame < 90; ++frame) {
+        world.Step(1.0f / 60.0f);
+        const std::size_t drawn = ItemsWith(world.System<RenderSystem>().LastList(), spark).size();
+        ASSERT_EQ(drawn, static_cast<std::size_t>(ps->ParticleCount())) << "frame " << frame;
+        EXPECT_EQ(drawing.LastParticleCount(), ps->ParticleCount());
+        drawnTotal += drawn;
+    }
+    EXPECT_GT(drawnTotal, 90u * 20u);  // about 30 live once the stream is full
+
+    // An inactive system leaves the frame; its particles come back with it (replayed from the start).
+    ps->gameObject().SetActive(false);
+    world.Step(1.0f / 60.0f);
+    EXPECT_TRUE(ItemsWith(world.System<RenderSystem>().LastList(), spark).empty());
+}
+
+TEST_F(ParticleDraw, BlendComesFromTheSystemsObjectAndLayersSortTheirQuads) {
+    World world;
+    ParticleSystem* glow = MakeStill(world, {1, 1}, "Spark");
+    glow->gameObject().AddComponent<ParticleBlend>();
+    glow->sortingLayerName = "player";  // older content spells the layer in lower case
+    glow->Emit(2);
+    const TextureId ember = Textures::Create("Ember", Image(8, 8));
+    ParticleSystem* smoke = MakeStill(world, {-1, -1}, "Ember");
+    smoke->sortingLayerName = "Background";
+    smoke->Emit(4);
+    world.Step(1.0f / 60.0f);
+
+    const DrawList& list = world.System<RenderSystem>().LastList();
+    const std::vector<DrawItem> glows = ItemsWith(list, spark), puffs = ItemsWith(list, ember);
+    ASSERT_EQ(glows.size(), 2u);
+    ASSERT_EQ(puffs.size(), 4u);
+    for (const DrawItem& q : glows) {
+        EXPECT_EQ(q.blend, BlendMode::Additive);
+        EXPECT_EQ(q.sortingLayer, SortingLayers::Find("Player"));
+    }
+    for (const DrawItem& q : puffs) EXPECT_EQ(q.blend, BlendMode::Alpha);
+    // The Background layer draws first although its system was made later.
+    int lastPuff = -1, firstGlow = -1, at = 0;
+    for (std::uint32_t i : list.Sorted()) {
+        const TextureId t = list.Items()[i].texture;
+        if (t == ember) lastPuff = at;
+        if (t == spark && firstGlow < 0) firstGlow = at;
+        ++at;
+    }
+    EXPECT_LT(lastPuff, firstGlow);
+}
+
+TEST_F(ParticleDraw, AnUnknownSpriteDrawsNothingAndIsReportedOnce) {
+    World world;
+    ParticleSystem* ps = MakeStill(world, {0, 0}, "NoSuchSprite");
+    ps->Emit(5);
+    LogCapture log;
+    for (int frame = 0; frame < 10; ++frame) world.Step(1.0f / 60.0f);
+    EXPECT_EQ(world.System<RenderSystem>().LastList().Size(), 0u);
+    EXPECT_EQ(log.Count("NoSuchSprite"), 1);
+    // Once the sprite exists, the same system is drawn.
+    Textures::Create("NoSuchSprite", Image(4, 4));
+    world.Step(1.0f / 60.0f);
+    EXPECT_EQ(world.System<RenderSystem>().LastList().Size(), 5u);
+}
+
+TEST_F(ParticleDraw, SteadyStreamsAreDrawnWithoutAllocating) {
+    World world;
+    std::vector<ParticleSystem*> streams;
+    for (int i = 0; i < 4; ++i) {
+        ParticleSystem* ps = MakeStream(world, {-3.0f + 2 * i, 0}, 200, 3, 0.6f);
+        ps->spriteName = "Spark";
+        ps->shape = {ParticleShapeType::Cone, 30, 0.2f};
+        ps->colorOverLifetime = {true, Color::White(), Color::Clear()};
+        ps->sizeOverLifetime = {true, 1, 0.2f};
+        ps->startRotation = FloatRange(0, 360);
+        ps->maxParticles = 150;
+        streams.push_back(ps);
+    }
+    streams[1]->gameObject().AddComponent<ParticleBlend>();
+    streams[2]->simulationSpace = ParticleSpace::Local;  // placed afresh every frame
+    // Every capacity reaches its frame's size first: the lists, the particle
+    // views, the draw list at the streams' fullest.
+    RunFor(world, 2.0f);
+    std::size_t allocations = 0, drawn = 0;
+    for (int frame = 0; frame < 120; ++frame) {
+        streams[2]->transform().SetPosition({1, 0.01f * frame});
+        test::AllocationCounter counter;
+        world.Step(1.0f / 60.0f);
+        allocations += counter.Count();
+        drawn += ItemsWith(world.System<RenderSystem>().LastList(), spark).size();
+    }
+    EXPECT_GT(drawn, 120u * 4u * 60u);
+    EXPECT_EQ(allocations, 0u);
+}
+
+}  // namespace
