@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
+#include "engine/platform/sdl/SdlAudioDevice.h"
 #include "engine/platform/sdl/SdlOffscreen.h"
 #include "engine/platform/sdl/SdlVideo.h"
 #include "engine/render/Png.h"
@@ -122,6 +124,12 @@ int SdlPlatform::Run(World& world, int maxFrames) {
     }
     RenderSystem& render = world.System<RenderSystem>();
     render.SetBackend(backend.get());
+    // Sound for the length of the run: the device is detached (which closes
+    // it) before Run returns, so the world never holds a dead device. One that
+    // will not open leaves the world on its silent null device.
+    SdlAudioDevice audio;
+    AudioSystem& sound = world.System<AudioSystem>();
+    sound.AttachDevice(&audio);
     lastWorld = &world;
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 last = SDL_GetPerformanceCounter();
@@ -141,6 +149,7 @@ int SdlPlatform::Run(World& world, int maxFrames) {
         ++frames;
         CapFrame(start, vsync);
     }
+    sound.AttachDevice(nullptr);
     render.SetBackend(nullptr);
     return frames;
 }
