@@ -171,6 +171,20 @@ Vector2 SdlTextLayout::Measure(std::string_view utf8, const TextStyle& style) {
     if (single) {
         if (auto it = characterSizes.find(key); it != characterSizes.end()) return it->second;
     }
+    if (single && (first == U' ' || first == U'\t' || first == U'\u00A0')) {
+        // Line layout trims trailing white space, so a lone space would measure
+        // 0; callers that add up characters need its advance: "x x" - "xx".
+        Vector2 size{0, lineHeight};
+        if (TTF_Font* font = fonts.Get(0, PixelSize(style))) {
+            int spaced = 0, joined = 0, h = 0;
+            const std::string probe = std::string("x") + std::string(utf8) + "x";
+            if (TTF_SizeUTF8(font, probe.c_str(), &spaced, &h) == 0 && TTF_SizeUTF8(font, "xx", &joined, &h) == 0) {
+                size = {static_cast<float>(spaced - joined), static_cast<float>(TTF_FontLineSkip(font))};
+            }
+        }
+        characterSizes.emplace(key, size);
+        return size;
+    }
     Layout(utf8, style);
     const Vector2 size{blockWidth, lineHeight * static_cast<float>(lines.size())};
     if (single) characterSizes.emplace(key, size);
