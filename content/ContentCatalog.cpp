@@ -1,6 +1,7 @@
 #include "content/ContentCatalog.h"
 
 #include "content/art/MenuArt.h"
+#include "content/demo/RenderDemo.h"
 #include "content/demo/UiGallery.h"
 #include "content/scenes/GameScenes.h"
 #include "content/sounds/SoundBank.h"
@@ -26,6 +27,10 @@ std::string RegisterScenes(qv::World& world, const std::string& demo) {
     if (demo.empty()) {
         RegisterGameScenes(world);
         return GameConfig::SceneName::BOOT;
+    }
+    if (demo == "render") {
+        RegisterRenderDemoScene(world);
+        return "RenderDemo";
     }
     if (demo == "ui") {
         RegisterUiGalleryScene(world);
