@@ -2,9 +2,8 @@
 // null backend (simulation, particles, audio bookkeeping, draw-list build and
 // sort), the draw-list build alone, and drawing the built list offscreen with
 // SDL's software renderer at the two sizes screenshots use.
-#include <benchmark/benchmark.h>
-
 #include <SDL.h>
+#include <benchmark/benchmark.h>
 
 #include <memory>
 

@@ -14,7 +14,8 @@ ViewBox ViewOf(const Camera& camera) {
     const ViewTransform v = camera.View();
     const float halfHeight = v.orthographicSize;
     const float halfWidth = v.screenHeight > 0 ? halfHeight * v.screenWidth / v.screenHeight : halfHeight;
-    return {{v.center.x - halfWidth, v.center.y - halfHeight}, {v.center.x + halfWidth, v.center.y + halfHeight}};
+    return {{v.center.x - halfWidth, v.center.y - halfHeight},
+            {v.center.x + halfWidth, v.center.y + halfHeight}};
 }
 
 // ---------------------------------------------------------------- backdrop
@@ -120,7 +121,8 @@ void DemoPilot::Configure(Ref<Camera> view, Ref<AudioSource> gun, std::shared_pt
 Vector2 DemoPilot::Autopilot(const ViewBox& view) const {
     const float t = static_cast<float>(flightTime);
     const Vector2 centre{(view.min.x + view.max.x) * 0.5f, view.min.y + view.Height() * 0.24f};
-    return {centre.x + view.Width() * 0.3f * std::sin(0.6f * t), centre.y + view.Height() * 0.06f * std::sin(1.2f * t)};
+    return {centre.x + view.Width() * 0.3f * std::sin(0.6f * t),
+            centre.y + view.Height() * 0.06f * std::sin(1.2f * t)};
 }
 
 void DemoPilot::Update() {
@@ -207,7 +209,8 @@ void DemoBeam::LateUpdate() {
     // then exact. One a rounding error past 1 would make SDL refuse the whole
     // mesh, and the beam would blink out for that frame.
     scroll = std::fmod(scroll + SCROLL_SPEED * dt, 1.0);
-    beam->GetMaterial().textureOffset.x = -std::floor(static_cast<float>(scroll) * OFFSET_STEPS) / OFFSET_STEPS;
+    beam->GetMaterial().textureOffset.x =
+        -std::floor(static_cast<float>(scroll) * OFFSET_STEPS) / OFFSET_STEPS;
     beam->SetWidthMultiplier(Random::Visual().Range(0.85f, 1.1f));  // flicker
 
     if (!hitting) {

@@ -33,7 +33,8 @@ class DemoScroller final : public qv::Component {
 public:
     static constexpr float SPEED = 1.2f;  // world units per second of game time
 
-    void Configure(qv::Ref<qv::Camera> view, qv::Ref<qv::SpriteRenderer> first, qv::Ref<qv::SpriteRenderer> second);
+    void Configure(qv::Ref<qv::Camera> view, qv::Ref<qv::SpriteRenderer> first,
+                   qv::Ref<qv::SpriteRenderer> second);
     void Update() override;
     float Travelled() const { return static_cast<float>(travelled); }
 
@@ -75,7 +76,8 @@ public:
     static constexpr int GUNS = 4;
     static constexpr float SHOT_INTERVAL = 0.15f;
 
-    void Configure(qv::Ref<qv::Camera> view, qv::Ref<qv::AudioSource> gun, std::shared_ptr<const qv::AudioClip> shot);
+    void Configure(qv::Ref<qv::Camera> view, qv::Ref<qv::AudioSource> gun,
+                   std::shared_ptr<const qv::AudioClip> shot);
     void Update() override;
     bool Dragging() const { return dragging; }
     qv::Vector2 GunPoint(int gun) const;
@@ -96,8 +98,8 @@ private:
 // Bursts of fire and sparks, from two world-space particle systems.
 class DemoExplosions final : public qv::Component {
 public:
-    void Configure(qv::Ref<qv::ParticleSystem> fire, qv::Ref<qv::ParticleSystem> sparks, qv::Ref<qv::AudioSource> sound,
-                   std::shared_ptr<const qv::AudioClip> boom);
+    void Configure(qv::Ref<qv::ParticleSystem> fire, qv::Ref<qv::ParticleSystem> sparks,
+                   qv::Ref<qv::AudioSource> sound, std::shared_ptr<const qv::AudioClip> boom);
     // A small flash where the beam bites, or a full blast (with its sound).
     void Burst(qv::Vector2 at, bool big);
     int Bursts() const { return bursts; }
@@ -118,7 +120,7 @@ public:
     static constexpr float SCROLL_SPEED = 2.5f;  // texture lengths per second
     static constexpr float TILES = 8;            // texture lengths along the beam, whatever its length
     static constexpr float OFFSET_STEPS = 256;
-    static constexpr float NOSE = 0.8f;          // the ray starts this far above the ship's centre
+    static constexpr float NOSE = 0.8f;  // the ray starts this far above the ship's centre
 
     void Configure(qv::Ref<DemoPilot> ship, qv::Ref<qv::Camera> view, qv::Ref<DemoExplosions> blasts);
     // After Update: the ship and the enemies have moved this frame.

@@ -114,22 +114,25 @@ void RegisterDemoArt() {
     const Pictures& p = Painted();
     // Tests clear the registries between cases; registering again is cheap
     // and keeps ids stable while they live (a known name keeps its id).
-    if (qv::Sprites::Find(DemoArt::PANEL) == nullptr || qv::Textures::Find(DemoArt::ATLAS_TEXTURE) == nullptr) {
+    if (qv::Sprites::Find(DemoArt::PANEL) == nullptr ||
+        qv::Textures::Find(DemoArt::ATLAS_TEXTURE) == nullptr) {
         const qv::TextureId atlasTexture = qv::Textures::Create(DemoArt::ATLAS_TEXTURE, p.atlas);
         qv::SpriteAtlas& atlas = qv::Sprites::CreateAtlas(DemoArt::ATLAS, atlasTexture);
         for (const Placed& piece : p.placed) {
             atlas.Add(piece.name,
-                      {static_cast<float>(piece.x), static_cast<float>(piece.y), static_cast<float>(piece.image.width),
-                       static_cast<float>(piece.image.height)});
+                      {static_cast<float>(piece.x), static_cast<float>(piece.y),
+                       static_cast<float>(piece.image.width), static_cast<float>(piece.image.height)});
         }
     }
     if (qv::Textures::Find(DemoArt::BACKGROUND_TEXTURE) == nullptr)
         qv::Textures::Create(DemoArt::BACKGROUND_TEXTURE, p.background);
-    if (qv::Textures::Find(DemoArt::BEAM_TEXTURE) == nullptr) qv::Textures::Create(DemoArt::BEAM_TEXTURE, p.beam);
+    if (qv::Textures::Find(DemoArt::BEAM_TEXTURE) == nullptr)
+        qv::Textures::Create(DemoArt::BEAM_TEXTURE, p.beam);
 }
 
 const DemoSounds& Sounds() {
-    static const DemoSounds sounds{qv::procedural::SoundFactory::MusicLoop(), qv::procedural::SoundFactory::Shot(),
+    static const DemoSounds sounds{qv::procedural::SoundFactory::MusicLoop(),
+                                   qv::procedural::SoundFactory::Shot(),
                                    qv::procedural::SoundFactory::Explosion()};
     return sounds;
 }

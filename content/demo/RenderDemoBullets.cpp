@@ -20,7 +20,8 @@ constexpr Color ORB_GLOW_COLOR{1.0f, 0.45f, 0.2f, 0.5f};
 constexpr float FLICKER_RATE = 9;  // radians per second
 }  // namespace
 
-void DemoBulletField::Configure(Ref<Camera> view, Ref<DemoPilot> ship, std::vector<Ref<DemoDrifter>> shooters) {
+void DemoBulletField::Configure(Ref<Camera> view, Ref<DemoPilot> ship,
+                                std::vector<Ref<DemoDrifter>> shooters) {
     camera = view;
     pilot = ship;
     enemies = std::move(shooters);
@@ -39,7 +40,9 @@ void DemoBulletField::Start() {
     for (float t = 0; t < WARM_UP_SECONDS; t += WARM_UP_STEP) Advance(WARM_UP_STEP);
 }
 
-void DemoBulletField::Update() { Advance(world().Time().deltaTime); }
+void DemoBulletField::Update() {
+    Advance(world().Time().deltaTime);
+}
 
 void DemoBulletField::Advance(float dt) {
     clock += dt;
@@ -111,7 +114,8 @@ void DemoBulletField::SubmitDraws(DrawList& list) {
     if (boltSprite == nullptr || orbSprite == nullptr || glowSprite == nullptr) return;
     const ViewTransform& v = list.View();
     const float halfHeight = v.orthographicSize + 0.5f;
-    const float halfWidth = (v.screenHeight > 0 ? v.orthographicSize * v.screenWidth / v.screenHeight : 0) + 0.5f;
+    const float halfWidth =
+        (v.screenHeight > 0 ? v.orthographicSize * v.screenWidth / v.screenHeight : 0) + 0.5f;
     // Glows go underneath every bullet and add light; bullets draw see-through on top.
     DrawLayer glowLayer = Layer();
     glowLayer.blend = BlendMode::Additive;

@@ -34,7 +34,8 @@ public:
         bool live = false;
     };
 
-    void Configure(qv::Ref<qv::Camera> view, qv::Ref<DemoPilot> ship, std::vector<qv::Ref<DemoDrifter>> shooters);
+    void Configure(qv::Ref<qv::Camera> view, qv::Ref<DemoPilot> ship,
+                   std::vector<qv::Ref<DemoDrifter>> shooters);
     void Awake() override;
     void Start() override;
     void Update() override;

@@ -47,7 +47,8 @@ void DemoCaption::SubmitDraws(DrawList& list) {
     Measure(ppu);
     const float halfHeight = v.orthographicSize;
     const float halfWidth = v.screenHeight > 0 ? halfHeight * v.screenWidth / v.screenHeight : halfHeight;
-    const Vector2 topLeft{v.center.x - halfWidth + MARGIN + PADDING, v.center.y + halfHeight - MARGIN - PADDING};
+    const Vector2 topLeft{v.center.x - halfWidth + MARGIN + PADDING,
+                          v.center.y + halfHeight - MARGIN - PADDING};
     const float titleHeight = titleBlock.y / ppu;
     const Vector2 bodyAt{topLeft.x, topLeft.y - titleHeight - LINE_GAP};
     const float width = std::max(titleBlock.x, bodyBlock.x) / ppu;

@@ -17,7 +17,9 @@ ParticleRenderSource::ParticleRenderSource(ParticleWorld& p, RenderSystem& r) : 
 
 // The render system is older than the particle world that owns this source,
 // so it is still there to be left.
-ParticleRenderSource::~ParticleRenderSource() { render.RemoveSource(this); }
+ParticleRenderSource::~ParticleRenderSource() {
+    render.RemoveSource(this);
+}
 
 void ParticleRenderSource::SubmitDraws(DrawList& list) {
     lastCount = 0;
@@ -33,7 +35,8 @@ void ParticleRenderSource::Submit(DrawList& list, const ParticleSystem& system) 
         if (!system.spriteName.empty()) ReportMissingSprite(system.spriteName);
         return;  // nothing to draw with: a system may be a pure projectile stream
     }
-    DrawLayer layer{SortingLayers::IdOrDefault(system.sortingLayerName), system.sortingOrder, DrawSpace::World};
+    DrawLayer layer{SortingLayers::IdOrDefault(system.sortingLayerName), system.sortingOrder,
+                    DrawSpace::World};
     if (const auto* blend = system.gameObject().GetComponent<ParticleBlend>()) layer.blend = blend->mode;
     const float aspect = sprite->rect.width > 0 ? sprite->rect.height / sprite->rect.width : 1.0f;
     for (const Particle& p : system.Particles()) {

@@ -2,7 +2,8 @@
 // Draws a world's particle systems. Every active system with a sprite adds
 // one quad per live particle, oldest first, on its sorting layer and order:
 // the particle's size is the quad's width (the height follows the sprite's
-// shape), turned by its rotation and tinted by its colour. A system is drawn
+// shape), turned by its rotation and tinted by its colour (particles faded to
+// nothing, in size or alpha, are left out). A system is drawn
 // additively when its object carries a ParticleBlend asking for it.
 //
 // The world's ParticleWorld owns one and registers it with the RenderSystem,

@@ -37,7 +37,8 @@ struct DemoRun {
         RegisterRenderDemoScene(world);
         world.Scenes().LoadScene(N::SCENE);
     }
-    static HeadlessOptions Options(std::uint64_t seed, int width, int height, const std::filesystem::path& folder) {
+    static HeadlessOptions Options(std::uint64_t seed, int width, int height,
+                                   const std::filesystem::path& folder) {
         HeadlessOptions o;
         o.seed = seed;
         o.screenWidth = width;
@@ -70,7 +71,9 @@ struct DemoRun {
     HeadlessRuntime runtime;
 };
 
-TextureId Atlas() { return Textures::IdOf(DemoArt::ATLAS_TEXTURE); }
+TextureId Atlas() {
+    return Textures::IdOf(DemoArt::ATLAS_TEXTURE);
+}
 
 std::vector<const DrawItem*> ItemsOn(const DrawList& list, const char* layer, TextureId texture) {
     std::vector<const DrawItem*> out;

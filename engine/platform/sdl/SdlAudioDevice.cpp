@@ -9,7 +9,9 @@ namespace qv {
 
 SdlAudioDevice::SdlAudioDevice(const SdlAudioOptions& o) : options(o) {}
 
-SdlAudioDevice::~SdlAudioDevice() { Close(); }
+SdlAudioDevice::~SdlAudioDevice() {
+    Close();
+}
 
 const char* SdlAudioDevice::DriverName() const {
     const char* name = audioStarted ? SDL_GetCurrentAudioDriver() : nullptr;
@@ -51,9 +53,9 @@ bool SdlAudioDevice::Open(AudioMixer& target) {
     framesMixed.store(0, std::memory_order_relaxed);
     lastPeak.store(0, std::memory_order_relaxed);
     SDL_PauseAudioDevice(device, 0);
-    Log::Message("[SdlAudio] Playing through " + std::string(DriverName()) + " at " + std::to_string(have.freq) +
-                 " Hz, " + std::to_string(have.channels) + " channels, " + std::to_string(have.samples) +
-                 "-frame buffers");
+    Log::Message("[SdlAudio] Playing through " + std::string(DriverName()) + " at " +
+                 std::to_string(have.freq) + " Hz, " + std::to_string(have.channels) + " channels, " +
+                 std::to_string(have.samples) + "-frame buffers");
     return true;
 }
 

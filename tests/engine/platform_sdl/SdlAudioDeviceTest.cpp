@@ -174,7 +174,8 @@ TEST_F(SdlAudioDeviceTest, WithoutAnyAudioTheWorldPlaysOnTheNullDeviceAndSaysWhy
 class Listener : public Component {
 public:
     void Update() override {
-        attached = attached || dynamic_cast<SdlAudioDevice*>(&world().System<AudioSystem>().Device()) != nullptr;
+        attached =
+            attached || dynamic_cast<SdlAudioDevice*>(&world().System<AudioSystem>().Device()) != nullptr;
     }
     bool attached = false;
 };
