@@ -83,9 +83,11 @@ void StripMesh::Add(DrawList& list, const DrawLayer& layer, const Material& mate
                     DrawVertex v;
                     v.position = Vector2::Lerp(start, end, sp);
                     // Relative to the texture period the piece lies in: 0..1.
-                    v.uv = textured
-                               ? Vector2{math::Lerp(ua, ub, sp) - uPeriod, math::Lerp(v0, v1, wp) - vPeriod}
-                               : Vector2{0, 0};
+                    // Clamped: rounding at a cut can land a hair past 1, and a
+                    // backend may refuse a whole mesh for one such coordinate.
+                    v.uv = textured ? Vector2{math::Clamp01(math::Lerp(ua, ub, sp) - uPeriod),
+                                              math::Clamp01(math::Lerp(v0, v1, wp) - vPeriod)}
+                                    : Vector2{0, 0};
                     v.color = Color::Lerp(ca, cb, sp);
                     return v;
                 };

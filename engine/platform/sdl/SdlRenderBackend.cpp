@@ -1,5 +1,7 @@
 #include "engine/platform/sdl/SdlRenderBackend.h"
 
+#include "engine/core/Log.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -121,8 +123,13 @@ void SdlRenderBackend::Flush(const DrawList& list) {
         SDL_SetTextureBlendMode(batch.texture, ToSdl(batch.blend));
     else
         SDL_SetRenderDrawBlendMode(renderer, ToSdl(batch.blend));
-    SDL_RenderGeometry(renderer, batch.texture, vertices.data(), static_cast<int>(vertices.size()),
-                       indices.data(), static_cast<int>(indices.size()));
+    if (SDL_RenderGeometry(renderer, batch.texture, vertices.data(), static_cast<int>(vertices.size()),
+                           indices.data(), static_cast<int>(indices.size())) != 0 &&
+        !geometryErrorReported) {
+        // Once: a refused batch repeats every frame.
+        geometryErrorReported = true;
+        Log::Error(std::string("[SdlRenderBackend] A batch was not drawn: ") + SDL_GetError());
+    }
     ++stats.geometryCalls;
     ++stats.drawCalls;
     vertices.clear();

@@ -69,6 +69,7 @@ private:
     float scaleX = 1, scaleY = 1;
     int outputHeight = 0;
     SdlFrameStats stats;
+    bool geometryErrorReported = false;
 };
 
 }  // namespace qv

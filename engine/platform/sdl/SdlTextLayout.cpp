@@ -177,7 +177,11 @@ Vector2 SdlTextLayout::Measure(std::string_view utf8, const TextStyle& style) {
         Vector2 size{0, lineHeight};
         if (TTF_Font* font = fonts.Get(0, PixelSize(style))) {
             int spaced = 0, joined = 0, h = 0;
-            const std::string probe = std::string("x") + std::string(utf8) + "x";
+            std::string probe;
+            probe.reserve(utf8.size() + 2);
+            probe.push_back('x');
+            probe.append(utf8);
+            probe.push_back('x');
             if (TTF_SizeUTF8(font, probe.c_str(), &spaced, &h) == 0 && TTF_SizeUTF8(font, "xx", &joined, &h) == 0) {
                 size = {static_cast<float>(spaced - joined), static_cast<float>(TTF_FontLineSkip(font))};
             }
