@@ -19,8 +19,8 @@ class Log {
 public:
     static void Message(std::string_view text);
     static void Error(std::string_view text);
-    // When false (the default in tests that install a capture), captured lines
-    // are not also echoed to standard error.
+    // Captured lines are also echoed to standard error unless this is set
+    // to false (echo is on by default, so a failing test shows its log).
     static void SetEcho(bool echo);
 };
 
