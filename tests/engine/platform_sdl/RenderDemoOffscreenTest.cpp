@@ -4,11 +4,6 @@
 // in at most ten draw calls, and the headless screenshot run writes a PNG.
 #include <gtest/gtest.h>
 
-// The demo lives in qv_content. Every target that links it (through the game
-// library) gets QUELVAR_ASSETS_DIR defined, so these tests build exactly when
-// this test program links the content; until then one skipped test says so.
-#ifdef QUELVAR_ASSETS_DIR
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -205,12 +200,3 @@ TEST_F(RenderDemoOffscreen, TheHeadlessScreenshotRunWritesAPng) {
 }
 
 }  // namespace
-
-#else
-
-TEST(RenderDemoOffscreen, NeedsTheContentLibrary) {
-    GTEST_SKIP()
-        << "test_engine_platform_sdl does not link qv_content, so the render demo cannot be drawn here";
-}
-
-#endif
