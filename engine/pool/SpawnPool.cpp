@@ -1,5 +1,7 @@
 #include "engine/pool/SpawnPool.h"
 
+#include "engine/tween/Tween.h"
+
 #include <algorithm>
 
 #include "engine/core/Log.h"
@@ -280,6 +282,9 @@ bool SpawnPool::PutBack(PoolInstance& mark, bool shelve) {
     Ref<GameObject> alive = &object;
     BroadcastPoolCallback(object.transform(), &Component::OnDespawned);
     // A return callback may have destroyed the instance or the pool.
+    if (!alive || object.IsDestroyed() || dying) return false;
+    // A parked instance must not be moved by tweens of the life it just ended.
+    Tweens::CancelHierarchy(&object);
     if (!alive || object.IsDestroyed() || dying) return false;
     object.SetActive(false);
     if (!alive || object.IsDestroyed() || dying) return false;

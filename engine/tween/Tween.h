@@ -22,6 +22,8 @@ public:
     static TweenEngine& Secondary();
     // Ends the object's tweens in both engines; returns how many ended.
     static int Cancel(const GameObject* object, bool callComplete = false);
+    // Ends the tweens of every object of a hierarchy, in both engines.
+    static int CancelHierarchy(const GameObject* root, bool callComplete = false);
     static bool IsTweening(const GameObject* object);
 };
 

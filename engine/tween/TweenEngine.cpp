@@ -255,6 +255,24 @@ int TweenEngine::Cancel(const GameObject* object, bool callComplete) {
     return ended;
 }
 
+int TweenEngine::CancelHierarchy(const GameObject* root, bool callComplete) {
+    if (root == nullptr) return 0;
+    int ended = 0;
+    ++traversing;
+    const std::size_t count = order.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const Entry e = order[i];
+        const TweenSlot& s = slots[e.index];
+        if (!s.active || s.generation != e.generation) continue;
+        const GameObject* owner = s.owner.Get();
+        if (owner == nullptr || !owner->transform().IsChildOf(root->transform())) continue;
+        if (EndOne(TweenHandle(this, e.index, e.generation), callComplete)) ++ended;
+    }
+    --traversing;
+    if (traversing == 0) Compact();
+    return ended;
+}
+
 bool TweenEngine::IsTweening(const GameObject* object) const {
     if (object == nullptr) return false;
     for (const Entry& e : order) {

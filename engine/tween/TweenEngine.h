@@ -57,6 +57,8 @@ public:
     // value tweens it owns); with callComplete their completion callbacks run.
     // Returns how many ended.
     int Cancel(const GameObject* object, bool callComplete = false);
+    // The same for every object of a hierarchy, in one pass over the tweens.
+    int CancelHierarchy(const GameObject* root, bool callComplete = false);
     bool IsTweening(const GameObject* object) const;
 
     void RunPhase(FramePhase phase) override;

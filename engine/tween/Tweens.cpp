@@ -28,6 +28,17 @@ int Tweens::Cancel(const GameObject* object, bool callComplete) {
     return ended;
 }
 
+int Tweens::CancelHierarchy(const GameObject* root, bool callComplete) {
+    World* w = World::Current();
+    if (w == nullptr || root == nullptr) return 0;
+    int ended = 0;
+    if (auto* primary = w->FindSystem<PrimaryTweenEngine>()) ended += primary->CancelHierarchy(root, callComplete);
+    if (auto* secondary = w->FindSystem<SecondaryTweenEngine>()) {
+        ended += secondary->CancelHierarchy(root, callComplete);
+    }
+    return ended;
+}
+
 bool Tweens::IsTweening(const GameObject* object) {
     World* w = World::Current();
     if (w == nullptr) return false;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/pool/PooledRef.h"
+#include "engine/tween/Tween.h"
 
 #include <string>
 #include <vector>
@@ -234,4 +235,25 @@ TEST_F(PoolTest, ATakeFromInsideAReturnCallbackAtTheCapReusesTheNextOldest) {
     EXPECT_EQ(a->GetComponent<TakesOneOnReturn>()->takenInside, b);
     EXPECT_EQ(pool->SpawnedInstances("T"), (std::vector<GameObject*>{b, a}));
     EXPECT_EQ(pool->SpawnedCount("T") + pool->DespawnedCount("T"), 2);
+}
+
+TEST_F(PoolTest, AReturnedInstanceIsNoLongerMovedByTheTweensOfItsLastLife) {
+    SpawnPool* pool = MakePool("EffectPool", "Test/Bullet", {1, 0});
+    GameObject* effect = pool->Spawn("T", Vector3{0, 0, 0}, 0);
+    Transform& glow = *effect->transform().GetChild(0);
+    bool completed = false;
+    Tweens::Primary().LocalMove(effect->transform(), {0, 10, 0}, 1.0f).OnComplete([&] { completed = true; });
+    Tweens::Secondary().LocalMove(glow, {5, 0, 0}, 1.0f);
+    Steps(10);
+    ASSERT_TRUE(Tweens::IsTweening(effect));
+    pool->Despawn(effect);
+    EXPECT_FALSE(Tweens::IsTweening(effect));
+    EXPECT_FALSE(Tweens::IsTweening(&glow.gameObject()));
+    // Taken again at a new place, it stays there: nothing of the old life moves it.
+    ASSERT_EQ(pool->Spawn("T", Vector3{3, 3, 0}, 0), effect);
+    const Vector3 glowAt = glow.LocalPosition();
+    Steps(60);
+    EXPECT_EQ(effect->transform().Position(), (Vector3{3, 3, 0}));
+    EXPECT_EQ(glow.LocalPosition(), glowAt);
+    EXPECT_FALSE(completed);
 }
