@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "game/profile/Mission.h"
+#include "game/tables/Mission.h"
 
 namespace quelvar {
 

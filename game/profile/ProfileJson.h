@@ -19,7 +19,7 @@
 
 #include "game/profile/Mail.h"
 #include "game/profile/Medal.h"
-#include "game/profile/Mission.h"
+#include "game/tables/Mission.h"
 #include "game/profile/PlayerDataSave.h"
 #include "game/profile/QKReward.h"
 #include "game/profile/UserRanking.h"

@@ -19,7 +19,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/profile/Mission.h"
+#include "game/tables/Mission.h"
 
 namespace quelvar {
 

@@ -4,7 +4,7 @@
 #include <tuple>
 #include <vector>
 
-#include "game/profile/Mission.h"
+#include "game/tables/Mission.h"
 #include "game/tables/RecordLayout.h"
 #include "game/tables/VQDataTable.h"
 
