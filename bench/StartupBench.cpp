@@ -26,8 +26,6 @@ std::filesystem::path DataFolder() {
     return folder;
 }
 
-void ClearTables() { ConfigManager::ClearTables(); }
-
 void EndRun(qv::World& world) {
     world.SendApplicationQuit();
     SecurePrefs::Close();
@@ -38,7 +36,7 @@ void EndRun(qv::World& world) {
 void BM_StartupToStartScreen(benchmark::State& state) {
     content::RegisterAssets();  // pictures are drawn once per process, not per start
     for (auto _ : state) {
-        ClearTables();
+        ConfigManager::ClearTables();
         qv::World world;
         qv::HeadlessRuntime runtime(world, {.dataFolder = DataFolder()});
         world.Scenes().LoadScene(content::RegisterScenes(world, ""));
@@ -54,7 +52,7 @@ BENCHMARK(BM_StartupToStartScreen)->Unit(benchmark::kMillisecond);
 void BM_TableLoading(benchmark::State& state) {
     content::RegisterAssets();
     for (auto _ : state) {
-        ClearTables();
+        ConfigManager::ClearTables();
         qv::World world;
         bool done = false;
         world.CreateObject("Config")->AddComponent<ConfigManager>()->Init([&] { done = true; });
@@ -87,7 +85,7 @@ void BM_BootSceneBuild(benchmark::State& state) {
     content::RegisterAssets();
     for (auto _ : state) {
         state.PauseTiming();
-        ClearTables();
+        ConfigManager::ClearTables();
         qv::World world;
         qv::HeadlessRuntime runtime(world, {.dataFolder = DataFolder()});
         content::RegisterScenes(world, "");

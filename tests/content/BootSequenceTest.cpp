@@ -20,15 +20,15 @@
 using namespace quelvar;
 
 namespace {
-void ClearTables() { ConfigManager::ClearTables(); }
-
 // One launch of the game in a fresh world over a given data folder.
 struct Launch {
     explicit Launch(const std::filesystem::path& data, int width = 1080, int height = 1920,
-                    qv::SystemLanguage language = qv::SystemLanguage::English)
+                    qv::SystemLanguage language = qv::SystemLanguage::English,
+                    const std::filesystem::path& assets = {})
         : runtime(world, {.screenWidth = width, .screenHeight = height, .language = language, .dataFolder = data}) {
-        ClearTables();
+        ConfigManager::ClearTables();
         content::RegisterAssets();
+        if (!assets.empty()) qv::Resources::SetDataRoot(assets);
         first = content::RegisterScenes(world, "");
         world.Scenes().LoadScene(first);
     }
@@ -38,6 +38,7 @@ struct Launch {
         SoundSwitches::Close();
         GlobalData::Objects().clear();
         qv::Paths::ResetOverrides();
+        qv::Resources::SetDataRoot(Settings::Get("assetsDir"));
     }
     bool RunToStartScreen(int maxFrames = 30) {
         return runtime.RunUntil([] { return ViewManager::GetCurrentViewIndex() == ViewIndex::StartView; }, maxFrames);
@@ -122,24 +123,12 @@ TEST(BootSequence, AMissingTableIsAFatalErrorAndTheMenuIsNeverEntered) {
     std::filesystem::copy(Settings::Get("assetsDir"), assets.Path(), std::filesystem::copy_options::recursive);
     std::filesystem::remove(assets.Path() / "DataTable" / "MissionConfig.json");
     qv::LogCapture log;
-    qv::World world;
-    qv::HeadlessRuntime runtime(world, {.dataFolder = data.Path()});
-    ClearTables();
-    content::RegisterAssets();
-    qv::Resources::SetDataRoot(assets.Path());
-    world.Scenes().LoadScene(content::RegisterScenes(world, ""));
-    runtime.RunFrames(60);
-    EXPECT_EQ(world.Scenes().ActiveSceneName(), "Boot");
+    Launch game(data.Path(), 1080, 1920, qv::SystemLanguage::English, assets.Path());
+    game.runtime.RunFrames(60);
+    EXPECT_EQ(game.world.Scenes().ActiveSceneName(), "Boot");
     EXPECT_FALSE(GameManager::instance()->StartupReady());
     EXPECT_EQ(Client::instance()->AuthenticateCalls(), 0);
     EXPECT_EQ(log.Count("[GameManager] Fatal start-up error: the data table DataTable/MissionConfig is missing"), 1);
-    world.SendApplicationQuit();
-    SecurePrefs::Close();
-    SoundSwitches::Close();
-    GlobalData::Objects().clear();
-    qv::Paths::ResetOverrides();
-    ClearTables();
-    content::RegisterAssets();  // the real data root again
 }
 
 TEST(BootSequence, MedalsOutOfASlotAddNothing) {
