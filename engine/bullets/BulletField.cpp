@@ -1,0 +1,309 @@
+#include "engine/bullets/BulletField.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/SortingLayers.h"
+#include "engine/render/Sprite.h"
+
+namespace qv {
+
+namespace {
+
+constexpr std::uint32_t NO_DENSE = 0xFFFFFFFFu;
+constexpr Vector2 DEFAULT_HALF_FIELD{7.5f, 15.0f};
+
+}  // namespace
+
+// Every per-bullet column, so adding a column cannot be forgotten in one of
+// the places that move bullets around.
+template <typename Fn>
+void BulletField::ForEachColumn(Fn&& fn) {
+    fn(x), fn(y), fn(dirX), fn(dirY), fn(rotation), fn(baseAngle), fn(speed);
+    fn(acceleration), fn(turn), fn(homingRange), fn(waveSpeed), fn(waveRange);
+    fn(halfW), fn(halfH), fn(scale), fn(counter), fn(order), fn(sprite), fn(flags);
+    fn(slotOfDense);
+}
+
+BulletField::BulletField() {
+    spriteNames.emplace_back();
+    spriteCache.emplace_back();
+}
+
+void BulletField::Reserve(int count) {
+    if (count <= capacity) return;
+    capacity = count;
+    ForEachColumn([&](auto& column) { column.reserve(static_cast<std::size_t>(count)); });
+    generation.reserve(static_cast<std::size_t>(count));
+    denseOfSlot.reserve(static_cast<std::size_t>(count));
+    freeSlots.reserve(static_cast<std::size_t>(count));
+    reports.reserve(static_cast<std::size_t>(count));
+}
+
+void BulletField::Grow(int atLeast) {
+    const int next = std::max({atLeast, capacity * 2, 64});
+    if (capacity > 0) {
+        Log::Error("[Bullets] More than " + std::to_string(capacity) + " bullets at once; room grown to " +
+                   std::to_string(next));
+    }
+    Reserve(next);
+}
+
+BulletId BulletField::Add(Vector2 position, float angleDegrees) {
+    if (Count() >= capacity) Grow(Count() + 1);
+    std::uint32_t slot;
+    if (!freeSlots.empty()) {
+        slot = freeSlots.back();
+        freeSlots.pop_back();
+    } else {
+        slot = static_cast<std::uint32_t>(generation.size());
+        generation.push_back(1);
+        denseOfSlot.push_back(NO_DENSE);
+    }
+    denseOfSlot[slot] = static_cast<std::uint32_t>(slotOfDense.size());
+    const Vector2 dir = bullet_math::Direction(angleDegrees);
+    x.push_back(position.x), y.push_back(position.y);
+    dirX.push_back(dir.x), dirY.push_back(dir.y);
+    rotation.push_back(angleDegrees), baseAngle.push_back(angleDegrees);
+    speed.push_back(0), acceleration.push_back(0), turn.push_back(0);
+    homingRange.push_back(0), waveSpeed.push_back(0), waveRange.push_back(0);
+    halfW.push_back(DEFAULT_HALF_FIELD.x), halfH.push_back(DEFAULT_HALF_FIELD.y);
+    scale.push_back(1), counter.push_back(0), order.push_back(0), sprite.push_back(NO_SPRITE);
+    flags.push_back(0), slotOfDense.push_back(slot);
+    return {slot, generation[slot]};
+}
+
+bool BulletField::Remove(BulletId id) {
+    const int i = DenseOf(id);
+    if (i < 0) return false;
+    const auto last = static_cast<std::size_t>(Count() - 1);
+    const auto hole = static_cast<std::size_t>(i);
+    if (hole != last) {
+        ForEachColumn([&](auto& column) { column[hole] = column[last]; });
+        denseOfSlot[slotOfDense[hole]] = static_cast<std::uint32_t>(hole);
+    }
+    ForEachColumn([](auto& column) { column.pop_back(); });
+    denseOfSlot[id.slot] = NO_DENSE;
+    // Generation 0 means "never live", so the count skips it when it wraps.
+    if (++generation[id.slot] == 0) generation[id.slot] = 1;
+    freeSlots.push_back(id.slot);
+    return true;
+}
+
+void BulletField::Clear() {
+    while (Count() > 0) Remove(IdAt(Count() - 1));
+}
+
+void BulletField::Launch(BulletId id, const BulletMotion& m) {
+    const int i = DenseOf(id);
+    if (i < 0) return;
+    const Vector2 dir = bullet_math::Direction(m.angle);
+    rotation[i] = m.angle, baseAngle[i] = m.angle, dirX[i] = dir.x, dirY[i] = dir.y;
+    speed[i] = m.speed, acceleration[i] = m.acceleration, turn[i] = m.turn;
+    homingRange[i] = m.homingRange, waveSpeed[i] = m.waveSpeed, waveRange[i] = m.waveRange;
+    counter[i] = 0;
+    flags[i] = static_cast<std::uint8_t>(MOVING | (m.homing ? HOMING : 0) | (m.waving ? WAVING : 0));
+}
+
+void BulletField::Stop(BulletId id) {
+    if (const int i = DenseOf(id); i >= 0) flags[i] = 0;
+}
+
+bool BulletField::IsMoving(BulletId id) const {
+    const int i = DenseOf(id);
+    return i >= 0 && (flags[i] & MOVING) != 0;
+}
+
+void BulletField::SetPose(BulletId id, Vector2 position, float angleDegrees) {
+    const int i = DenseOf(id);
+    if (i < 0) return;
+    const Vector2 dir = bullet_math::Direction(angleDegrees);
+    x[i] = position.x, y[i] = position.y, rotation[i] = angleDegrees, dirX[i] = dir.x, dirY[i] = dir.y;
+}
+
+void BulletField::SetSprite(BulletId id, std::uint16_t value) {
+    if (const int i = DenseOf(id); i >= 0 && value < spriteNames.size()) sprite[i] = value;
+}
+
+void BulletField::SetOrder(BulletId id, int value) {
+    if (const int i = DenseOf(id); i >= 0)
+        order[i] = static_cast<std::int16_t>(std::clamp(value, -32768, 32767));
+}
+
+void BulletField::SetScale(BulletId id, float value) {
+    if (const int i = DenseOf(id); i >= 0) scale[i] = value;
+}
+
+void BulletField::SetHalfField(BulletId id, Vector2 half) {
+    if (const int i = DenseOf(id); i >= 0) halfW[i] = half.x, halfH[i] = half.y;
+}
+
+Vector2 BulletField::Position(BulletId id) const {
+    const int i = DenseOf(id);
+    return i < 0 ? Vector2{} : Vector2{x[i], y[i]};
+}
+float BulletField::Rotation(BulletId id) const {
+    const int i = DenseOf(id);
+    return i < 0 ? 0.0f : rotation[i];
+}
+float BulletField::Speed(BulletId id) const {
+    const int i = DenseOf(id);
+    return i < 0 ? 0.0f : speed[i];
+}
+int BulletField::Order(BulletId id) const {
+    const int i = DenseOf(id);
+    return i < 0 ? 0 : order[i];
+}
+std::uint16_t BulletField::SpriteOf(BulletId id) const {
+    const int i = DenseOf(id);
+    return i < 0 ? NO_SPRITE : sprite[i];
+}
+float BulletField::Scale(BulletId id) const {
+    const int i = DenseOf(id);
+    return i < 0 ? 0.0f : scale[i];
+}
+
+// ---------------------------------------------------------------- the frame
+
+void BulletField::Step(float dt) {
+    if (delivering) {
+        Log::Error("[Bullets] A step was asked for while reports were being delivered; ignored");
+        return;
+    }
+    Move(dt);
+    Measure();
+    Deliver();
+}
+
+void BulletField::Move(float dt) {
+    const int n = Count();
+    for (int i = 0; i < n; ++i) {
+        const std::uint8_t f = flags[i];
+        if ((f & MOVING) == 0) continue;
+        bool turned = false;
+        if ((f & HOMING) != 0 && hasTarget && homingRange[i] > 0) {
+            const float toward = bullet_math::AngleToward({x[i], y[i]}, target);
+            rotation[i] = bullet_math::HomingTurn(rotation[i], toward, homingRange[i], dt);
+            turned = true;
+        } else if ((f & WAVING) != 0) {
+            baseAngle[i] += turn[i] * dt;
+            if (waveSpeed[i] > 0 && waveRange[i] > 0) {
+                rotation[i] =
+                    baseAngle[i] +
+                    waveRange[i] * 0.5f * std::sin(waveSpeed[i] * static_cast<float>(counter[i]) / 100.0f);
+                turned = true;
+            }
+            ++counter[i];
+        } else if (turn[i] != 0) {
+            rotation[i] += turn[i] * dt;
+            turned = true;
+        }
+        if (turned) {
+            const float r = rotation[i] * math::DEG2RAD;
+            dirX[i] = -std::sin(r);
+            dirY[i] = std::cos(r);
+        }
+        speed[i] += acceleration[i] * dt;
+        x[i] += dirX[i] * speed[i] * dt;
+        y[i] += dirY[i] * speed[i] * dt;
+    }
+}
+
+void BulletField::Measure() {
+    reports.clear();
+    const int n = Count();
+    const bool probing = probeRadius >= 0;
+    const float r2 = probeRadius * probeRadius;
+    for (int i = 0; i < n; ++i) {
+        if ((flags[i] & MOVING) == 0) continue;
+        if (probing) {
+            const float dx = x[i] - probeCentre.x, dy = y[i] - probeCentre.y;
+            const float d2 = dx * dx + dy * dy;
+            if (d2 <= r2) {
+                reports.push_back({IdAt(i), std::sqrt(d2), true});
+                continue;
+            }
+        }
+        if (Outside(i)) reports.push_back({IdAt(i), 0, false});
+    }
+}
+
+void BulletField::Deliver() {
+    delivering = true;
+    // Index loop: a report may add bullets, which never adds reports.
+    for (std::size_t k = 0; k < reports.size(); ++k) {
+        const Report r = reports[k];
+        if (!IsAlive(r.id)) continue;
+        if (r.near && listener != nullptr) {
+            listener->OnBulletNear(r.id, r.distance);
+            const int i = DenseOf(r.id);
+            if (i < 0 || (flags[i] & MOVING) == 0 || !Outside(i)) continue;
+        }
+        if (listener != nullptr) {
+            listener->OnBulletLeft(r.id);
+        } else if (!r.near || Outside(DenseOf(r.id))) {
+            Remove(r.id);
+        }
+    }
+    delivering = false;
+}
+
+// ---------------------------------------------------------------- drawing
+
+std::uint16_t BulletField::SpriteIndex(std::string_view spriteName) {
+    if (spriteName.empty()) return NO_SPRITE;
+    for (std::size_t i = 1; i < spriteNames.size(); ++i) {
+        if (spriteNames[i] == spriteName) return static_cast<std::uint16_t>(i);
+    }
+    if (spriteNames.size() >= 0xFFFF) {
+        Log::Error("[Bullets] Too many bullet sprite names; " + std::string(spriteName) + " is not drawn");
+        return NO_SPRITE;
+    }
+    spriteNames.emplace_back(spriteName);
+    spriteCache.emplace_back();
+    return static_cast<std::uint16_t>(spriteNames.size() - 1);
+}
+
+void BulletField::SetSortingLayer(std::string_view layerName) {
+    sortingLayer = SortingLayers::IdOrDefault(layerName);
+}
+
+void BulletField::SubmitDraws(DrawList& list) {
+    lastDrawCount = 0;
+    // Looked up every frame: content may redraw a sheet or rename a sprite, and
+    // the lookups allocate nothing.
+    for (std::size_t s = 1; s < spriteNames.size(); ++s) {
+        SpriteCache& c = spriteCache[s];
+        c.sprite = Sprites::Find(spriteNames[s]);
+        if (c.sprite != nullptr) c.uv = c.sprite->UvRect();
+    }
+    DrawLayer layer{sortingLayer, 0, DrawSpace::World};
+    const int n = Count();
+    for (int i = 0; i < n; ++i) {
+        const SpriteCache& c = spriteCache[sprite[i]];
+        if (c.sprite == nullptr) continue;
+        const Sprite& sp = *c.sprite;
+        const float w = sp.rect.width / sp.pixelsPerUnit * scale[i];
+        const float h = sp.rect.height / sp.pixelsPerUnit * scale[i];
+        const float left = -sp.pivot.x * w, right = left + w;
+        const float bottom = -sp.pivot.y * h, top = bottom + h;
+        // The up direction (-sin r, cos r) gives the rotation without trigonometry.
+        const float cs = dirY[i], sn = -dirX[i];
+        const float px = x[i], py = y[i];
+        const Vector2 corners[4] = {
+            {px + left * cs - bottom * sn, py + left * sn + bottom * cs},
+            {px + right * cs - bottom * sn, py + right * sn + bottom * cs},
+            {px + right * cs - top * sn, py + right * sn + top * cs},
+            {px + left * cs - top * sn, py + left * sn + top * cs},
+        };
+        const Vector2 uvs[4] = {
+            {c.uv.x, c.uv.YMax()}, {c.uv.XMax(), c.uv.YMax()}, {c.uv.XMax(), c.uv.y}, {c.uv.x, c.uv.y}};
+        layer.order = order[i];
+        list.AddQuad(layer, sp.texture, corners, uvs, Color::White());
+        ++lastDrawCount;
+    }
+}
+
+}  // namespace qv

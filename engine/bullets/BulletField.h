@@ -1,0 +1,182 @@
+#pragma once
+// Enemy bullets as data: one dense array per attribute, no object, transform
+// or collider per bullet. Usage:
+//
+//   BulletField field;                      // the owner keeps it for the battle
+//   field.Reserve(4096);                    // the steady state then allocates nothing
+//   field.SetEvents(&owner);                // near-ship and left-the-field reports
+//   BulletId id = field.Add({0, 4}, 180);   // still, until launched
+//   field.SetSprite(id, field.SpriteIndex("EB_3"));
+//   field.SetOrder(id, 6);
+//   field.Launch(id, motion);               // moves from the next Step on
+//   ...every frame: field.SetTarget(...); field.SetProbe(...); field.Step(dt);
+//   field.Remove(id);                       // `id` reads stale from now on
+//
+// One Step moves every launched bullet by the rules of BulletMotion.h, then
+// measures it: a bullet within the probe's radius of the probe's centre is
+// reported to OnBulletNear with its distance; a bullet outside its half
+// field (|x| > halfField.x or |y| > halfField.y) is reported to
+// OnBulletLeft. A near bullet is reported as near first and, if it is still
+// there and outside its field afterwards, as left. Reports are collected
+// while moving (no outside code runs in that loop) and delivered after it, in
+// the order the bullets were measured, so a report may remove, add or change
+// any bullet. Bullets added during the delivery first move in the next Step.
+// The field never removes a bullet by itself: the owner decides (a pool
+// returns the bullet, which keeps the pool's books right). Without events set,
+// bullets that leave their field are removed.
+//
+// Drawing: registered with a RenderSystem (AddSource), the field adds one
+// quad per bullet that has a sprite, in dense order, on its sorting layer at
+// the bullet's order. Every bullet of one atlas shares its texture, so the
+// SDL backend draws each run of one order in a single call.
+//
+// Handles: Remove bumps the slot's generation and frees the slot; the last
+// dense bullet moves into the hole (dense order changes, slots do not).
+// Slots are reused last-freed first. Growing past the reserve doubles the
+// arrays (one log line), so a battle that outgrows its estimate goes on.
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/bullets/BulletId.h"
+#include "engine/bullets/BulletMotion.h"
+#include "engine/core/Math.h"
+#include "engine/render/IRenderSource.h"
+#include "engine/render/Rect.h"
+
+namespace qv {
+
+struct Sprite;
+
+class BulletFieldEvents {
+public:
+    virtual ~BulletFieldEvents() = default;
+    virtual void OnBulletNear(BulletId id, float distance) = 0;
+    virtual void OnBulletLeft(BulletId id) = 0;
+};
+
+class BulletField final : public IRenderSource {
+public:
+    static constexpr std::uint16_t NO_SPRITE = 0;
+
+    BulletField();
+    ~BulletField() override = default;
+    BulletField(const BulletField&) = delete;
+    BulletField& operator=(const BulletField&) = delete;
+
+    // Room for `count` bullets (and their reports) without allocating.
+    void Reserve(int count);
+    int Capacity() const { return capacity; }
+    void SetEvents(BulletFieldEvents* events) { listener = events; }
+
+    // --- bullets ---
+    // A still bullet at `position` with rotation `angleDegrees`: drawn, not
+    // moved or measured until launched. Half field (7.5, 15), scale 1.
+    BulletId Add(Vector2 position, float angleDegrees);
+    // False (and nothing happens) for a stale handle.
+    bool Remove(BulletId id);
+    void Clear();
+    bool IsAlive(BulletId id) const { return DenseOf(id) >= 0; }
+    int Count() const { return static_cast<int>(slotOfDense.size()); }
+    // The number of slots ever made (the owner sizes its per-slot records by it).
+    int SlotCount() const { return static_cast<int>(generation.size()); }
+    // The live handle of a slot; a stale one when the slot holds no bullet.
+    BulletId IdOfSlot(std::uint32_t slot) const {
+        if (slot >= generation.size() || denseOfSlot[slot] == 0xFFFFFFFFu) return {slot, 0};
+        return {slot, generation[slot]};
+    }
+    // The handle of the bullet at dense index `i` (0 <= i < Count()).
+    BulletId IdAt(int i) const { return {slotOfDense[i], generation[slotOfDense[i]]}; }
+
+    // Starts the motion: rotation = motion.angle, counter 0. Relaunching a
+    // moving bullet starts it again.
+    void Launch(BulletId id, const BulletMotion& motion);
+    // Keeps the bullet where it is, no longer moved or measured.
+    void Stop(BulletId id);
+    bool IsMoving(BulletId id) const;
+
+    void SetPose(BulletId id, Vector2 position, float angleDegrees);
+    void SetSprite(BulletId id, std::uint16_t sprite);
+    void SetOrder(BulletId id, int order);
+    void SetScale(BulletId id, float scale);
+    void SetHalfField(BulletId id, Vector2 halfWidthHeight);
+
+    Vector2 Position(BulletId id) const;
+    float Rotation(BulletId id) const;
+    float Speed(BulletId id) const;
+    int Order(BulletId id) const;
+    std::uint16_t SpriteOf(BulletId id) const;
+    float Scale(BulletId id) const;
+
+    // --- the frame ---
+    // Homing bullets steer toward the target while there is one.
+    void SetTarget(Vector2 position) { target = position, hasTarget = true; }
+    void ClearTarget() { hasTarget = false; }
+    // Bullets within `radius` of `centre` are reported near; a radius below 0 turns it off.
+    void SetProbe(Vector2 centre, float radius) { probeCentre = centre, probeRadius = radius; }
+    void ClearProbe() { probeRadius = -1; }
+    void Step(float dt);
+
+    // --- drawing ---
+    // The index of a sprite name, registered on first use (which allocates
+    // once per name); the sprite itself is looked up at every draw.
+    std::uint16_t SpriteIndex(std::string_view spriteName);
+    const std::string& SpriteName(std::uint16_t index) const { return spriteNames[index]; }
+    // The sorting layer all bullets draw on ("Default" until set).
+    void SetSortingLayer(std::string_view layerName);
+    int SortingLayerId() const { return sortingLayer; }
+    void SubmitDraws(DrawList& list) override;
+    int LastDrawCount() const { return lastDrawCount; }
+
+private:
+    enum Flag : std::uint8_t { MOVING = 1, HOMING = 2, WAVING = 4 };
+    struct Report {
+        BulletId id;
+        float distance;
+        bool near;
+    };
+    int DenseOf(BulletId id) const {
+        if (id.slot >= generation.size() || generation[id.slot] != id.generation) return -1;
+        return static_cast<int>(denseOfSlot[id.slot]);
+    }
+    void Move(float dt);
+    void Measure();
+    void Deliver();
+    void Grow(int atLeast);
+    template <typename Fn>
+    void ForEachColumn(Fn&& fn);
+    bool Outside(int i) const { return std::fabs(x[i]) > halfW[i] || std::fabs(y[i]) > halfH[i]; }
+
+    // Per dense bullet.
+    std::vector<float> x, y, dirX, dirY, rotation, baseAngle, speed, acceleration, turn;
+    std::vector<float> homingRange, waveSpeed, waveRange, halfW, halfH, scale;
+    std::vector<std::int32_t> counter;
+    std::vector<std::int16_t> order;
+    std::vector<std::uint16_t> sprite;
+    std::vector<std::uint8_t> flags;
+    std::vector<std::uint32_t> slotOfDense;
+    // Per slot.
+    std::vector<std::uint32_t> generation, denseOfSlot;
+    std::vector<std::uint32_t> freeSlots;
+
+    std::vector<Report> reports;
+    BulletFieldEvents* listener = nullptr;
+    Vector2 target, probeCentre;
+    bool hasTarget = false;
+    float probeRadius = -1;
+    int capacity = 0;
+    bool delivering = false;
+
+    struct SpriteCache {
+        const Sprite* sprite = nullptr;
+        Rect uv;
+    };
+    std::vector<std::string> spriteNames;  // [0] is NO_SPRITE
+    std::vector<SpriteCache> spriteCache;
+    int sortingLayer = 0;
+    int lastDrawCount = 0;
+};
+
+}  // namespace qv

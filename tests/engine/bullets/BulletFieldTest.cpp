@@ -1,0 +1,364 @@
+// The bullet field: handles that read stale once a bullet is gone, the motion
+// rules frame by frame, the near and leaving reports, drawing, and a steady
+// state without allocation.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "engine/bullets/BulletField.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/SortingLayers.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
+#include "tests/support/AllocationCounter.h"
+
+using namespace qv;
+
+namespace {
+
+constexpr float FRAME = 1.0f / 60.0f;
+
+// Records the reports and, like the game's pool, returns what it is told left.
+struct Recorder : BulletFieldEvents {
+    BulletField* field = nullptr;
+    std::vector<BulletId> near, left;
+    std::vector<float> distances;
+    bool removeNear = false;
+    void OnBulletNear(BulletId id, float d) override {
+        near.push_back(id);
+        distances.push_back(d);
+        if (removeNear) field->Remove(id);
+    }
+    void OnBulletLeft(BulletId id) override {
+        left.push_back(id);
+        field->Remove(id);
+    }
+};
+
+BulletMotion Straight(float angle, float speed) {
+    BulletMotion m;
+    m.angle = angle;
+    m.speed = speed;
+    return m;
+}
+
+TEST(BulletField, HandlesReadStaleOnceRemovedEvenWhenTheSlotIsReused) {
+    BulletField field;
+    const BulletId a = field.Add({1, 2}, 0);
+    const BulletId b = field.Add({3, 4}, 0);
+    EXPECT_TRUE(field.IsAlive(a));
+    EXPECT_FALSE(field.IsAlive(BulletId{}));
+
+    EXPECT_TRUE(field.Remove(a));
+    EXPECT_FALSE(field.IsAlive(a));
+    EXPECT_FALSE(field.Remove(a));  // a second return does nothing
+    EXPECT_EQ(field.Position(a), Vector2{});
+
+    // The freed slot carries the next bullet under a new generation.
+    const BulletId c = field.Add({5, 6}, 0);
+    EXPECT_EQ(c.slot, a.slot);
+    EXPECT_NE(c.generation, a.generation);
+    EXPECT_FALSE(field.IsAlive(a));
+    field.SetOrder(a, 99);  // a stale handle changes nothing
+    EXPECT_EQ(field.Order(c), 0);
+
+    // The last bullet filled the hole: the others keep their values.
+    EXPECT_EQ(field.Position(b), (Vector2{3, 4}));
+    EXPECT_EQ(field.Position(c), (Vector2{5, 6}));
+    EXPECT_EQ(field.Count(), 2);
+}
+
+TEST(BulletField, RemovingFromTheMiddleKeepsEveryOtherBulletsValues) {
+    BulletField field;
+    std::vector<BulletId> ids;
+    for (int i = 0; i < 10; ++i) {
+        ids.push_back(field.Add({0.5f * static_cast<float>(i), 0}, 0));
+        field.SetOrder(ids.back(), i);
+        field.Launch(ids.back(), Straight(0, static_cast<float>(i)));
+    }
+    for (int i : {0, 4, 9, 5}) field.Remove(ids[i]);
+    field.Step(1);
+    for (int i : {1, 2, 3, 6, 7, 8}) {
+        ASSERT_TRUE(field.IsAlive(ids[i]));
+        EXPECT_EQ(field.Order(ids[i]), i);
+        EXPECT_FLOAT_EQ(field.Position(ids[i]).x, 0.5f * static_cast<float>(i));
+        EXPECT_FLOAT_EQ(field.Position(ids[i]).y, static_cast<float>(i));  // speed i for one second, upward
+    }
+}
+
+TEST(BulletField, AStillBulletNeitherMovesNorLeaves) {
+    BulletField field;
+    Recorder r;
+    r.field = &field;
+    field.SetEvents(&r);
+    const BulletId id = field.Add({100, 0}, 0);  // far outside its field
+    field.Step(FRAME);
+    EXPECT_TRUE(field.IsAlive(id));
+    EXPECT_TRUE(r.left.empty());
+    field.Launch(id, Straight(180, 1));
+    field.Step(FRAME);
+    EXPECT_FALSE(field.IsAlive(id));
+    ASSERT_EQ(r.left.size(), 1u);
+}
+
+// Frame-stepped motion against the rules, computed step by step beside the field.
+TEST(BulletField, MotionFollowsTheRulesFrameByFrame) {
+    struct Case {
+        const char* name;
+        BulletMotion motion;
+    };
+    BulletMotion accel = Straight(90, 1);
+    accel.acceleration = 2;
+    BulletMotion turning = Straight(180, 2);
+    turning.turn = 45;
+    BulletMotion waving = Straight(180, 2);
+    waving.waving = true;
+    waving.waveSpeed = 20;
+    waving.waveRange = 40;
+    waving.turn = 10;
+    BulletMotion wavingFlat = waving;  // no wave range: the base angle turns, the rotation does not
+    wavingFlat.waveRange = 0;
+    const Case cases[] = {
+        {"straight down", Straight(180, 3)},
+        {"accelerating left", accel},
+        {"turning", turning},
+        {"waving", waving},
+        {"waving without a range", wavingFlat},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BulletField field;
+        const BulletId id = field.Add({0, 0}, 0);
+        field.Launch(id, c.motion);
+        float rot = c.motion.angle, base = c.motion.angle, speed = c.motion.speed;
+        Vector2 pos;
+        for (int frame = 0; frame < 90; ++frame) {
+            if (c.motion.waving) {
+                base += c.motion.turn * FRAME;
+                if (c.motion.waveSpeed > 0 && c.motion.waveRange > 0) {
+                    rot = base + c.motion.waveRange * 0.5f * std::sin(c.motion.waveSpeed * frame / 100.0f);
+                }
+            } else if (c.motion.turn != 0) {
+                rot += c.motion.turn * FRAME;
+            }
+            speed += c.motion.acceleration * FRAME;
+            pos += bullet_math::Direction(rot) * speed * FRAME;
+            field.Step(FRAME);
+            ASSERT_NEAR(field.Rotation(id), rot, 1e-3f) << "frame " << frame;
+            ASSERT_NEAR(field.Position(id).x, pos.x, 1e-4f) << "frame " << frame;
+            ASSERT_NEAR(field.Position(id).y, pos.y, 1e-4f) << "frame " << frame;
+        }
+        if (!c.motion.waving || c.motion.waveRange > 0) {
+            EXPECT_GT(Vector2::Distance(pos, {0, 0}), 1.0f);
+        }
+    }
+}
+
+TEST(BulletField, AStraightBulletGoesWhereItPoints) {
+    BulletField field;
+    const BulletId down = field.Add({0, 0}, 0);
+    const BulletId left = field.Add({0, 0}, 0);
+    field.Launch(down, Straight(180, 2));
+    field.Launch(left, Straight(90, 2));
+    field.Step(0.5f);
+    EXPECT_NEAR(field.Position(down).x, 0, 1e-5f);
+    EXPECT_NEAR(field.Position(down).y, -1, 1e-5f);
+    EXPECT_NEAR(field.Position(left).x, -1, 1e-5f);
+    EXPECT_NEAR(field.Position(left).y, 0, 1e-5f);
+}
+
+TEST(BulletField, HomingTurnsByTheDifferenceLoweredToTheRange) {
+    // Target straight to the left (90): from 180 the rotation shrinks.
+    // Difference 90 lowered to the range 30 by steps of 1 → 30; one second
+    // frame turns by 1 * 30 * 5 = 150.
+    EXPECT_FLOAT_EQ(bullet_math::HomingTurn(180, 90, 30, 1), 180 - 150);
+    // A difference already inside the range is used whole: 10 * 5 * 0.1.
+    EXPECT_FLOAT_EQ(bullet_math::HomingTurn(80, 90, 30, 0.1f), 85);
+    // Steps of 1: 40.5 lowered below 30 is 29.5.
+    EXPECT_FLOAT_EQ(bullet_math::HomingTurn(0, 40.5f, 30, 0.1f), 29.5f * 0.5f);
+    // Read in 0..360: -10 is 350, the target at 10 is "below" it, so it turns down.
+    EXPECT_FLOAT_EQ(bullet_math::HomingTurn(-10, 10, 500, 0.1f), 350 - 340 * 0.5f);
+
+    BulletField field;
+    BulletMotion m = Straight(180, 1);
+    m.homing = true;
+    m.homingRange = 30;
+    const BulletId homing = field.Add({0, 0}, 0);
+    field.Launch(homing, m);
+    field.SetTarget({-5, 0});
+    field.Step(0.1f);
+    EXPECT_NEAR(field.Rotation(homing), 180 - 0.1f * 30 * 5, 1e-4f);
+    // Without a target a homing bullet flies straight.
+    field.ClearTarget();
+    const float before = field.Rotation(homing);
+    field.Step(0.1f);
+    EXPECT_FLOAT_EQ(field.Rotation(homing), before);
+}
+
+TEST(BulletField, LeavingTestIsTheHalfFieldRectangleEdgeIncluded) {
+    struct Case {
+        Vector2 at;
+        bool leaves;
+    };
+    const Case cases[] = {
+        {{0, 0}, false},     {{2.7f, 0}, false}, {{-2.7f, 4.8f}, false}, {{2.71f, 0}, true},
+        {{0, -4.81f}, true}, {{-3, 5}, true},    {{0, 4.8f}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.at.x << "," << c.at.y);
+        BulletField field;
+        Recorder r;
+        r.field = &field;
+        field.SetEvents(&r);
+        const BulletId id = field.Add(c.at, 0);
+        field.SetHalfField(id, {2.7f, 4.8f});
+        field.Launch(id, Straight(0, 0));
+        field.Step(FRAME);
+        EXPECT_EQ(r.left.size(), c.leaves ? 1u : 0u);
+        EXPECT_EQ(field.IsAlive(id), !c.leaves);
+    }
+}
+
+TEST(BulletField, NearBulletsAreReportedWithTheirDistanceThenLeftIfOutside) {
+    BulletField field;
+    Recorder r;
+    r.field = &field;
+    field.SetEvents(&r);
+    const BulletId inside = field.Add({0, -1}, 0);
+    const BulletId far = field.Add({0, 3}, 0);
+    const BulletId nearButOut = field.Add({2.05f, 0}, 0);  // near the probe and outside its field
+    field.SetHalfField(nearButOut, {2, 10});
+    for (BulletId id : {inside, far, nearButOut}) field.Launch(id, Straight(0, 0));
+    field.SetProbe({0, -0.6f}, 3.0f);
+    field.Step(FRAME);
+    ASSERT_EQ(r.near.size(), 2u);
+    EXPECT_EQ(r.near[0], inside);
+    EXPECT_NEAR(r.distances[0], 0.4f, 1e-5f);
+    EXPECT_EQ(r.near[1], nearButOut);
+    EXPECT_EQ(r.left, std::vector<BulletId>{nearButOut});
+    EXPECT_TRUE(field.IsAlive(far));
+
+    // A near bullet the listener removed is not reported as left as well.
+    r = Recorder{};
+    r.field = &field;
+    r.removeNear = true;
+    const BulletId gone = field.Add({2.05f, 0}, 0);
+    field.SetHalfField(gone, {2, 10});
+    field.Launch(gone, Straight(0, 0));
+    field.Step(FRAME);
+    EXPECT_FALSE(field.IsAlive(gone));
+    EXPECT_TRUE(r.left.empty());
+
+    // Without a probe nothing is near.
+    r = Recorder{};
+    r.field = &field;
+    field.ClearProbe();
+    field.Step(FRAME);
+    EXPECT_TRUE(r.near.empty());
+}
+
+TEST(BulletField, WithoutEventsLeaversAreRemoved) {
+    BulletField field;
+    const BulletId id = field.Add({0, 14.99f}, 0);
+    field.Launch(id, Straight(0, 60));
+    field.Step(FRAME);
+    EXPECT_FALSE(field.IsAlive(id));
+}
+
+class BulletFieldDraw : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SortingLayers::ResetToDefaults();
+        texture = Textures::Create("BulletSheet", Image(64, 32));
+        SpriteAtlas& atlas = Sprites::CreateAtlas("BulletSheet", texture);
+        atlas.Add("EB_1", Rect(0, 0, 20, 40));
+        atlas.Add("EB_2", Rect(32, 0, 10, 10));
+    }
+    void TearDown() override {
+        Sprites::Clear();
+        Textures::Clear();
+    }
+    TextureId texture = 0;
+};
+
+TEST_F(BulletFieldDraw, OneQuadPerBulletWithASpriteAtItsOrderSizeAndTurn) {
+    BulletField field;
+    field.SetSortingLayer("bullet");
+    const BulletId a = field.Add({1, 1}, 0);
+    const BulletId b = field.Add({-2, 0}, 90);
+    const BulletId none = field.Add({0, 0}, 0);  // no sprite: not drawn
+    const BulletId unknown = field.Add({0, 0}, 0);
+    field.SetSprite(a, field.SpriteIndex("EB_1"));
+    field.SetSprite(b, field.SpriteIndex("EB_2"));
+    field.SetSprite(unknown, field.SpriteIndex("EB_404"));
+    field.SetOrder(a, 2);
+    field.SetOrder(b, 6);
+    field.SetScale(b, 2);
+    (void)none;
+
+    DrawList list;
+    field.SubmitDraws(list);
+    ASSERT_EQ(list.Size(), 2u);
+    EXPECT_EQ(field.LastDrawCount(), 2);
+    const DrawItem& qa = list.Items()[0];
+    const DrawItem& qb = list.Items()[1];
+    EXPECT_EQ(qa.order, 2);
+    EXPECT_EQ(qb.order, 6);
+    EXPECT_EQ(qa.sortingLayer, SortingLayers::Find("bullet"));
+    EXPECT_EQ(qa.texture, texture);
+    EXPECT_EQ(qb.texture, texture);  // one sheet: the backend batches them
+    // EB_1 is 0.2 x 0.4 units, upright, centred on (1, 1).
+    auto va = list.VerticesOf(qa);
+    EXPECT_NEAR(va[0].position.x, 0.9f, 1e-5f);
+    EXPECT_NEAR(va[0].position.y, 0.8f, 1e-5f);
+    EXPECT_NEAR(va[2].position.x, 1.1f, 1e-5f);
+    EXPECT_NEAR(va[2].position.y, 1.2f, 1e-5f);
+    EXPECT_NEAR(va[0].uv.x, 0, 1e-6f);
+    EXPECT_NEAR(va[2].uv.x, 20.0f / 64, 1e-6f);
+    // EB_2 at scale 2 is 0.2 x 0.2, turned a quarter: its bottom-left corner goes to the bottom-right.
+    auto vb = list.VerticesOf(qb);
+    EXPECT_NEAR(vb[0].position.x, -2 + 0.1f, 1e-5f);
+    EXPECT_NEAR(vb[0].position.y, -0.1f, 1e-5f);
+}
+
+TEST_F(BulletFieldDraw, SteadyFramesAllocateNothing) {
+    BulletField field;
+    field.Reserve(16384);
+    Recorder r;
+    r.field = &field;
+    r.removeNear = true;
+    r.near.reserve(100000);
+    r.left.reserve(100000);
+    r.distances.reserve(100000);
+    field.SetEvents(&r);
+    const std::uint16_t sprite = field.SpriteIndex("EB_1");
+    DrawList list;
+    auto frame = [&](int n) {
+        // A stream of bullets: some leave, some are near the probe, some homing.
+        for (int k = 0; k < 40; ++k) {
+            const BulletId id = field.Add({static_cast<float>(k % 9) - 4, 4}, 0);
+            field.SetSprite(id, sprite);
+            BulletMotion m = Straight(180 + static_cast<float>((k * 7 + n) % 60) - 30, 6);
+            m.homing = k % 5 == 0;
+            m.homingRange = 2;  // turns at most 10 degrees a second: it still leaves
+            m.waving = k % 7 == 0;
+            field.Launch(id, m);
+        }
+        field.SetTarget({0, -3});
+        field.SetProbe({0, -3}, 0.6f);
+        field.Step(FRAME);
+        list.Clear();
+        field.SubmitDraws(list);
+    };
+    for (int n = 0; n < 300; ++n) frame(n);  // grow to the steady size
+    const int before = field.Count();
+    ASSERT_GT(before, 500);
+    qv::test::AllocationCounter counter;
+    for (int n = 0; n < 300; ++n) frame(n);
+    EXPECT_EQ(counter.Count(), 0u);
+    EXPECT_FALSE(r.left.empty());
+    EXPECT_FALSE(r.near.empty());
+}
+
+}  // namespace
