@@ -14,11 +14,15 @@ struct Options {
     std::string screenshot;  // write a PNG of the last frame here
     std::uint64_t seed = 1;
     std::string dataDir;     // overrides the user data folder
-    int width = 1080;
-    int height = 1920;
+    int width = 0;   // 0: fitted to the display (a window) or 1080 x 1920 (headless)
+    int height = 0;
+    bool fullscreen = false;
     bool software = false;  // the software renderer even where a GPU one exists
     std::vector<std::string> settings;  // key=value setting overrides
 };
+
+// The exit code of a bad flag or value.
+constexpr int BAD_COMMAND_LINE = 2;
 
 // Parses argv; returns false with exitCode set when the program should stop
 // (help printed, or a bad argument reported).

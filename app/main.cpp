@@ -10,6 +10,7 @@
 #include "engine/core/Engine.h"
 #include "engine/platform/headless/AutomationSession.h"
 #include "engine/platform/headless/HeadlessRuntime.h"
+#include "engine/platform/sdl/SdlLocale.h"
 #include "engine/platform/sdl/SdlOffscreen.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "engine/render/Png.h"
@@ -20,6 +21,16 @@ using namespace quelvar::app;
 namespace {
 // A headless run without --frames plays this long (one minute of game time).
 constexpr int DEFAULT_HEADLESS_FRAMES = 3600;
+// A headless screen without --width / --height: a 1080 x 1920 phone.
+constexpr int HEADLESS_WIDTH = 1080;
+constexpr int HEADLESS_HEIGHT = 1920;
+
+// The user's language for a first launch: the locale variables, then what
+// SDL knows of the desktop's preferences.
+qv::SystemLanguage UserLanguage() {
+    const qv::SystemLanguage fromLocale = qv::Device::LanguageFromEnvironment();
+    return fromLocale != qv::SystemLanguage::Unknown ? fromLocale : qv::SdlPreferredLanguage();
+}
 
 bool SaveScreenshot(qv::World& world, const std::string& file) {
     qv::Image image = qv::RenderToImage(world, qv::Screen::Width(), qv::Screen::Height());
@@ -32,9 +43,10 @@ bool SaveScreenshot(qv::World& world, const std::string& file) {
 }
 
 int RunHeadless(qv::World& world, const Options& options, const std::string& firstScene, RunState& state) {
-    qv::HeadlessRuntime runtime(world, {.screenWidth = options.width,
-                                        .screenHeight = options.height,
+    qv::HeadlessRuntime runtime(world, {.screenWidth = options.width > 0 ? options.width : HEADLESS_WIDTH,
+                                        .screenHeight = options.height > 0 ? options.height : HEADLESS_HEIGHT,
                                         .seed = options.seed,
+                                        .language = UserLanguage(),
                                         .dataFolder = options.dataDir});
     world.Scenes().LoadScene(firstScene);
     if (options.automation) {
@@ -73,11 +85,16 @@ private:
 
 int RunWindow(qv::World& world, const Options& options, const std::string& firstScene, RunState& state) {
     qv::SdlPlatform platform;
-    if (!platform.Open({.forceSoftware = options.software})) {
+    const bool fullscreen = options.fullscreen || quelvar::Settings::Get("fullscreen") == "1";
+    if (!platform.Open({.width = options.width,
+                        .height = options.height,
+                        .fullscreen = fullscreen,
+                        .forceSoftware = options.software})) {
         std::fprintf(stderr, "quelvar: no window could be opened; running headless instead\n");
         return RunHeadless(world, options, firstScene, state);
     }
     qv::Random::InitState(options.seed);
+    qv::Device::SetLanguage(UserLanguage());
     qv::Device::SetUniqueIdentifier(qv::Device::LoadOrCreateIdentifier(qv::Paths::UserDataFolder().string()));
     qv::GameObject* watch = world.CreateObject("StartupWatch");
     watch->AddComponent<StartupWatch>(platform);

@@ -6,6 +6,7 @@
 #include "engine/pool/PoolManager.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/UI.h"
+#include "engine/ui/UIFocusNavigator.h"
 #include "game/battle/ui/InGameView.h"
 #include "game/net/Client.h"
 #include "game/profile/DataManager.h"
@@ -55,6 +56,7 @@ void BuildBoot(qv::World& w) {
     root->SetScaling(qv::UIScaling::FixedWidth);
     root->SetManualWidth(768);
     uiObject->AddComponent<qv::UICamera>();
+    uiObject->AddComponent<qv::UIFocusNavigator>();  // keys and pads work the menus
 
     qv::GameObject* shellObject = w.CreateObject("MainUI", &uiObject->transform());
     auto* shell = shellObject->AddComponent<MainUI>();

@@ -3,6 +3,7 @@
 #include "content/art/MenuArt.h"
 #include "engine/core/Engine.h"
 #include "engine/resources/Resources.h"
+#include "engine/ui/UIFocusNavigator.h"
 #include "engine/ui/UI.h"
 #include "game/shell/LocalizationIndexes.h"
 #include "game/shell/LocalizationUILabel.h"
@@ -48,6 +49,7 @@ qv::GameObject* BuildStartView(qv::World& w, qv::Transform* parent) {
     button->SetSpriteName(BUTTON_START);
     button->gameObject().AddComponent<qv::UIBoxCollider>();
     auto* clicker = button->gameObject().AddComponent<qv::UIButton>();
+    button->gameObject().AddComponent<qv::UIDefaultFocus>();  // Space / Enter / A starts
     clicker->SetNormalSprite(BUTTON_START);
     qv::Ref<StartView> viewRef = view;
     clicker->onClick.push_back([viewRef] {

@@ -37,8 +37,21 @@ public:
     NullAudioDevice& BuiltInDevice() { return builtInDevice; }
     AudioMixer& Mixer() { return mixer; }
 
-    void SetMasterVolume(float volume) { mixer.SetMasterVolume(volume); }
-    float MasterVolume() const { return mixer.MasterVolume(); }
+    // A desktop window without focus keeps playing, quieter: ducking scales
+    // the master volume by DUCKED_VOLUME until it is lifted, and leaves the
+    // volume asked for intact.
+    static constexpr float DUCKED_VOLUME = 0.25f;
+    void SetMasterVolume(float volume) {
+        masterVolume = volume < 0 ? 0 : (volume > 1 ? 1 : volume);
+        volume = masterVolume;
+        mixer.SetMasterVolume(ducked ? volume * DUCKED_VOLUME : volume);
+    }
+    float MasterVolume() const { return masterVolume; }
+    void SetDucked(bool value) {
+        ducked = value;
+        SetMasterVolume(masterVolume);
+    }
+    bool Ducked() const { return ducked; }
     // Stops every voice of every source now.
     void StopAll();
 
@@ -76,6 +89,8 @@ private:
     static AudioSource* Resolve(ObjectId owner);
 
     World& world;
+    float masterVolume = 1.0f;
+    bool ducked = false;
     AudioMixer mixer;
     NullAudioDevice builtInDevice;
     IAudioDevice* device = nullptr;

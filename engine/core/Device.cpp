@@ -1,6 +1,7 @@
 #include "engine/core/Device.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <random>
 
@@ -37,6 +38,14 @@ SystemLanguage Device::LanguageFromLocale(const std::string& locale) {
     if (code == "de") return SystemLanguage::German;
     if (code == "ja") return SystemLanguage::Japanese;
     if (code == "zh") return SystemLanguage::Chinese;
+    return SystemLanguage::Unknown;
+}
+
+SystemLanguage Device::LanguageFromEnvironment() {
+    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(variable);
+        if (value != nullptr && *value != '\0') return LanguageFromLocale(value);
+    }
     return SystemLanguage::Unknown;
 }
 

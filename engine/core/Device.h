@@ -28,6 +28,10 @@ public:
     static void SetLanguage(SystemLanguage language);
     // Maps a POSIX locale name ("fr_FR.UTF-8", "pt_BR") to a language.
     static SystemLanguage LanguageFromLocale(const std::string& locale);
+    // The user's language as POSIX orders it: LC_ALL, then LC_MESSAGES, then
+    // LANG (the first one set and not empty). Unknown when none names one of
+    // ours, or the locale is "C" / "POSIX".
+    static SystemLanguage LanguageFromEnvironment();
 
     static NetworkReachability InternetReachability();
     static void SetInternetReachability(NetworkReachability reachability);

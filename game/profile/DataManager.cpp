@@ -133,8 +133,10 @@ void DataManager::OnApplicationQuit() {
     if (profileReady) SaveData();
 }
 
-void DataManager::OnApplicationFocus(bool focused) {
-    if (focused && profileReady) SaveData();
+// Saved on losing focus as well: on a desktop that is the moment the player
+// walks away, and the process may be killed without a pause or a quit.
+void DataManager::OnApplicationFocus(bool /*focused*/) {
+    if (profileReady) SaveData();
 }
 
 void DataManager::OnApplicationPause(bool paused) {

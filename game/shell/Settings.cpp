@@ -32,6 +32,8 @@ const std::map<std::string, std::string>& Settings::Defaults() {
         {"promoVideoUrl", "https://video.example.invalid/quelvar-trailer"},
         {"supportNumberOffset", "0"},
         {"facebookAppId", ""},
+        // "1" opens the window in desktop fullscreen (F11 / Alt+Enter switch it).
+        {"fullscreen", "0"},
         // Where the packed data (tables) is read from; the source tree's by default.
         {"assetsDir", QUELVAR_ASSETS_DIR},
     };

@@ -26,11 +26,24 @@ bool SdlPlatform::Open(const SdlWindowOptions& options) {
     videoStarted = SdlVideo::Acquire();
     if (!videoStarted) return false;
     textStarted = SdlVideo::AcquireText();
+    // Pads are optional: a machine without the subsystem plays with keys and mouse.
+    padsStarted = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    if (!padsStarted) Log::Message(std::string("[SdlPlatform] No game controllers: ") + SDL_GetError());
 
     Uint32 flags = SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
-    window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                              options.width, options.height, flags);
+    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    int width = options.width, height = options.height;
+    if (width <= 0 || height <= 0) {
+        // Fitted to the display the window opens on, bars and panels excluded.
+        SDL_Rect usable{0, 0, 0, 0};
+        if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
+        const letterbox::Size size = letterbox::FirstWindow(usable.w, usable.h);
+        width = size.width;
+        height = size.height;
+    }
+    window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                              height, flags);
     if (window == nullptr) {
         Log::Error(std::string("[SdlPlatform] Cannot open a window: ") + SDL_GetError());
         Close();
@@ -63,6 +76,9 @@ bool SdlPlatform::Open(const SdlWindowOptions& options) {
 
 void SdlPlatform::Close() {
     backend.reset();
+    input.CloseControllers();
+    if (padsStarted) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+    padsStarted = false;
     if (renderer != nullptr) SDL_DestroyRenderer(renderer);
     if (window != nullptr) SDL_DestroyWindow(window);
     renderer = nullptr;
@@ -84,13 +100,36 @@ void SdlPlatform::RefreshSize() {
     SDL_GetWindowSize(window, &ww, &wh);
     SDL_GetRendererOutputSize(renderer, &pw, &ph);
     input.SetWindowSize(ww, wh, pw, ph);
-    Screen::SetSize(pw, ph);
+    if (backend) backend->SetGameArea(input.Area());
+}
+
+void SdlPlatform::SetFullscreen(bool value) {
+    if (window == nullptr || value == Fullscreen()) return;
+    if (SDL_SetWindowFullscreen(window, value ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        Log::Error(std::string("[SdlPlatform] Cannot switch fullscreen: ") + SDL_GetError());
+        return;
+    }
+    RefreshSize();
+}
+
+bool SdlPlatform::Fullscreen() const {
+    return window != nullptr && (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+bool SdlPlatform::HandleFullscreenKey(const SDL_Event& e) {
+    if (e.type != SDL_KEYDOWN || e.key.repeat != 0) return false;
+    const SDL_Keycode key = e.key.keysym.sym;
+    const bool altEnter = (key == SDLK_RETURN || key == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT) != 0;
+    if (key != SDLK_F11 && !altEnter) return false;
+    SetFullscreen(!Fullscreen());
+    return true;
 }
 
 bool SdlPlatform::PollEvents(World& world) {
     SDL_Event e;
     input.BeginEvents();
     while (SDL_PollEvent(&e) != 0) {
+        if (HandleFullscreenKey(e)) continue;
         input.Handle(e, world);
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) RefreshSize();
     }

@@ -1,8 +1,10 @@
 #pragma once
-// The SDL run loop the app calls: a resizable portrait window with SDL's
+// The SDL run loop the app calls: a resizable window with SDL's
 // accelerated renderer (the software renderer when there is none), events
 // turned into input, the world stepped by real time and presented, with a
-// frame cap from Application::TargetFrameRate(). RunOffscreen draws frames
+// frame cap from Application::TargetFrameRate(). The portrait game area is
+// letterboxed into the window's shape (Letterbox.h), drawing and input
+// alike; F11 and Alt+Enter switch desktop fullscreen. RunOffscreen draws frames
 // without any window and keeps a screenshot of the last one.
 #include <SDL.h>
 
@@ -17,8 +19,10 @@ namespace qv {
 
 struct SdlWindowOptions {
     std::string title = "Quelvar";
-    int width = 540;  // 9:16, half a 1080 x 1920 phone
-    int height = 960;
+    // 0: fitted to the display the window opens on (letterbox::FirstWindow).
+    int width = 0;
+    int height = 0;
+    bool fullscreen = false;  // desktop fullscreen
     bool resizable = true;
     bool vsync = true;
     bool forceSoftware = false;
@@ -47,6 +51,8 @@ public:
     // `maxFrames` frames have run (0: no limit). Returns the frames run.
     int Run(World& world, int maxFrames = 0);
     void RequestQuit() { quitRequested = true; }
+    void SetFullscreen(bool value);
+    bool Fullscreen() const;
     // Applies pending events to the world; false once quitting.
     bool PollEvents(World& world);
     // Saves the last frame Run drew, at the window's pixel size (the world of
@@ -64,6 +70,8 @@ public:
 
 private:
     void RefreshSize();
+    // F11 and Alt+Enter; true when the event was one of them.
+    bool HandleFullscreenKey(const SDL_Event& event);
     void CapFrame(Uint64 frameStart, bool vsynced);
 
     SDL_Window* window = nullptr;
@@ -72,6 +80,7 @@ private:
     SdlInput input;
     bool videoStarted = false;
     bool textStarted = false;
+    bool padsStarted = false;
     bool accelerated = false;
     bool vsync = false;
     bool quitRequested = false;

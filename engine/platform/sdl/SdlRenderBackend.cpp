@@ -47,15 +47,31 @@ void SdlRenderBackend::Draw(const DrawList& list) {
     stats = {};
     int outputWidth = 0;
     SDL_GetRendererOutputSize(renderer, &outputWidth, &outputHeight);
-    const ViewTransform& view = list.View();
-    scaleX = view.screenWidth > 0 ? static_cast<float>(outputWidth) / view.screenWidth : 1;
-    scaleY = view.screenHeight > 0 ? static_cast<float>(outputHeight) / view.screenHeight : 1;
-
+    SDL_RenderSetViewport(renderer, nullptr);
     SDL_RenderSetClipRect(renderer, nullptr);
     appliedClip = -1;
     const SDL_Color bg = ToSdl(list.Background());
-    SDL_SetRenderDrawColor(renderer, bg.r, bg.g, bg.b, 255);
-    SDL_RenderClear(renderer);
+    const bool boxed = area.width > 0 && area.height > 0 &&
+                       (area.width != outputWidth || area.height != outputHeight);
+    if (boxed) {
+        // The bars; then the area becomes the viewport, which SDL offsets
+        // and clips every later call to (clip rectangles included).
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        const SDL_Rect viewport{area.x, area.y, area.width, area.height};
+        SDL_RenderSetViewport(renderer, &viewport);
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer, bg.r, bg.g, bg.b, 255);
+        SDL_RenderFillRect(renderer, nullptr);
+        outputWidth = area.width;
+        outputHeight = area.height;
+    } else {
+        SDL_SetRenderDrawColor(renderer, bg.r, bg.g, bg.b, 255);
+        SDL_RenderClear(renderer);
+    }
+    const ViewTransform& view = list.View();
+    scaleX = view.screenWidth > 0 ? static_cast<float>(outputWidth) / view.screenWidth : 1;
+    scaleY = view.screenHeight > 0 ? static_cast<float>(outputHeight) / view.screenHeight : 1;
 
     vertices.clear();
     indices.clear();

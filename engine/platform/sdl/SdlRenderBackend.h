@@ -8,6 +8,7 @@
 
 #include <vector>
 
+#include "engine/platform/sdl/Letterbox.h"
 #include "engine/platform/sdl/SdlFonts.h"
 #include "engine/platform/sdl/SdlTextCache.h"
 #include "engine/platform/sdl/SdlTextLayout.h"
@@ -34,8 +35,12 @@ public:
     SdlRenderBackend(const SdlRenderBackend&) = delete;
     SdlRenderBackend& operator=(const SdlRenderBackend&) = delete;
 
-    // Clears to the list's background and draws it.
+    // Clears to the list's background and draws it. With a game area set,
+    // the output outside it is cleared to black bars and the list is drawn
+    // scaled into the area.
     void Draw(const DrawList& list) override;
+    void SetGameArea(const GameArea& value) { area = value; }
+    const GameArea& Area() const { return area; }
 
     const SdlFrameStats& LastFrame() const { return stats; }
     const SdlTextCache& TextCache() const { return textCache; }
@@ -66,6 +71,7 @@ private:
     int appliedClip = -2;                    // none applied yet this frame
     TextMeasure::Measurer previousMeasurer;  // put back when this backend goes
     bool measuring = false;
+    GameArea area;  // empty: the whole output
     float scaleX = 1, scaleY = 1;
     int outputHeight = 0;
     SdlFrameStats stats;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/sdl/SdlInput.h"
 
@@ -141,21 +142,60 @@ TEST_F(SdlInputTest, EscapeAndAndroidBackAreTheBackKeyButNotRepeats) {
 }
 
 TEST_F(SdlInputTest, WindowEventsBecomeApplicationEventsAndScreenSize) {
+    AudioSystem& audio = world.System<AudioSystem>();
+    // Losing focus pauses (the battle's pause path) and ducks the sound.
     Feed(Window(SDL_WINDOWEVENT_FOCUS_LOST));
+    EXPECT_TRUE(audio.Ducked());
+    EXPECT_FLOAT_EQ(audio.Mixer().MasterVolume(), AudioSystem::DUCKED_VOLUME);
+    EXPECT_FLOAT_EQ(audio.MasterVolume(), 1.0f);
+    EXPECT_FALSE(input.Paused());  // still drawn: only minimising stops the frames
     Feed(Window(SDL_WINDOWEVENT_MINIMIZED));
     Feed(Window(SDL_WINDOWEVENT_MINIMIZED));  // already paused
     EXPECT_TRUE(input.Paused());
-    Feed(Window(SDL_WINDOWEVENT_RESTORED));
+    Feed(Window(SDL_WINDOWEVENT_RESTORED));  // shown again, but still without focus
+    EXPECT_TRUE(audio.Ducked());
     Feed(Window(SDL_WINDOWEVENT_FOCUS_GAINED));
+    EXPECT_FALSE(audio.Ducked());
+    EXPECT_FLOAT_EQ(audio.Mixer().MasterVolume(), 1.0f);
     Feed(Window(SDL_WINDOWEVENT_SIZE_CHANGED, 600, 800));
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     Feed(quit);
     Feed(quit);
-    EXPECT_EQ(journal, (std::vector<std::string>{"blur", "pause", "resume", "focus", "quit"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"pause", "blur", "focus", "resume", "quit"}));
     EXPECT_TRUE(input.QuitRequested());
-    EXPECT_EQ(Screen::Width(), 1200);  // the window's density is kept
+    // The window's density is kept; a 3:4 window shows the 9:16 game area pillarboxed.
+    EXPECT_EQ(Screen::Width(), 900);
     EXPECT_EQ(Screen::Height(), 1600);
+}
+
+TEST_F(SdlInputTest, MinimisingWhileUnfocusedPausesOnceAndResumesWithTheLastOfThem) {
+    Feed(Window(SDL_WINDOWEVENT_MINIMIZED));
+    Feed(Window(SDL_WINDOWEVENT_FOCUS_LOST));
+    Feed(Window(SDL_WINDOWEVENT_FOCUS_GAINED));  // focus back, still minimised: no resume yet
+    Feed(Window(SDL_WINDOWEVENT_RESTORED));
+    EXPECT_EQ(journal, (std::vector<std::string>{"pause", "blur", "focus", "resume"}));
+}
+
+TEST_F(SdlInputTest, APillarboxedWindowMapsPressesIntoTheGameAreaAndIgnoresTheBars) {
+    // 1920 x 1080 at density 1: the 9:16 area is 608 x 1080, 656 pixels in from the left.
+    input.SetWindowSize(1920, 1080, 1920, 1080);
+    EXPECT_EQ(Screen::Width(), 608);
+    EXPECT_EQ(Screen::Height(), 1080);
+    Feed(Mouse(SDL_MOUSEBUTTONDOWN, 100, 500));  // on the left bar: no touch
+    world.Step(1.0f / 60);
+    EXPECT_EQ(world.Input().TouchCount(), 0u);
+    Feed(Mouse(SDL_MOUSEBUTTONUP, 100, 500));
+    world.Step(1.0f / 60);
+    input.BeginEvents();
+    Feed(Mouse(SDL_MOUSEBUTTONDOWN, 960, 540));
+    world.Step(1.0f / 60);
+    ASSERT_EQ(world.Input().TouchCount(), 1u);
+    EXPECT_EQ(world.Input().GetTouch(0).position, (Vector2{304, 540}));
+    // A drag that wanders onto the bar stays at the area's edge.
+    Feed(Mouse(SDL_MOUSEMOTION, 1800, 10));
+    world.Step(1.0f / 60);
+    EXPECT_EQ(world.Input().GetTouch(0).position, (Vector2{608, 1070}));
 }
 
 }  // namespace

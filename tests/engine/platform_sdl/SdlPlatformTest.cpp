@@ -30,7 +30,7 @@ TEST_F(SdlPlatformTest, RunsFramesIntoTheWindowUntilQuit) {
     sprite->SetTexture(test::SolidTexture("ship", 16, 255, 255, 255));
 
     SdlPlatform platform;
-    ASSERT_TRUE(platform.Open());
+    ASSERT_TRUE(platform.Open({.width = 540, .height = 960}));
     // No display: the hidden driver has no accelerated renderer, so the software one stands in.
     EXPECT_FALSE(platform.Accelerated());
     EXPECT_STREQ(platform.RendererName(), "software");

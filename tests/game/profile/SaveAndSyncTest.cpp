@@ -13,7 +13,7 @@ int32_t CrystalOf(const std::optional<std::string>& stored) {
 }
 }  // namespace
 
-TEST_F(ProfileTest, PauseFocusAndQuitSaveOnlyWhenGoingAwayOrComingBack) {
+TEST_F(ProfileTest, PauseFocusLossFocusGainAndQuitSaveButResumingDoesNot) {
     struct Case {
         const char* event;
         void (*send)(qv::World&);
@@ -23,7 +23,8 @@ TEST_F(ProfileTest, PauseFocusAndQuitSaveOnlyWhenGoingAwayOrComingBack) {
         {"pause(true)", [](qv::World& w) { w.SendApplicationPause(true); }, true},
         {"pause(false)", [](qv::World& w) { w.SendApplicationPause(false); }, false},
         {"focus(true)", [](qv::World& w) { w.SendApplicationFocus(true); }, true},
-        {"focus(false)", [](qv::World& w) { w.SendApplicationFocus(false); }, false},
+        // A desktop window losing focus is the player walking away.
+        {"focus(false)", [](qv::World& w) { w.SendApplicationFocus(false); }, true},
         {"quit", [](qv::World& w) { w.SendApplicationQuit(); }, true},
     };
     for (const Case& c : cases) {
