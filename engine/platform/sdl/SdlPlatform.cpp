@@ -200,6 +200,8 @@ bool SdlPlatform::SaveScreenshot(const std::string& path) {
     if (lastWorld != nullptr) {
         if (RenderSystem* render = lastWorld->FindSystem<RenderSystem>()) backend->Draw(render->LastList());
     }
+    // Read the whole window, bars included: SDL reads the viewport's part only.
+    SDL_RenderSetViewport(renderer, nullptr);
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer, &w, &h);
     Image image(w, h);

@@ -58,4 +58,27 @@ TEST_F(SdlPlatformTest, RunsFramesIntoTheWindowUntilQuit) {
     EXPECT_TRUE(counter->quit);
 }
 
+TEST_F(SdlPlatformTest, ALandscapeWindowIsPillarboxedOnScreenAndInItsScreenshot) {
+    World world;
+    Application::SetTargetFrameRate(1000);
+    auto* sprite = world.CreateObject("Ship")->AddComponent<SpriteRenderer>();
+    sprite->SetTexture(test::SolidTexture("ship", 16, 255, 255, 255));
+    SdlPlatform platform;
+    ASSERT_TRUE(platform.Open({.width = 960, .height = 540}));
+    EXPECT_EQ(Screen::Width(), 304);  // the 9:16 area: 304 x 540, 328 pixels in
+    EXPECT_EQ(Screen::Height(), 540);
+    EXPECT_EQ(platform.Run(world, 2), 2);
+    test::TempFolder folder;
+    const std::string shot = (folder.Path() / "wide.png").string();
+    ASSERT_TRUE(platform.SaveScreenshot(shot));
+    Image image;
+    ASSERT_TRUE(LoadPng(shot, image));
+    ASSERT_EQ(image.width, 960);  // the whole window, bars and all
+    EXPECT_EQ(image.Pixel(480, 270)[0], 255);  // the sprite, at the centre of the window
+    for (int x : {10, 320, 640, 950}) {
+        EXPECT_EQ(image.Pixel(x, 270)[0], 0) << x;  // bars, and the area's own background
+        EXPECT_EQ(image.Pixel(x, 270)[3], 255) << x;
+    }
+}
+
 }  // namespace
