@@ -14,6 +14,7 @@
 #include "engine/platform/sdl/SdlOffscreen.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "engine/render/Png.h"
+#include "game/ads/AdServiceSettings.h"
 #include "game/shell/Settings.h"
 
 using namespace quelvar::app;
@@ -117,7 +118,7 @@ int main(int argc, char** argv) {
     int exitCode = 0;
     if (!ParseOptions(argc, argv, options, exitCode)) return exitCode;
     if (!options.dataDir.empty()) qv::Paths::SetUserDataFolder(options.dataDir);
-    if (!quelvar::Settings::Load(options.settings)) {
+    if (!quelvar::Settings::Load(options.settings) || !quelvar::ConfigureAdServiceFromSettings()) {
         std::fprintf(stderr, "quelvar: the settings above could not be applied\n");
         return 2;
     }

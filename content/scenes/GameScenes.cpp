@@ -7,6 +7,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/UI.h"
 #include "engine/ui/UIFocusNavigator.h"
+#include "game/ads/AdsManager.h"
 #include "game/battle/ui/InGameView.h"
 #include "game/net/Client.h"
 #include "game/profile/DataManager.h"
@@ -81,6 +82,7 @@ void BuildBoot(qv::World& w) {
     managers->AddComponent<DataManager>();
     SoundBank::Equip(*managers->AddComponent<SoundManager>());
     managers->AddComponent<Client>();
+    managers->AddComponent<AdsManager>();
     auto* game = managers->AddComponent<GameManager>();
     game->uiroot = root;
     game->mainUI = shell;

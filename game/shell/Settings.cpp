@@ -28,6 +28,11 @@ const std::map<std::string, std::string>& Settings::Defaults() {
         {"adUnitInterstitial", "quelvar-interstitial"},
         {"adUnitRewardedVideo", "quelvar-rewarded"},
         {"adUnitBanner", "quelvar-banner"},
+        // The local ad provider: "fill", "nofill" or "error" for every load, and its timings in seconds.
+        {"adsFill", "fill"},
+        {"adsLoadSeconds", "1"},
+        {"adsInterstitialSeconds", "5"},
+        {"adsVideoSeconds", "15"},
         {"storePageUrl", "https://play.example.invalid/store/apps/details?id=com.quelvar.game"},
         {"promoVideoUrl", "https://video.example.invalid/quelvar-trailer"},
         {"supportNumberOffset", "0"},

@@ -27,6 +27,14 @@ public:
         return found;
     }
     static bool IsInstanceValid() { return singleton.Get() != nullptr; }
+    // The instance if one exists, without creating one.
+    static T* FindInstance() {
+        if (T* existing = singleton.Get()) return existing;
+        qv::World* world = qv::World::Current();
+        T* found = world != nullptr ? world->FindObjectOfType<T>() : nullptr;
+        if (found != nullptr) singleton = found;
+        return found;
+    }
     // Names the owning object after the type, as the editor's reset does.
     void Reset() { gameObject().SetName(TypeName<T>()); }
 
