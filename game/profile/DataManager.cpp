@@ -14,12 +14,13 @@ constexpr int32_t STARTER_SHIP_ID = 1;
 constexpr int32_t STARTER_MEDAL_ID = 1;
 constexpr int32_t NEW_PLAYER_CRYSTALS = 100;
 
-Medal StarterMedal(int32_t slot) {
+}  // namespace
+
+Medal DataManager::StarterMedal(int32_t slot) {
     Medal medal(STARTER_MEDAL_ID, true);
     medal.slot = slot;
     return medal;
 }
-}  // namespace
 
 void DataManager::Init(std::function<void()> callback) {
     // isSkipWave and isFullItems keep their values.
@@ -88,22 +89,17 @@ bool DataManager::SaveData() {
 }
 
 void DataManager::ResetData() {
-    playerData = CreateNewPlayer();
-    profileReady = true;
+    ReplaceProfile(CreateNewPlayer());
     SaveData();
 }
 
-void DataManager::SyncData(PlayerDataSave snapshot) {
-    PlayerData adopted = std::move(snapshot).ToPlayerData();
-    if (adopted.medals.empty()) adopted.medals->push_back(StarterMedal(1));
-    // The all-items perk, once bought, is never lost to a server copy that missed it.
-    bool reportPerk = profileReady && playerData.IsFullItems && !adopted.IsFullItems;
-    if (reportPerk) adopted.IsFullItems = true;
-    playerData = std::move(adopted);
+void DataManager::ReplaceProfile(PlayerData player) {
+    if (profileReady) {
+        cashShift += static_cast<int64_t>(player.Cash) - static_cast<int64_t>(playerData.Cash);
+        crystalShift += static_cast<int64_t>(player.Crystal) - static_cast<int64_t>(playerData.Crystal);
+    }
+    playerData = std::move(player);
     profileReady = true;
-    SaveData();
-    // After the replacement, so the report carries the adopted account's uuid.
-    if (reportPerk) ProfileSeams::BuyFullItem();
 }
 
 bool DataManager::IsConnectFacebook() const {

@@ -15,6 +15,7 @@
 #include "game/profile/LocalDateTime.h"
 #include "game/profile/PlayerData.h"
 #include "game/profile/PlayerDataSave.h"
+#include "game/profile/SyncBaseline.h"
 #include "game/profile/UserRanking.h"
 #include "game/shell/SingletonBehaviour.h"
 
@@ -40,7 +41,15 @@ public:
     bool SaveData();
     void ResetData();
     static PlayerData CreateNewPlayer();
+    // Medal 1, unlocked, in `slot` (0: not equipped).
+    static Medal StarterMedal(int32_t slot);
+    // Adopts a server profile: the server's values win.
     void SyncData(PlayerDataSave snapshot);
+    // The same, keeping the local gains made since `sentWith` was captured
+    // (see SyncBaseline.h); says what it kept.
+    SyncMerge SyncData(PlayerDataSave snapshot, const SyncBaseline& sentWith);
+    // The profile as a request that may bring back a server profile leaves.
+    SyncBaseline CaptureSyncBaseline() const;
 
     bool IsProfileReady() const { return profileReady; }
     ProfileLoadStatus ProfileStatus() const { return profileStatus; }
@@ -103,12 +112,18 @@ private:
     // Pays the offer unless it was paid already; false when it cannot be paid yet.
     bool PayInstallReward(const InstallOffer& offer);
     qv::Routine WatchInstall(InstallOffer offer);
+    SyncMerge Adopt(PlayerDataSave snapshot, const SyncBaseline* sentWith);
+    // Replaces the profile, counting the jump of the balances as no local change.
+    void ReplaceProfile(PlayerData player);
 
     bool profileReady = false;
     bool started = false;
     bool installOffersSettled = false;
     ProfileLoadStatus profileStatus = ProfileLoadStatus::NotLoaded;
     std::string damagedProfileKey;
+    // Sums of the balance jumps made by replacing the profile (SyncBaseline.h).
+    int64_t cashShift = 0;
+    int64_t crystalShift = 0;
 };
 
 }  // namespace quelvar

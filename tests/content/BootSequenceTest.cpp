@@ -3,6 +3,8 @@
 
 #include "content/ContentCatalog.h"
 #include "engine/core/Engine.h"
+#include "engine/net/Http.h"
+#include "engine/net/ScriptedTransport.h"
 #include "engine/platform/headless/HeadlessRuntime.h"
 #include "engine/resources/Resources.h"
 #include "game/net/Client.h"
@@ -25,7 +27,8 @@ struct Launch {
     explicit Launch(const std::filesystem::path& data, int width = 1080, int height = 1920,
                     qv::SystemLanguage language = qv::SystemLanguage::English,
                     const std::filesystem::path& assets = {})
-        : runtime(world, {.screenWidth = width, .screenHeight = height, .language = language, .dataFolder = data}) {
+        : runtime(world, {.screenWidth = width, .screenHeight = height, .language = language, .dataFolder = data}),
+          net(qv::Http::UseScripted()) {
         ConfigManager::ClearTables();
         content::RegisterAssets();
         if (!assets.empty()) qv::Resources::SetDataRoot(assets);
@@ -39,12 +42,20 @@ struct Launch {
         GlobalData::Objects().clear();
         qv::Paths::ResetOverrides();
         qv::Resources::SetDataRoot(Settings::Get("assetsDir"));
+        qv::Http::ResetTransport();
+    }
+    // How many sign-in requests the start-up sent.
+    int SignInRequests() const {
+        int count = 0;
+        for (const auto& request : net.Requests()) count += request.spec.url.ends_with("/CheckIdentify") ? 1 : 0;
+        return count;
     }
     bool RunToStartScreen(int maxFrames = 30) {
         return runtime.RunUntil([] { return ViewManager::GetCurrentViewIndex() == ViewIndex::StartView; }, maxFrames);
     }
     qv::World world;
     qv::HeadlessRuntime runtime;
+    qv::ScriptedTransport& net;  // nothing leaves the test
     std::string first;
 };
 }  // namespace
@@ -64,7 +75,7 @@ TEST(BootSequence, ReachesTheStartScreenWithTheScreenMetrics) {
         GameManager* manager = GameManager::instance();
         ASSERT_NE(manager, nullptr);
         EXPECT_TRUE(manager->StartupReady());
-        EXPECT_EQ(Client::instance()->AuthenticateCalls(), 1);
+        EXPECT_EQ(game.SignInRequests(), 1);  // a new player signs in by its device
         ASSERT_TRUE(game.RunToStartScreen());
         EXPECT_EQ(game.world.Scenes().ActiveSceneName(), "MainMenu");
         EXPECT_TRUE(manager->isFirstMenu);
@@ -127,7 +138,7 @@ TEST(BootSequence, AMissingTableIsAFatalErrorAndTheMenuIsNeverEntered) {
     game.runtime.RunFrames(60);
     EXPECT_EQ(game.world.Scenes().ActiveSceneName(), "Boot");
     EXPECT_FALSE(GameManager::instance()->StartupReady());
-    EXPECT_EQ(Client::instance()->AuthenticateCalls(), 0);
+    EXPECT_EQ(game.SignInRequests(), 0);
     EXPECT_EQ(log.Count("[GameManager] Fatal start-up error: the data table DataTable/MissionConfig is missing"), 1);
 }
 
