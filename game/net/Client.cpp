@@ -9,17 +9,19 @@
 #include "game/profile/DataManager.h"
 #include "game/profile/ProfileSeams.h"
 #include "game/profile/SecurePrefs.h"
+#include "wire/GameWire.h"
 
 namespace quelvar {
 
 const char* Client::PlatformName(Platform platform) {
+    // The member's name as the wire writes it (the names are spelled once, there).
     switch (platform) {
-        case Platform::FACEBOOK: return "FACEBOOK";
-        case Platform::IOS: return "IOS";
-        case Platform::ANDROID: return "ANDROID";
-        case Platform::DEVICE: return "DEVICE";
+        case Platform::FACEBOOK: return wire::platform::kFacebook.data();
+        case Platform::IOS: return wire::platform::kIos.data();
+        case Platform::ANDROID: return wire::platform::kAndroid.data();
+        case Platform::DEVICE: return wire::platform::kDevice.data();
     }
-    return "DEVICE";
+    return wire::platform::kDevice.data();
 }
 
 void Client::Awake() {
@@ -34,8 +36,14 @@ void Client::Authenticate() {
     if (isAuthenticate) return;
     DataManager* data = DataManager::instance();
     if (data != nullptr && data->playerData.uuid != UUID_DEFAULT) {
-        GetDataPlayerByUUID(nullptr);
-        return;
+        if (!StoredSecret(data->playerData.uuid).empty()) {
+            GetDataPlayerByUUID(nullptr);
+            return;
+        }
+        // The server refuses a reload without the account's secret (a profile
+        // kept from before secrets, or a lost store): sign in by identity
+        // again, which finds the same account and issues a new one.
+        qv::Log::Message("[Client] No secret kept for the account; signing in again");
     }
     qv::Ref<Client> self(this);
     qv::GameService::Authenticate([self](bool success, const std::string& userId, const std::string& userName) {

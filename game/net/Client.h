@@ -6,7 +6,9 @@
 // ignored (UnlockMedal alone runs onFail for it). Every callback may be empty.
 //
 // Sign-in at start-up (Authenticate):
-//   profile has an account number  -> GetDataPlayerByUUID
+//   profile has an account number  -> GetDataPlayerByUUID (when its secret is
+//                                     kept; without it the reload would be
+//                                     refused, so the identity signs in again)
 //   else the platform game service -> CheckIdentify(ANDROID, its id, its name)
 //        (unless it fails or answers the placeholder id "1000")
 //   else the device identity       -> CheckIdentify(DEVICE, device id, "Player" + 1000..9999)
@@ -39,8 +41,6 @@ public:
     static constexpr int64_t UUID_DEFAULT = 0;
     // The platform game service's id that stands for "no real account".
     static constexpr const char* PLACEHOLDER_USER_ID = "1000";
-    // The extra reply member and form field of the account secret.
-    static constexpr const char* SECRET_FIELD = "secret";
     // Where the secret is kept in the encrypted store, with the account it belongs to.
     static constexpr const char* SECRET_KEY = "AccountSecret";
     static constexpr const char* SECRET_UUID_KEY = "AccountSecretUUID";
@@ -91,16 +91,17 @@ public:
     qv::Event<> networkWaiting;
     qv::Event<URLRequest&> networkFailed;
 
-    // The secret kept for the current account ("" when none).
+    // The secret kept for the account `uuid` ("" when none).
     static std::string StoredSecret(int64_t uuid);
+    // Appends the current account's secret as the last field (nothing
+    // without an account or a secret).
+    static void AddSecret(HttpParams& params);
 
 private:
     // The device-identity sign-in of step 6.
     void SignInWithDevice();
     // Adds the account number, and returns the map for the endpoint's own fields.
     static HttpParams WithUuid();
-    // Appends the account's secret as the last field (nothing without an account).
-    static void AddSecret(HttpParams& params);
     // Adopts a reply's profile, keeping local gains since `sentWith`, keeps its
     // secret, and reports what the merge kept.
     void AdoptReplyProfile(PlayerJson& reply, const SyncBaseline& sentWith);

@@ -1,5 +1,6 @@
-// The endpoints of the game server, in the order of their table: the form
-// fields of each go on the wire in the order they are added here.
+// The endpoints of the game server, in the order of their table. Paths, field
+// names and which endpoints carry the account secret come from the wire
+// contract; the fields go on the wire in the order they are added here.
 #include <algorithm>
 #include <utility>
 
@@ -7,12 +8,15 @@
 #include "game/net/GameRequest.h"
 #include "game/net/RespondChecker.h"
 #include "game/profile/DataManager.h"
+#include "wire/GameWire.h"
 
 namespace quelvar {
 namespace {
 using Action = Client::Action;
 
 DataManager* Data() { return DataManager::instance(); }
+
+std::string Field(std::string_view name) { return std::string(name); }
 
 const PlayerData* Profile() {
     DataManager* data = Data();
@@ -25,10 +29,11 @@ void Run(const Action& action) {
 
 // POSTs one endpoint; on ErrorCode 0 applies the reply, then runs onSucess.
 template <typename T>
-void Post(const char* path, HttpParams params, std::function<void(T&)> apply, Action onSucess,
+void Post(const wire::Endpoint& endpoint, HttpParams params, std::function<void(T&)> apply, Action onSucess,
           URLRequest::Callback onFailed = nullptr) {
+    if (endpoint.needsSecret) Client::AddSecret(params);
     GameRequest::Request(
-        path, HttpMehod::POST, std::move(params),
+        std::string(endpoint.path), HttpMehod::POST, std::move(params),
         [apply = std::move(apply), onSucess = std::move(onSucess)](URLRequest& request) {
             RespondChecker::Validate<T>(request, [&](int code, T& reply) {
                 if (code != static_cast<int>(GameErrorCode::OK)) return;
@@ -66,21 +71,21 @@ SyncBaseline Baseline() {
 
 HttpParams Client::WithUuid() {
     HttpParams params;
-    params.Add("uuid", Profile() != nullptr ? Profile()->uuid : UUID_DEFAULT);
+    params.Add(Field(wire::field::kUuid), Profile() != nullptr ? Profile()->uuid : UUID_DEFAULT);
     return params;
 }
 
 void Client::AddSecret(HttpParams& params) {
     const std::string secret = StoredSecret(Profile() != nullptr ? Profile()->uuid : UUID_DEFAULT);
-    if (!secret.empty()) params.Add(SECRET_FIELD, secret);
+    if (!secret.empty()) params.Add(Field(wire::field::kSecret), secret);
 }
 
 void Client::CheckIDMethod(Platform platformValue, const std::string& userID, const std::string& userName,
                            Action onSucess) {
     HttpParams params;
-    params.Add("id", userID).Add("platform", std::string(PlatformName(platformValue))).Add("name", userName);
+    params.Add(Field(wire::field::kId), userID).Add(Field(wire::field::kPlatform), std::string(PlatformName(platformValue))).Add(Field(wire::field::kName), userName);
     Post<PlayerJson>(
-        "CheckIdentify", std::move(params),
+        wire::kCheckIdentify, std::move(params),
         [baseline = Baseline()](PlayerJson& reply) {
             if (Client* client = Client::instance()) client->AdoptReplyProfile(reply, baseline);
             SetRanking(&DataManager::rankingData, reply.rankingData);
@@ -90,9 +95,8 @@ void Client::CheckIDMethod(Platform platformValue, const std::string& userID, co
 
 void Client::GetDataPlayerByUUID(Action onSucess) {
     HttpParams params = WithUuid();
-    AddSecret(params);
     Post<PlayerJson>(
-        "GetDataPlayerByUUID", std::move(params),
+        wire::kGetDataPlayerByUUID, std::move(params),
         [baseline = Baseline()](PlayerJson& reply) {
             const bool newDate = reply.newDate;
             if (Client* client = Client::instance()) client->AdoptReplyProfile(reply, baseline);
@@ -109,9 +113,9 @@ void Client::GetDataPlayerByUUID(Action onSucess) {
 
 void Client::GetRankingFacebook(const std::string& listFriends, Action onSucess) {
     HttpParams params;
-    params.Add("listFriends", listFriends);
+    params.Add(Field(wire::field::kListFriends), listFriends);
     Post<RankingJSON>(
-        "GetRankingFacebook", std::move(params),
+        wire::kGetRankingFacebook, std::move(params),
         [](RankingJSON& reply) {
             SetRanking(&DataManager::rankingFBData, reply.rankingFBData);
             SetRanking(&DataManager::rankingData, reply.rankingData);
@@ -121,7 +125,7 @@ void Client::GetRankingFacebook(const std::string& listFriends, Action onSucess)
 
 void Client::GetTopCrystalAndCash(Action onSucess, Action onFail) {
     Post<TopCrystalAndCashJSON>(
-        "GetTopCrystalAndCash", WithUuid(),
+        wire::kGetTopCrystalAndCash, WithUuid(),
         [](TopCrystalAndCashJSON& reply) {
             SetRanking(&DataManager::rankingCrystalData, reply.rankingCrystalData);
             SetRanking(&DataManager::rankingCashData, reply.rankingCashData);
@@ -132,14 +136,14 @@ void Client::GetTopCrystalAndCash(Action onSucess, Action onFail) {
 
 void Client::GetTopCrystal(Action onSucess, RequestAction onFail) {
     Post<TopUserJSON>(
-        "GetTopCrystal", WithUuid(),
+        wire::kGetTopCrystal, WithUuid(),
         [](TopUserJSON& reply) { SetRanking(&DataManager::rankingCrystalData, reply.rankingData); },
         std::move(onSucess), std::move(onFail));
 }
 
 void Client::GetTopCash(Action onSucess, RequestAction onFail) {
     Post<TopUserJSON>(
-        "GetTopCash", WithUuid(),
+        wire::kGetTopCash, WithUuid(),
         [](TopUserJSON& reply) {
             SetRanking(&DataManager::rankingCashData, reply.rankingData);
             if (DataManager* data = Data()) RemoveZeroCash(data->rankingCashData);
@@ -150,10 +154,9 @@ void Client::GetTopCash(Action onSucess, RequestAction onFail) {
 void Client::FaceBookConnect(const std::string& fbID, const std::string& lastName, const std::string& firstName,
                              Action onSucess, Action onFail) {
     HttpParams params = WithUuid();
-    params.Add("fbID", fbID).Add("lastName", lastName).Add("firstName", firstName);
-    AddSecret(params);
+    params.Add(Field(wire::field::kFbID), fbID).Add(Field(wire::field::kLastName), lastName).Add(Field(wire::field::kFirstName), firstName);
     Post<PlayerJson>(
-        "FaceBookConnect", std::move(params),
+        wire::kFaceBookConnect, std::move(params),
         [baseline = Baseline()](PlayerJson& reply) {
             if (Client* client = Client::instance()) client->AdoptReplyProfile(reply, baseline);
         },
@@ -162,16 +165,15 @@ void Client::FaceBookConnect(const std::string& fbID, const std::string& lastNam
 
 void Client::ChangeName(const std::string& lastName, const std::string& firstName, Action onSucess) {
     HttpParams params = WithUuid();
-    params.Add("lastName", lastName).Add("firstName", firstName);
-    AddSecret(params);
-    Post<PlayerJson>("ChangeName", std::move(params), nullptr, std::move(onSucess));
+    params.Add(Field(wire::field::kLastName), lastName).Add(Field(wire::field::kFirstName), firstName);
+    Post<PlayerJson>(wire::kChangeName, std::move(params), nullptr, std::move(onSucess));
 }
 
 void Client::TransferAccount(const std::string& data, Action onSucess) {
     HttpParams params;
-    params.Add("data", data);
+    params.Add(Field(wire::field::kData), data);
     Post<RankingJSON>(
-        "TransferAccount", std::move(params),
+        wire::kTransferAccount, std::move(params),
         [](RankingJSON& reply) {
             SetRanking(&DataManager::rankingFBData, reply.rankingFBData);
             SetRanking(&DataManager::rankingData, reply.rankingData);
@@ -181,68 +183,60 @@ void Client::TransferAccount(const std::string& data, Action onSucess) {
 
 void Client::PostScore(Action onSucess) {
     HttpParams params = WithUuid();
-    params.Add("bestScore", BestScore()).Add("cash", Cash()).Add("crystal", Crystal());
-    AddSecret(params);
+    params.Add(Field(wire::field::kBestScore), BestScore()).Add(Field(wire::field::kCash), Cash()).Add(Field(wire::field::kCrystal), Crystal());
     Post<RankingJSON>(
-        "PostScore", std::move(params),
+        wire::kPostScore, std::move(params),
         [](RankingJSON& reply) { SetRanking(&DataManager::rankingData, reply.rankingData); }, std::move(onSucess));
 }
 
 void Client::SynsCash(Action onSucess) {
     HttpParams params = WithUuid();
-    params.Add("cash", Cash());
-    AddSecret(params);
-    Post<BaseJSON>("SynsCash", std::move(params), nullptr, std::move(onSucess));
+    params.Add(Field(wire::field::kCash), Cash());
+    Post<BaseJSON>(wire::kSynsCash, std::move(params), nullptr, std::move(onSucess));
 }
 
 void Client::SyncCashAndCrystal(Action onSucess) {
     HttpParams params = WithUuid();
-    params.Add("cash", Cash()).Add("crystal", Crystal());
-    AddSecret(params);
-    Post<BaseJSON>("SyncCashAndCrystal", std::move(params), nullptr, std::move(onSucess));
+    params.Add(Field(wire::field::kCash), Cash()).Add(Field(wire::field::kCrystal), Crystal());
+    Post<BaseJSON>(wire::kSyncCashAndCrystal, std::move(params), nullptr, std::move(onSucess));
 }
 
 void Client::BuyFullItem(Action onSucess) {
     HttpParams params = WithUuid();
-    AddSecret(params);
-    Post<BaseJSON>("BuyFullItem", std::move(params), nullptr, std::move(onSucess));
+    Post<BaseJSON>(wire::kBuyFullItem, std::move(params), nullptr, std::move(onSucess));
 }
 
 void Client::SyncCrystal(Action onSucess) {
     HttpParams params = WithUuid();
-    params.Add("crystal", Crystal());
-    AddSecret(params);
-    Post<BaseJSON>("SyncCrystal", std::move(params), nullptr, std::move(onSucess));
+    params.Add(Field(wire::field::kCrystal), Crystal());
+    Post<BaseJSON>(wire::kSyncCrystal, std::move(params), nullptr, std::move(onSucess));
 }
 
 void Client::ChangeMedalSlot(int medalId, int slotID, Action onSucess) {
     HttpParams params = WithUuid();
-    params.Add("medalId", int32_t{medalId}).Add("slotID", int32_t{slotID});
-    AddSecret(params);
-    Post<BaseJSON>("ChangeMedalSlot", std::move(params), nullptr, std::move(onSucess));
+    params.Add(Field(wire::field::kMedalId), int32_t{medalId}).Add(Field(wire::field::kSlotID), int32_t{slotID});
+    Post<BaseJSON>(wire::kChangeMedalSlot, std::move(params), nullptr, std::move(onSucess));
 }
 
 void Client::RemoveMedalSlot(int medalId, Action onSucess) {
     HttpParams params = WithUuid();
-    params.Add("medalId", int32_t{medalId});
-    AddSecret(params);
-    Post<BaseJSON>("RemoveMedalSlot", std::move(params), nullptr, std::move(onSucess));
+    params.Add(Field(wire::field::kMedalId), int32_t{medalId});
+    Post<BaseJSON>(wire::kRemoveMedalSlot, std::move(params), nullptr, std::move(onSucess));
 }
 
 void Client::BuyItem(int type, int id, Action onSucess) {
     HttpParams params = WithUuid();
-    params.Add("type", int32_t{type}).Add("id", int32_t{id});
-    AddSecret(params);
-    Post<BaseJSON>("BuyItem", std::move(params), nullptr, std::move(onSucess));
+    params.Add(Field(wire::field::kType), int32_t{type}).Add(Field(wire::field::kId), int32_t{id});
+    Post<BaseJSON>(wire::kBuyItem, std::move(params), nullptr, std::move(onSucess));
 }
 
 void Client::UnlockMedal(int medalID, uint8_t type, int price, Action onSucess, Action onFail) {
     HttpParams params = WithUuid();
-    params.Add("medalId", int32_t{medalID}).Add("type", type).Add("price", int32_t{price});
+    params.Add(Field(wire::field::kMedalId), int32_t{medalID}).Add(Field(wire::field::kType), type).Add(Field(wire::field::kPrice), int32_t{price});
     AddSecret(params);
     // The one endpoint whose refusal reaches its caller.
     GameRequest::Request(
-        "UnlockMedal", HttpMehod::POST, std::move(params),
+        std::string(wire::kUnlockMedal.path), HttpMehod::POST, std::move(params),
         [onSucess, onFail](URLRequest& request) {
             RespondChecker::Validate<BaseJSON>(request, [&](int code, BaseJSON&) {
                 Run(code == static_cast<int>(GameErrorCode::OK) ? onSucess : onFail);
@@ -253,8 +247,7 @@ void Client::UnlockMedal(int medalID, uint8_t type, int price, Action onSucess, 
 
 void Client::ClaimDailyBonus(Action onSucess) {
     HttpParams params = WithUuid();
-    AddSecret(params);
-    Post<BaseJSON>("ClaimDailyBonus", std::move(params), nullptr, std::move(onSucess));
+    Post<BaseJSON>(wire::kClaimDailyBonus, std::move(params), nullptr, std::move(onSucess));
 }
 
 }  // namespace quelvar

@@ -17,6 +17,7 @@
 #include "game/profile/PlayerDataSave.h"
 #include "game/profile/UserRanking.h"
 #include "game/tables/RecordLayout.h"
+#include "wire/GameWire.h"
 
 namespace quelvar {
 
@@ -60,7 +61,7 @@ struct RecordLayout<PlayerJson> {
                                                    RecordField<R, PlayerDataSave>{"playerData", &R::playerData},
                                                    RecordField<R, std::vector<UserRanking>>{"rankingData", &R::rankingData},
                                                    RecordField<R, bool>{"newDate", &R::newDate},
-                                                   RecordField<R, std::string>{"secret", &R::secret});
+                                                   RecordField<R, std::string>{wire::reply::kSecret, &R::secret});
 };
 
 template <>

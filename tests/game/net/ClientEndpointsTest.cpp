@@ -1,6 +1,7 @@
 // The game server's endpoints: what each sends, in which order, and what
 // each reply changes in the data store.
 #include "game/net/GameJSON.h"
+#include "wire/GameWire.h"
 #include "tests/game/net/NetTestKit.h"
 
 using namespace quelvar;
@@ -67,6 +68,49 @@ TEST_F(ClientEndpoints, EachEndpointPostsItsFieldsInTheTableOrder) {
         EXPECT_EQ(PathOf(i), cases[i].path);
         EXPECT_EQ(BodyOf(i), cases[i].body) << cases[i].path;
         EXPECT_EQ(net.Requests()[i].spec.method, "POST");
+    }
+}
+
+TEST_F(ClientEndpoints, EveryEndpointSpeaksTheWireContract) {
+    GiveAccount(5);
+    KeepSecret(5, "abc");
+    const std::vector<std::function<void()>> calls = {
+        [&] { client->CheckIDMethod(Client::Platform::DEVICE, "d", "n", nullptr); },
+        [&] { client->GetDataPlayerByUUID(nullptr); },
+        [&] { client->GetRankingFacebook("[]", nullptr); },
+        [&] { client->GetTopCrystalAndCash(nullptr, nullptr); },
+        [&] { client->GetTopCrystal(nullptr, nullptr); },
+        [&] { client->GetTopCash(nullptr, nullptr); },
+        [&] { client->FaceBookConnect("f", "l", "n", nullptr, nullptr); },
+        [&] { client->ChangeName("l", "f", nullptr); },
+        [&] { client->TransferAccount("t", nullptr); },
+        [&] { client->PostScore(nullptr); },
+        [&] { client->SynsCash(nullptr); },
+        [&] { client->SyncCashAndCrystal(nullptr); },
+        [&] { client->BuyFullItem(nullptr); },
+        [&] { client->SyncCrystal(nullptr); },
+        [&] { client->ChangeMedalSlot(1, 1, nullptr); },
+        [&] { client->RemoveMedalSlot(1, nullptr); },
+        [&] { client->BuyItem(1, 1, nullptr); },
+        [&] { client->UnlockMedal(1, 0, 1, nullptr, nullptr); },
+        [&] { client->ClaimDailyBonus(nullptr); },
+    };
+    ASSERT_EQ(calls.size(), wire::kEndpoints.size());
+    for (std::size_t i = 0; i < calls.size(); ++i) {
+        const wire::Endpoint& endpoint = *wire::kEndpoints[i];
+        calls[i]();
+        ASSERT_EQ(Sent(), i + 1);
+        EXPECT_EQ(PathOf(i), endpoint.path);
+        std::vector<std::string> names, expected(endpoint.Fields().begin(), endpoint.Fields().end());
+        if (endpoint.needsSecret) expected.emplace_back(wire::field::kSecret);
+        std::string body = BodyOf(i);
+        for (std::size_t start = 0; start < body.size();) {
+            std::size_t end = body.find('&', start);
+            if (end == std::string::npos) end = body.size();
+            names.push_back(body.substr(start, body.find('=', start) - start));
+            start = end + 1;
+        }
+        EXPECT_EQ(names, expected) << endpoint.path;
     }
 }
 

@@ -59,6 +59,11 @@ protected:
         return count;
     }
     void GiveAccount(int64_t uuid) { data->playerData.uuid = uuid; }
+    // As a sign-in would have left it.
+    void KeepSecret(int64_t uuid, const std::string& secret) {
+        SecurePrefs::Store().SetString(Client::SECRET_KEY, secret);
+        SecurePrefs::Store().SetString(Client::SECRET_UUID_KEY, std::to_string(uuid));
+    }
 
     qv::test::TempFolder folder{"quelvar-net"};
     qv::World world;

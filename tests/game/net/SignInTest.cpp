@@ -36,16 +36,27 @@ class SignIn : public NetTest {};
 
 TEST_F(SignIn, AKnownAccountReloadsItsProfileWithoutThePlatformSignIn) {
     GiveAccount(42);
+    KeepSecret(42, "k");
     int platformAsked = 0;
     qv::GameService::SetBackend([&](qv::GameService::Result) { ++platformAsked; });
     client->Authenticate();
     client->Authenticate();  // the flag is not set on this path: sent again
     ASSERT_EQ(Sent(), 2u);
     EXPECT_EQ(PathOf(0), "GetDataPlayerByUUID");
-    EXPECT_EQ(BodyOf(0), "uuid=42");
+    EXPECT_EQ(BodyOf(0), "uuid=42&secret=k");
     EXPECT_EQ(PathOf(1), "GetDataPlayerByUUID");
     EXPECT_EQ(platformAsked, 0);
     EXPECT_FALSE(client->isAuthenticate);
+}
+
+TEST_F(SignIn, AKnownAccountWithoutItsSecretSignsInByIdentityAgain) {
+    GiveAccount(42);
+    KeepSecret(41, "another account's");
+    qv::Device::SetUniqueIdentifier("device-abc");
+    client->Authenticate();
+    ASSERT_EQ(Sent(), 1u);
+    EXPECT_EQ(PathOf(0), "CheckIdentify");
+    EXPECT_TRUE(BodyOf(0).starts_with("id=device-abc&platform=DEVICE&name=Player"));
 }
 
 TEST_F(SignIn, WithoutAnAccountThePlatformIdentityOrElseTheDeviceSignsIn) {
@@ -115,10 +126,12 @@ TEST_F(SignIn, TheReplyProfileIsAdoptedWithItsRankingAndItsSecretKeptApart) {
     client->ChangeMedalSlot(1, 2, nullptr);
     client->GetTopCash(nullptr, nullptr);
     client->TransferAccount("x", nullptr);
+    client->UnlockMedal(3, 0, 50, nullptr, nullptr);
     EXPECT_EQ(BodyOf(1), "uuid=777&crystal=100&secret=s3cr3t-value");
     EXPECT_EQ(BodyOf(2), "uuid=777&medalId=1&slotID=2&secret=s3cr3t-value");
     EXPECT_EQ(BodyOf(3), "uuid=777");
     EXPECT_EQ(BodyOf(4), "data=x");
+    EXPECT_EQ(BodyOf(5), "uuid=777&medalId=3&type=0&price=50&secret=s3cr3t-value");
 }
 
 TEST_F(SignIn, ASecretNeverLeavesForAnotherAccount) {
