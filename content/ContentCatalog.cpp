@@ -1,5 +1,6 @@
 #include "content/ContentCatalog.h"
 
+#include "content/art/EnemyBulletSheet.h"
 #include "content/art/MenuArt.h"
 #include "content/demo/RenderDemo.h"
 #include "content/demo/UiGallery.h"
@@ -19,6 +20,7 @@ namespace quelvar::content {
 void RegisterAssets() {
     qv::Resources::SetDataRoot(Settings::Get("assetsDir"));
     RegisterMenuArt();
+    RegisterEnemyBulletSheet();
     SoundBank::RegisterAll();
     RegisterStartViewTemplate();
 }
