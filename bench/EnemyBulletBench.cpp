@@ -46,8 +46,10 @@ std::vector<Start> Starts(int n) {
     qv::RandomStream random(1234);
     std::vector<Start> out;
     for (int i = 0; i < n; ++i) {
-        out.push_back({{random.Range(-5.0f, 5.0f), random.Range(-9.0f, 9.0f)}, random.Range(0.0f, 360.0f),
-                       random.Range(0.5f, 3.0f), 0.01f});
+        out.push_back({{random.Range(-5.0f, 5.0f), random.Range(-9.0f, 9.0f)},
+                       random.Range(0.0f, 360.0f),
+                       random.Range(0.5f, 3.0f),
+                       0.01f});
     }
     return out;
 }
@@ -194,7 +196,8 @@ void BM_BattleFrame40Shots(benchmark::State& state) {
     std::vector<quelvar::EnemyBulletShot*> shots;
     for (int g = 0; g < 40; ++g) {
         qv::GameObject* gun = world.CreateObject("Gun");
-        gun->transform().SetPosition({static_cast<float>(g % 10) * 0.9f - 4.0f, 3.5f + static_cast<float>(g / 10) * 0.8f, 0});
+        gun->transform().SetPosition(
+            {static_cast<float>(g % 10) * 0.9f - 4.0f, 3.5f + static_cast<float>(g / 10) * 0.8f, 0});
         auto* shot = gun->AddComponent<quelvar::EnemyBulletShot>();
         shot->pattern.kind = kinds[g % 4];
         shot->pattern.bulletNum = g % 4 == 1 ? 12 : 4;

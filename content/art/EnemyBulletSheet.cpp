@@ -12,7 +12,9 @@ namespace quelvar::content {
 
 using qv::procedural::EnemyBulletArt;
 
-int EnemyBulletPictureCount() { return EnemyBulletArt::COUNT; }
+int EnemyBulletPictureCount() {
+    return EnemyBulletArt::COUNT;
+}
 
 void RegisterEnemyBulletSheet() {
     if (qv::Sprites::FindAtlas(ENEMY_BULLET_SHEET) != nullptr) return;
@@ -38,9 +40,8 @@ void RegisterEnemyBulletSheet() {
     qv::SpriteAtlas& atlas = qv::Sprites::CreateAtlas(ENEMY_BULLET_SHEET, texture);
     for (int n = 1; n <= EnemyBulletArt::COUNT; ++n) {
         const Cell& c = cells[n - 1];
-        atlas.Add("EB_" + std::to_string(n),
-                  qv::Rect(static_cast<float>(c.x), static_cast<float>(c.y), static_cast<float>(c.w),
-                           static_cast<float>(c.h)));
+        atlas.Add("EB_" + std::to_string(n), qv::Rect(static_cast<float>(c.x), static_cast<float>(c.y),
+                                                      static_cast<float>(c.w), static_cast<float>(c.h)));
     }
 }
 

@@ -34,20 +34,26 @@ constexpr Look LOOKS[EnemyBulletArt::COUNT] = {
 };
 
 const Look& LookOf(int typeIndex) {
-    const int i = typeIndex < 1 ? 0 : (typeIndex > EnemyBulletArt::COUNT ? EnemyBulletArt::COUNT - 1 : typeIndex - 1);
+    const int i =
+        typeIndex < 1 ? 0 : (typeIndex > EnemyBulletArt::COUNT ? EnemyBulletArt::COUNT - 1 : typeIndex - 1);
     return LOOKS[i];
 }
 
 // A bright core fading into the body colour, over a dark rim that keeps the
 // edge visible on light parts of the background.
 Paint Core(Vector2 centre, float radius, Color body) {
-    return Paint::Radial(centre, radius, {{0, Color::White()}, {0.4f, Hex(0xFFF4D0)}, {0.8f, body}, {1, body}});
+    return Paint::Radial(centre, radius,
+                         {{0, Color::White()}, {0.4f, Hex(0xFFF4D0)}, {0.8f, body}, {1, body}});
 }
 
 }  // namespace
 
-int EnemyBulletArt::PictureWidth(int typeIndex) { return LookOf(typeIndex).width; }
-int EnemyBulletArt::PictureHeight(int typeIndex) { return LookOf(typeIndex).height; }
+int EnemyBulletArt::PictureWidth(int typeIndex) {
+    return LookOf(typeIndex).width;
+}
+int EnemyBulletArt::PictureHeight(int typeIndex) {
+    return LookOf(typeIndex).height;
+}
 
 Image EnemyBulletArt::Paint(int typeIndex) {
     const Look& look = LookOf(typeIndex);
@@ -60,24 +66,26 @@ Image EnemyBulletArt::Paint(int typeIndex) {
             const float r = w * 0.3f;
             c.Glow(centre, w * 0.5f, glow, 1.5f);
             c.Fill(Path::Circle(centre, r + w * 0.05f), rim);
-            c.Fill(Path::Circle(centre, r), Core({centre.x - r * 0.15f, centre.y - r * 0.15f}, r * 1.1f, body));
+            c.Fill(Path::Circle(centre, r),
+                   Core({centre.x - r * 0.15f, centre.y - r * 0.15f}, r * 1.1f, body));
             break;
         }
         case Shape::Rice: {
             c.Glow(centre, w * 0.5f, h * 0.5f, glow, 1.6f);
             c.Fill(Path::Ellipse(centre, w * 0.3f, h * 0.38f), rim);
             c.Fill(Path::Ellipse(centre, w * 0.22f, h * 0.32f),
-                   Paint::Radial(centre, w * 0.24f, {{0, Color::White()}, {0.5f, Hex(0xFFF0C0)}, {1, body}}, h * 0.34f));
+                   Paint::Radial(centre, w * 0.24f, {{0, Color::White()}, {0.5f, Hex(0xFFF0C0)}, {1, body}},
+                                 h * 0.34f));
             break;
         }
         case Shape::Needle: {
             // Tip at the top of the picture: the flight direction.
             c.Glow(centre, w * 0.5f, h * 0.5f, glow, 1.7f);
-            const Path::Contour outline = {{centre.x, h * 0.06f}, {w * 0.82f, h * 0.62f}, {centre.x, h * 0.94f},
-                                           {w * 0.18f, h * 0.62f}};
+            const Path::Contour outline = {
+                {centre.x, h * 0.06f}, {w * 0.82f, h * 0.62f}, {centre.x, h * 0.94f}, {w * 0.18f, h * 0.62f}};
             c.Fill(Path::Polygon(outline), rim);
-            const Path::Contour inner = {{centre.x, h * 0.14f}, {w * 0.68f, h * 0.6f}, {centre.x, h * 0.84f},
-                                         {w * 0.32f, h * 0.6f}};
+            const Path::Contour inner = {
+                {centre.x, h * 0.14f}, {w * 0.68f, h * 0.6f}, {centre.x, h * 0.84f}, {w * 0.32f, h * 0.6f}};
             c.Fill(Path::Polygon(inner), Paint::Linear({0, h * 0.14f}, {0, h * 0.84f}, Color::White(), body));
             break;
         }

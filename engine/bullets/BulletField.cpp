@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <type_traits>
 
 #include "engine/core/Log.h"
 #include "engine/render/DrawList.h"
@@ -40,6 +42,9 @@ void BulletField::Reserve(int count) {
     denseOfSlot.reserve(static_cast<std::size_t>(count));
     freeSlots.reserve(static_cast<std::size_t>(count));
     reports.reserve(static_cast<std::size_t>(count));
+    groupOf.reserve(static_cast<std::size_t>(count));
+    order2dense.reserve(static_cast<std::size_t>(count));
+    columnScratch.reserve(static_cast<std::size_t>(count) * sizeof(float));
 }
 
 void BulletField::Grow(int atLeast) {
@@ -172,54 +177,28 @@ void BulletField::Step(float dt) {
         Log::Error("[Bullets] A step was asked for while reports were being delivered; ignored");
         return;
     }
-    Move(dt);
-    Measure();
+    MoveAndMeasure(dt);
     Deliver();
 }
 
-void BulletField::Move(float dt) {
-    const int n = Count();
-    for (int i = 0; i < n; ++i) {
-        const std::uint8_t f = flags[i];
-        if ((f & MOVING) == 0) continue;
-        bool turned = false;
-        if ((f & HOMING) != 0 && hasTarget && homingRange[i] > 0) {
-            const float toward = bullet_math::AngleToward({x[i], y[i]}, target);
-            rotation[i] = bullet_math::HomingTurn(rotation[i], toward, homingRange[i], dt);
-            turned = true;
-        } else if ((f & WAVING) != 0) {
-            baseAngle[i] += turn[i] * dt;
-            if (waveSpeed[i] > 0 && waveRange[i] > 0) {
-                rotation[i] =
-                    baseAngle[i] +
-                    waveRange[i] * 0.5f * std::sin(waveSpeed[i] * static_cast<float>(counter[i]) / 100.0f);
-                turned = true;
-            }
-            ++counter[i];
-        } else if (turn[i] != 0) {
-            rotation[i] += turn[i] * dt;
-            turned = true;
-        }
-        if (turned) {
-            const float r = rotation[i] * math::DEG2RAD;
-            dirX[i] = -std::sin(r);
-            dirY[i] = std::cos(r);
-        }
-        speed[i] += acceleration[i] * dt;
-        x[i] += dirX[i] * speed[i] * dt;
-        y[i] += dirY[i] * speed[i] * dt;
-    }
-}
-
-void BulletField::Measure() {
+// One pass: each bullet is moved and measured while its values are in cache.
+// No outside code runs here, so the arrays cannot change under the loop.
+void BulletField::MoveAndMeasure(float dt) {
     reports.clear();
     const int n = Count();
     const bool probing = probeRadius >= 0;
     const float r2 = probeRadius * probeRadius;
     for (int i = 0; i < n; ++i) {
-        if ((flags[i] & MOVING) == 0) continue;
+        const std::uint8_t f = flags[i];
+        if ((f & MOVING) == 0) continue;
+        if ((f & (HOMING | WAVING)) != 0 || turn[i] != 0) Turn(i, f, dt);
+        speed[i] += acceleration[i] * dt;
+        const float px = x[i] + dirX[i] * speed[i] * dt;
+        const float py = y[i] + dirY[i] * speed[i] * dt;
+        x[i] = px;
+        y[i] = py;
         if (probing) {
-            const float dx = x[i] - probeCentre.x, dy = y[i] - probeCentre.y;
+            const float dx = px - probeCentre.x, dy = py - probeCentre.y;
             const float d2 = dx * dx + dy * dy;
             if (d2 <= r2) {
                 reports.push_back({IdAt(i), std::sqrt(d2), true});
@@ -227,6 +206,31 @@ void BulletField::Measure() {
             }
         }
         if (Outside(i)) reports.push_back({IdAt(i), 0, false});
+    }
+}
+
+void BulletField::Turn(int i, std::uint8_t f, float dt) {
+    bool turned = false;
+    if ((f & HOMING) != 0 && hasTarget && homingRange[i] > 0) {
+        const float toward = bullet_math::AngleToward({x[i], y[i]}, target);
+        rotation[i] = bullet_math::HomingTurn(rotation[i], toward, homingRange[i], dt);
+        turned = true;
+    } else if ((f & WAVING) != 0) {
+        baseAngle[i] += turn[i] * dt;
+        if (waveSpeed[i] > 0 && waveRange[i] > 0) {
+            rotation[i] = baseAngle[i] + waveRange[i] * 0.5f *
+                                             std::sin(waveSpeed[i] * static_cast<float>(counter[i]) / 100.0f);
+            turned = true;
+        }
+        ++counter[i];
+    } else if (turn[i] != 0) {
+        rotation[i] += turn[i] * dt;
+        turned = true;
+    }
+    if (turned) {
+        const float r = rotation[i] * math::DEG2RAD;
+        dirX[i] = -std::sin(r);
+        dirY[i] = std::cos(r);
     }
 }
 
@@ -277,33 +281,120 @@ void BulletField::SubmitDraws(DrawList& list) {
     for (std::size_t s = 1; s < spriteNames.size(); ++s) {
         SpriteCache& c = spriteCache[s];
         c.sprite = Sprites::Find(spriteNames[s]);
-        if (c.sprite != nullptr) c.uv = c.sprite->UvRect();
-    }
-    DrawLayer layer{sortingLayer, 0, DrawSpace::World};
-    const int n = Count();
-    for (int i = 0; i < n; ++i) {
-        const SpriteCache& c = spriteCache[sprite[i]];
         if (c.sprite == nullptr) continue;
-        const Sprite& sp = *c.sprite;
-        const float w = sp.rect.width / sp.pixelsPerUnit * scale[i];
-        const float h = sp.rect.height / sp.pixelsPerUnit * scale[i];
-        const float left = -sp.pivot.x * w, right = left + w;
-        const float bottom = -sp.pivot.y * h, top = bottom + h;
+        c.uv = c.sprite->UvRect();
+        c.size = c.sprite->WorldSize();
+        c.pivot = c.sprite->pivot;
+    }
+    if (GroupByOrder()) {
+        Regroup();
+        GroupByOrder();
+    }
+    // One mesh per group, then each bullet's two triangles go straight to its
+    // group's place in the list, reading the arrays in order.
+    DrawLayer layer{sortingLayer, 0, DrawSpace::World};
+    for (DrawGroup& g : groups) {
+        layer.order = g.order;
+        g.first = list.AddTriangleMesh(layer, g.texture, g.count * 6);
+    }
+    const std::span<DrawVertex> out = list.WritableVertices();
+    const int n = Count();
+    const Color white = Color::White();
+    for (int i = 0; i < n; ++i) {
+        const std::int32_t g = groupOf[i];
+        if (g < 0) continue;
+        const SpriteCache& c = spriteCache[sprite[i]];
+        const float w = c.size.x * scale[i], h = c.size.y * scale[i];
+        const float left = -c.pivot.x * w, right = left + w;
+        const float bottom = -c.pivot.y * h, top = bottom + h;
         // The up direction (-sin r, cos r) gives the rotation without trigonometry.
         const float cs = dirY[i], sn = -dirX[i];
         const float px = x[i], py = y[i];
-        const Vector2 corners[4] = {
-            {px + left * cs - bottom * sn, py + left * sn + bottom * cs},
-            {px + right * cs - bottom * sn, py + right * sn + bottom * cs},
-            {px + right * cs - top * sn, py + right * sn + top * cs},
-            {px + left * cs - top * sn, py + left * sn + top * cs},
-        };
-        const Vector2 uvs[4] = {
-            {c.uv.x, c.uv.YMax()}, {c.uv.XMax(), c.uv.YMax()}, {c.uv.XMax(), c.uv.y}, {c.uv.x, c.uv.y}};
-        layer.order = order[i];
-        list.AddQuad(layer, sp.texture, corners, uvs, Color::White());
-        ++lastDrawCount;
+        const DrawVertex bl{
+            {px + left * cs - bottom * sn, py + left * sn + bottom * cs}, {c.uv.x, c.uv.YMax()}, white};
+        const DrawVertex br{{px + right * cs - bottom * sn, py + right * sn + bottom * cs},
+                            {c.uv.XMax(), c.uv.YMax()},
+                            white};
+        const DrawVertex tr{
+            {px + right * cs - top * sn, py + right * sn + top * cs}, {c.uv.XMax(), c.uv.y}, white};
+        const DrawVertex tl{{px + left * cs - top * sn, py + left * sn + top * cs}, {c.uv.x, c.uv.y}, white};
+        DrawVertex* v = &out[groups[g].first + static_cast<std::size_t>(fill[g]++) * 6];
+        v[0] = bl, v[1] = br, v[2] = tr, v[3] = bl, v[4] = tr, v[5] = tl;
     }
+    lastDrawCount = drawnCount;
+}
+
+bool BulletField::GroupByOrder() {
+    // One mesh per (order, texture): a few per wave, so the draw list sorts a
+    // handful of items instead of one per bullet. Groups are found by order
+    // through a small table (orders are small numbers: 4k + 2 for ship k).
+    groups.clear();
+    shortcut.fill(-1);
+    const int n = Count();
+    groupOf.resize(static_cast<std::size_t>(n));
+    drawnCount = 0;
+    int runs = 0;
+    std::int32_t previous = -2;
+    for (int i = 0; i < n; ++i) {
+        const Sprite* sp = spriteCache[sprite[i]].sprite;
+        if (sp == nullptr) {
+            groupOf[i] = -1;
+            continue;
+        }
+        const std::size_t key = static_cast<std::uint16_t>(order[i]) & (SHORTCUTS - 1);
+        std::int32_t g = shortcut[key];
+        if (g < 0 || groups[static_cast<std::size_t>(g)].order != order[i] ||
+            groups[static_cast<std::size_t>(g)].texture != sp->texture) {
+            g = -1;
+            for (std::size_t k = 0; k < groups.size(); ++k) {
+                if (groups[k].order == order[i] && groups[k].texture == sp->texture) {
+                    g = static_cast<std::int32_t>(k);
+                    break;
+                }
+            }
+            if (g < 0) {
+                groups.push_back({order[i], sp->texture, 0, 0});
+                g = static_cast<std::int32_t>(groups.size() - 1);
+            }
+            shortcut[key] = g;
+        }
+        groupOf[i] = g;
+        ++groups[static_cast<std::size_t>(g)].count;
+        ++drawnCount;
+        runs += g != previous ? 1 : 0;
+        previous = g;
+    }
+    fill.assign(groups.size(), 0);
+    // Interleaved groups make the drawing write to many places at once;
+    // when they are badly mixed the bullets are worth putting in group order.
+    return runs > static_cast<int>(groups.size()) * 4 + 64;
+}
+
+void BulletField::Regroup() {
+    // A stable counting sort of the dense bullets by group (undrawn ones
+    // last), applied to every column through one byte buffer. Slots and
+    // handles stay as they are; only dense places change.
+    const int n = Count();
+    std::uint32_t next = 0;
+    for (DrawGroup& g : groups) {
+        g.first = next;
+        next += g.count;
+    }
+    std::uint32_t undrawn = next;
+    order2dense.resize(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        const std::int32_t g = groupOf[i];
+        const std::uint32_t place = g < 0 ? undrawn++ : groups[static_cast<std::size_t>(g)].first++;
+        order2dense[place] = static_cast<std::uint32_t>(i);
+    }
+    ForEachColumn([&](auto& column) {
+        using T = typename std::decay_t<decltype(column)>::value_type;
+        columnScratch.resize(static_cast<std::size_t>(n) * sizeof(T));
+        T* moved = reinterpret_cast<T*>(columnScratch.data());
+        for (int k = 0; k < n; ++k) moved[k] = column[order2dense[k]];
+        std::memcpy(column.data(), moved, static_cast<std::size_t>(n) * sizeof(T));
+    });
+    for (int k = 0; k < n; ++k) denseOfSlot[slotOfDense[k]] = static_cast<std::uint32_t>(k);
 }
 
 }  // namespace qv

@@ -26,14 +26,17 @@
 // bullets that leave their field are removed.
 //
 // Drawing: registered with a RenderSystem (AddSource), the field adds one
-// quad per bullet that has a sprite, in dense order, on its sorting layer at
-// the bullet's order. Every bullet of one atlas shares its texture, so the
-// SDL backend draws each run of one order in a single call.
+// quad (two triangles) per bullet that has a sprite, on its sorting layer at
+// the bullet's order: one triangle mesh per order and texture, so the draw
+// list sorts a few items rather than one per bullet, and the SDL backend
+// draws all bullets of one order and sheet in a single call.
 //
 // Handles: Remove bumps the slot's generation and frees the slot; the last
 // dense bullet moves into the hole (dense order changes, slots do not).
 // Slots are reused last-freed first. Growing past the reserve doubles the
 // arrays (one log line), so a battle that outgrows its estimate goes on.
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -43,8 +46,10 @@
 #include "engine/bullets/BulletId.h"
 #include "engine/bullets/BulletMotion.h"
 #include "engine/core/Math.h"
+#include "engine/render/DrawList.h"
 #include "engine/render/IRenderSource.h"
 #include "engine/render/Rect.h"
+#include "engine/render/Texture.h"
 
 namespace qv {
 
@@ -141,8 +146,8 @@ private:
         if (id.slot >= generation.size() || generation[id.slot] != id.generation) return -1;
         return static_cast<int>(denseOfSlot[id.slot]);
     }
-    void Move(float dt);
-    void Measure();
+    void MoveAndMeasure(float dt);
+    void Turn(int i, std::uint8_t flags, float dt);
     void Deliver();
     void Grow(int atLeast);
     template <typename Fn>
@@ -172,7 +177,25 @@ private:
     struct SpriteCache {
         const Sprite* sprite = nullptr;
         Rect uv;
+        Vector2 size, pivot;
     };
+    struct DrawGroup {
+        std::int16_t order;
+        TextureId texture;
+        std::uint32_t count;
+        std::uint32_t first;  // its first vertex in the draw list
+    };
+    // True when the groups are so mixed that Regroup pays.
+    bool GroupByOrder();
+    void Regroup();
+    std::vector<std::uint32_t> order2dense;
+    std::vector<std::byte> columnScratch;
+    std::vector<DrawGroup> groups;
+    std::vector<std::int32_t> groupOf;  // per bullet; -1: not drawn
+    std::vector<std::uint32_t> fill;
+    static constexpr std::size_t SHORTCUTS = 64;
+    std::array<std::int32_t, SHORTCUTS> shortcut{};
+    int drawnCount = 0;
     std::vector<std::string> spriteNames;  // [0] is NO_SPRITE
     std::vector<SpriteCache> spriteCache;
     int sortingLayer = 0;

@@ -94,6 +94,15 @@ void DrawList::AddTriangle(const DrawVertex& a, const DrawVertex& b, const DrawV
     items.back().count += 3;
 }
 
+std::uint32_t DrawList::AddTriangleMesh(const DrawLayer& layer, TextureId texture,
+                                        std::uint32_t vertexCount) {
+    DrawItem& item = NewItem(layer, DrawKind::Triangles, texture);
+    meshOpen = false;  // filled in place, not through AddTriangle
+    item.count = vertexCount / 3 * 3;
+    vertices.resize(vertices.size() + item.count);
+    return item.first;
+}
+
 void DrawList::AddText(const DrawLayer& layer, std::string_view utf8, Vector2 position,
                        const TextStyle& style) {
     DrawItem& item = NewItem(layer, DrawKind::Text, 0);

@@ -10,8 +10,10 @@
 // origin top-left, as image rows do. Clear() keeps every buffer's capacity, so
 // a steady frame adds to it without allocating.
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -50,6 +52,26 @@ struct DrawVertex {
     Vector2 position;
     Vector2 uv;
     Color color;
+};
+
+// Vertex storage that grows without writing the new vertices first: meshes
+// filled in place (AddTriangleMesh) are written once, not twice. Every vertex
+// is written by its producer before the list is read.
+template <typename T>
+struct UnfilledAllocator : std::allocator<T> {
+    template <typename U>
+    struct rebind {
+        using other = UnfilledAllocator<U>;
+    };
+    UnfilledAllocator() = default;
+    template <typename U>
+    UnfilledAllocator(const UnfilledAllocator<U>&) {}  // NOLINT: allocators convert implicitly
+    template <typename U>
+    void construct(U*) noexcept {}
+    template <typename U, typename... Args>
+    void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
 };
 
 struct TextStyle {
@@ -111,6 +133,11 @@ public:
     // Opens a triangle mesh; AddTriangle appends to it until anything else is added.
     void BeginTriangles(const DrawLayer& layer, TextureId texture);
     void AddTriangle(const DrawVertex& a, const DrawVertex& b, const DrawVertex& c);
+    // A triangle mesh of `vertexCount` vertices (a multiple of 3) to be filled
+    // in place through WritableVertices(); returns the index of its first
+    // vertex. Bulk producers (the bullet field) write straight into the list.
+    std::uint32_t AddTriangleMesh(const DrawLayer& layer, TextureId texture, std::uint32_t vertexCount);
+    std::span<DrawVertex> WritableVertices() { return vertices; }
     void AddText(const DrawLayer& layer, std::string_view utf8, Vector2 position, const TextStyle& style);
 
     // Items added while a clip is pushed are cut to it (screen pixels); a
@@ -146,7 +173,7 @@ private:
     ViewTransform view;
     Color background = Color::Black();
     std::vector<DrawItem> items;
-    std::vector<DrawVertex> vertices;
+    std::vector<DrawVertex, UnfilledAllocator<DrawVertex>> vertices;
     std::vector<TextRun> texts;
     std::vector<char> chars;
     std::vector<Rect> clips;

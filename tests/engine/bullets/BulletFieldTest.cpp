@@ -303,6 +303,8 @@ TEST_F(BulletFieldDraw, OneQuadPerBulletWithASpriteAtItsOrderSizeAndTurn) {
     EXPECT_EQ(field.LastDrawCount(), 2);
     const DrawItem& qa = list.Items()[0];
     const DrawItem& qb = list.Items()[1];
+    EXPECT_EQ(qa.count, 6u);  // two triangles
+    EXPECT_EQ(qb.count, 6u);
     EXPECT_EQ(qa.order, 2);
     EXPECT_EQ(qb.order, 6);
     EXPECT_EQ(qa.sortingLayer, SortingLayers::Find("bullet"));
@@ -320,6 +322,50 @@ TEST_F(BulletFieldDraw, OneQuadPerBulletWithASpriteAtItsOrderSizeAndTurn) {
     auto vb = list.VerticesOf(qb);
     EXPECT_NEAR(vb[0].position.x, -2 + 0.1f, 1e-5f);
     EXPECT_NEAR(vb[0].position.y, -0.1f, 1e-5f);
+}
+
+TEST_F(BulletFieldDraw, BulletsOfOneOrderAndSheetShareOneMeshWhateverTheirMix) {
+    BulletField field;
+    const std::uint16_t one = field.SpriteIndex("EB_1"), two = field.SpriteIndex("EB_2");
+    std::vector<BulletId> ids;
+    // Interleaved orders and sprites, enough to make the field put its bullets in group order.
+    for (int i = 0; i < 600; ++i) {
+        const BulletId id =
+            field.Add({static_cast<float>(i % 30) * 0.1f, static_cast<float>(i / 30) * 0.1f}, 0);
+        field.SetSprite(id, i % 2 == 0 ? one : two);
+        field.SetOrder(id, 2 + 4 * (i % 3));
+        ids.push_back(id);
+    }
+    DrawList list;
+    field.SubmitDraws(list);
+    // Three orders, one sheet: three meshes of 200 bullets each.
+    ASSERT_EQ(list.Size(), 3u);
+    for (const DrawItem& item : list.Items()) {
+        EXPECT_EQ(item.kind, DrawKind::Triangles);
+        EXPECT_EQ(item.texture, texture);
+        EXPECT_EQ(item.count, 200u * 6);
+    }
+    EXPECT_EQ(field.LastDrawCount(), 600);
+    // Handles and values are untouched by the new dense order.
+    for (int i = 0; i < 600; ++i) {
+        ASSERT_TRUE(field.IsAlive(ids[i]));
+        EXPECT_EQ(field.Order(ids[i]), 2 + 4 * (i % 3));
+        EXPECT_EQ(field.SpriteOf(ids[i]), i % 2 == 0 ? one : two);
+        EXPECT_EQ(field.Position(ids[i]),
+                  (Vector2{static_cast<float>(i % 30) * 0.1f, static_cast<float>(i / 30) * 0.1f}));
+    }
+    // Each bullet's quad is where the bullet is: the centre of its six vertices.
+    const DrawItem& first = list.Items()[0];
+    auto v = list.VerticesOf(first);
+    for (std::size_t q = 0; q < first.count / 6; ++q) {
+        Vector2 sum;
+        for (int k : {0, 1, 2, 5}) sum += v[q * 6 + k].position;
+        const Vector2 centre = sum * 0.25f;
+        bool found = false;
+        for (int i = 0; i < 600 && !found; i += 3)
+            found = Vector2::Distance(centre, field.Position(ids[i])) < 1e-4f;
+        EXPECT_TRUE(found) << q;
+    }
 }
 
 TEST_F(BulletFieldDraw, SteadyFramesAllocateNothing) {
