@@ -138,6 +138,35 @@ void BM_Raycast1000(benchmark::State& state) {
 }
 BENCHMARK(BM_Raycast1000)->Unit(benchmark::kMicrosecond);
 
+// 100 beams a frame at the 50 enemies, with `others` colliders on layers the
+// beams do not look for (bullets, pickups): they must cost nothing. The run
+// with none is the baseline.
+void BM_Raycast100AmongOtherLayers(benchmark::State& state) {
+    Scene scene(0);
+    qv::RandomStream rng(3);
+    for (int i = 0; i < state.range(0); ++i) {
+        qv::GameObject* go = scene.world.CreateObject("Other");
+        go->SetLayer(BULLET_LAYER + 2 + i % 4);
+        go->transform().SetPosition({rng.Range(-3.84f, 3.84f), rng.Range(-5.12f, 5.12f)});
+        go->AddComponent<qv::CircleCollider2D>()->radius = 0.06f;
+    }
+    qv::RandomStream aim(4);  // the same beams in both runs
+    std::vector<qv::Vector2> origins;
+    for (int i = 0; i < 100; ++i) origins.push_back({aim.Range(-3.84f, 3.84f), -5.0f});
+    int hits = 0;
+    for (auto _ : state) {
+        hits = 0;
+        for (const qv::Vector2& o : origins) {
+            qv::RaycastHit2D hit = scene.physics.Raycast(o, {0, 1}, 10.24f, 1u << ENEMY_LAYER);
+            hits += hit ? 1 : 0;
+        }
+        benchmark::DoNotOptimize(hits);
+    }
+    state.counters["hits"] = hits;
+    state.counters["colliders"] = scene.physics.ColliderCount();
+}
+BENCHMARK(BM_Raycast100AmongOtherLayers)->ArgName("others")->Arg(0)->Arg(16000)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -56,6 +56,8 @@ protected:
     // inactive or is destroyed); game code uses OnDisable / OnDestroy instead.
     virtual void EngineOnDisable() {}
     virtual void EngineOnDestroy() {}
+    // The object's layer has changed (colliders keep per-layer indexes).
+    virtual void EngineOnLayerChanged() {}
 
 private:
     friend class World;

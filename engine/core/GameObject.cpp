@@ -41,6 +41,16 @@ void GameObject::SetActive(bool value) {
     owningWorld->RefreshHierarchy(this, parent == nullptr || parent->gameObject().activeInHierarchy);
 }
 
+void GameObject::SetLayer(int value) {
+    value = value < 0 ? 0 : (value > 31 ? 31 : value);
+    if (value == layer) return;
+    layer = value;
+    for (std::size_t i = 0; i < components.size(); ++i) {
+        Component* c = components[i].get();
+        if (!c->IsDestroyed()) c->EngineOnLayerChanged();
+    }
+}
+
 int GameObject::SceneIndex() const {
     const Transform* t = transformComponent;
     while (t->Parent() != nullptr) t = t->Parent();
@@ -56,12 +66,6 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> component, boo
     components.push_back(std::move(component));
     owningWorld->SyncComponentAdded(this, c);
     return c;
-}
-
-void GameObject::RenewIds() {
-    RenewId();
-    for (auto& c : components) c->RenewId();
-    for (Transform* child : transformComponent->children) child->gameObject().RenewIds();
 }
 
 }  // namespace qv

@@ -37,7 +37,7 @@ public:
     void SetTag(std::string value) { tag = std::move(value); }
     bool CompareTag(std::string_view value) const { return tag == value; }
     int Layer() const { return layer; }
-    void SetLayer(int value) { layer = value < 0 ? 0 : (value > 31 ? 31 : value); }
+    void SetLayer(int value);
 
     bool ActiveSelf() const { return activeSelf; }
     bool ActiveInHierarchy() const { return activeInHierarchy; }
@@ -59,10 +59,6 @@ public:
     template <typename T>
     T* GetComponentInParent() const;
     const std::vector<std::unique_ptr<Component>>& Components() const { return components; }
-
-    // Renews the ids of the object, its components and its descendants, so
-    // that refs to their previous life read null (pools call this on reuse).
-    void RenewIds();
 
 private:
     friend class World;

@@ -37,14 +37,6 @@ void ObjectRegistry::Unregister(ObjectId id) {
     FreeList().push_back(id.index);
 }
 
-ObjectId ObjectRegistry::Renew(ObjectId id) {
-    auto& slots = Slots();
-    if (id.index == 0 || id.index >= slots.size() || slots[id.index].generation != id.generation) return id;
-    Slot& slot = slots[id.index];
-    if (++slot.generation == 0) slot.generation = 1;
-    return {id.index, slot.generation};
-}
-
 std::size_t ObjectRegistry::LiveCount() {
     std::size_t n = 0;
     for (const auto& slot : Slots()) n += slot.object != nullptr ? 1 : 0;
@@ -55,7 +47,6 @@ Object::Object() : id(ObjectRegistry::Register(this)) {}
 
 Object::~Object() { ObjectRegistry::Unregister(id); }
 
-void Object::RenewId() { id = ObjectRegistry::Renew(id); }
 
 }  // namespace qv
 

@@ -22,8 +22,6 @@ class ObjectRegistry {
 public:
     static ObjectId Register(Object* object);
     static void Unregister(ObjectId id);
-    // Same slot, next generation: old ids read null, the index stays.
-    static ObjectId Renew(ObjectId id);
     static Object* Resolve(ObjectId id) {
         auto& s = Slots();
         if (id.index >= s.size()) return nullptr;
@@ -49,9 +47,6 @@ public:
     Object& operator=(const Object&) = delete;
 
     ObjectId Id() const { return id; }
-    // Gives this object a new id so that every Ref to its previous life reads
-    // null; pools do this when an instance is taken again.
-    void RenewId();
 
     // Engine objects come and go in bulk (bullets, effects), so they live in
     // size-class slabs: same-type objects end up side by side, which keeps the

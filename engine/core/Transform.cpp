@@ -16,6 +16,41 @@ Vector3 Rotate(Vector3 v, float degrees) {
 float SafeDivide(float a, float b) { return std::fabs(b) > 1e-12f ? a / b : 0.0f; }
 }  // namespace
 
+// ---------------------------------------------------------------- watchers
+
+void TransformWatcher::Watch(Transform& transform) {
+    if (watched == &transform) return;
+    Unwatch();
+    watched = &transform;
+    nextWatcher = transform.watchers;
+    transform.watchers = this;
+}
+
+void TransformWatcher::Unwatch() {
+    if (watched == nullptr) return;
+    for (TransformWatcher** link = &watched->watchers; *link != nullptr; link = &(*link)->nextWatcher) {
+        if (*link == this) {
+            *link = nextWatcher;
+            break;
+        }
+    }
+    watched = nullptr;
+    nextWatcher = nullptr;
+}
+
+Transform::~Transform() {
+    // Watchers normally leave first (colliders leave when destroyed); any
+    // still here must not reach back into freed memory later.
+    for (TransformWatcher* w = watchers; w != nullptr;) {
+        TransformWatcher* next = w->nextWatcher;
+        w->watched = nullptr;
+        w->nextWatcher = nullptr;
+        w = next;
+    }
+}
+
+// ---------------------------------------------------------------- hierarchy
+
 Transform* Transform::GetChild(int index) const {
     if (index < 0 || index >= ChildCount()) return nullptr;
     return children[index];
@@ -49,15 +84,29 @@ bool Transform::IsChildOf(const Transform& ancestor) const {
 void Transform::SetSiblingIndex(int index) {
     if (parent == nullptr) return;
     auto& list = parent->children;
-    list.erase(std::find(list.begin(), list.end(), this));
+    list.erase(list.begin() + siblingIndex);
     index = std::clamp(index, 0, static_cast<int>(list.size()));
     list.insert(list.begin() + index, this);
+    for (std::size_t i = 0; i < list.size(); ++i) list[i]->siblingIndex = static_cast<int>(i);
 }
 
-int Transform::GetSiblingIndex() const {
-    if (parent == nullptr) return 0;
+void Transform::Attach(Transform* newParent) {
+    parent = newParent;
+    if (parent == nullptr) return;
+    siblingIndex = static_cast<int>(parent->children.size());
+    parent->children.push_back(this);
+}
+
+void Transform::Detach() {
+    if (parent == nullptr) return;
+    // Each transform knows its place, so leaving costs nothing to find. A pool
+    // takes back the child it parked last, which is the cheap end of the list.
     auto& list = parent->children;
-    return static_cast<int>(std::find(list.begin(), list.end(), this) - list.begin());
+    const std::size_t at = static_cast<std::size_t>(siblingIndex);
+    list.erase(list.begin() + static_cast<std::ptrdiff_t>(at));
+    for (std::size_t i = at; i < list.size(); ++i) list[i]->siblingIndex = static_cast<int>(i);
+    parent = nullptr;
+    siblingIndex = 0;
 }
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
@@ -71,56 +120,101 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         worldRotation = RotationZ();
         worldScale = LossyScale();
     }
-    if (parent != nullptr) {
-        auto& list = parent->children;
-        list.erase(std::find(list.begin(), list.end(), this));
-    }
-    parent = newParent;
-    if (parent != nullptr) parent->children.push_back(this);
+    Detach();
+    Attach(newParent);
+    Invalidate();
     if (worldPositionStays) {
         SetPosition(worldPosition);
         SetRotationZ(worldRotation);
         Vector3 parentScale = parent != nullptr ? parent->LossyScale() : Vector3::One();
-        localScale = {SafeDivide(worldScale.x, parentScale.x), SafeDivide(worldScale.y, parentScale.y),
-                      SafeDivide(worldScale.z, parentScale.z)};
+        SetLocalScale({SafeDivide(worldScale.x, parentScale.x), SafeDivide(worldScale.y, parentScale.y),
+                       SafeDivide(worldScale.z, parentScale.z)});
     }
     GameObject& go = gameObject();
     go.world().RefreshHierarchy(&go, parent == nullptr || parent->gameObject().ActiveInHierarchy());
 }
 
-Vector3 Transform::TransformPoint(Vector3 local) const {
-    Vector3 p{local.x * localScale.x, local.y * localScale.y, local.z * localScale.z};
-    p = Rotate(p, localRotationZ) + localPosition;
-    return parent != nullptr ? parent->TransformPoint(p) : p;
+// ---------------------------------------------------------------- world placement
+
+void Transform::Invalidate() {
+    // A stale transform's descendants are stale too (a placement is only
+    // worked out after its parent's), so the walk stops there.
+    if (worldStale) return;
+    worldStale = true;
+    for (TransformWatcher* w = watchers; w != nullptr; w = w->nextWatcher) w->OnTransformChanged();
+    for (Transform* child : children) child->Invalidate();
 }
 
-Vector3 Transform::InverseTransformPoint(Vector3 world) const {
-    Vector3 p = parent != nullptr ? parent->InverseTransformPoint(world) : world;
+void Transform::Recompute() const {
+    WorldPlacement& w = world;
+    float cosine = 1, sine = 0;
+    if (localRotationZ != 0) {
+        const float r = localRotationZ * math::DEG2RAD;
+        cosine = std::cos(r);
+        sine = std::sin(r);
+    }
+    // This transform's own matrix: turn after scale.
+    const float la = cosine * localScale.x, lb = -sine * localScale.y;
+    const float lc = sine * localScale.x, ld = cosine * localScale.y;
+    if (parent == nullptr) {
+        w.a = la, w.b = lb, w.c = lc, w.d = ld;
+        w.position = localPosition;
+        w.rotationZ = localRotationZ;
+        w.scale = localScale;
+        w.cosine = cosine, w.sine = sine;
+    } else {
+        const WorldPlacement& p = parent->Placement();
+        w.a = p.a * la + p.b * lc;
+        w.b = p.a * lb + p.b * ld;
+        w.c = p.c * la + p.d * lc;
+        w.d = p.c * lb + p.d * ld;
+        w.position = {p.a * localPosition.x + p.b * localPosition.y + p.position.x,
+                      p.c * localPosition.x + p.d * localPosition.y + p.position.y,
+                      p.scale.z * localPosition.z + p.position.z};
+        w.rotationZ = p.rotationZ + localRotationZ;
+        w.scale = {p.scale.x * localScale.x, p.scale.y * localScale.y, p.scale.z * localScale.z};
+        if (w.rotationZ == 0) {
+            w.cosine = 1, w.sine = 0;
+        } else if (localRotationZ == 0) {
+            w.cosine = p.cosine, w.sine = p.sine;
+        } else {
+            const float r = w.rotationZ * math::DEG2RAD;
+            w.cosine = std::cos(r), w.sine = std::sin(r);
+        }
+    }
+    worldStale = false;
+}
+
+Vector3 Transform::TransformPoint(Vector3 local) const {
+    const WorldPlacement& w = Placement();
+    return {w.a * local.x + w.b * local.y + w.position.x, w.c * local.x + w.d * local.y + w.position.y,
+            w.scale.z * local.z + w.position.z};
+}
+
+Vector3 Transform::InverseTransformPoint(Vector3 worldPoint) const {
+    // Level by level, so that a zero scale on one level maps to 0 there
+    // rather than making the whole inverse undefined.
+    Vector3 p = parent != nullptr ? parent->InverseTransformPoint(worldPoint) : worldPoint;
     p = Rotate(p - localPosition, -localRotationZ);
     return {SafeDivide(p.x, localScale.x), SafeDivide(p.y, localScale.y), SafeDivide(p.z, localScale.z)};
 }
 
-Vector3 Transform::Position() const { return parent != nullptr ? parent->TransformPoint(localPosition) : localPosition; }
-
-void Transform::SetPosition(Vector3 world) {
-    localPosition = parent != nullptr ? parent->InverseTransformPoint(world) : world;
-}
-
-float Transform::RotationZ() const {
-    return parent != nullptr ? parent->RotationZ() + localRotationZ : localRotationZ;
+void Transform::SetPosition(Vector3 worldPoint) {
+    SetLocalPosition(parent != nullptr ? parent->InverseTransformPoint(worldPoint) : worldPoint);
 }
 
 void Transform::SetRotationZ(float worldDegrees) {
-    localRotationZ = parent != nullptr ? worldDegrees - parent->RotationZ() : worldDegrees;
+    SetLocalRotationZ(parent != nullptr ? worldDegrees - parent->RotationZ() : worldDegrees);
 }
 
-Vector3 Transform::LossyScale() const {
-    if (parent == nullptr) return localScale;
-    Vector3 p = parent->LossyScale();
-    return {p.x * localScale.x, p.y * localScale.y, p.z * localScale.z};
+Vector3 Transform::Up() const {
+    const WorldPlacement& w = Placement();
+    return {-w.sine, w.cosine, 0};
 }
 
-Vector3 Transform::Up() const { return Rotate({0, 1, 0}, RotationZ()); }
-Vector3 Transform::Right() const { return Rotate({1, 0, 0}, RotationZ()); }
+Vector3 Transform::Right() const {
+    const WorldPlacement& w = Placement();
+    return {w.cosine, w.sine, 0};
+}
 
 }  // namespace qv

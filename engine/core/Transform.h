@@ -1,6 +1,18 @@
 #pragma once
-// Position, z rotation (degrees) and scale relative to a parent. World values are
-// derived on demand by walking up the parents; hierarchies in a 2D game are shallow.
+// Position, z rotation (degrees) and scale relative to a parent.
+//
+// World values are cached: the first read after a change works out this
+// transform's world placement from its parent's (itself cached) and keeps it
+// until the transform or one of its ancestors changes again. A change marks
+// the transform and its descendants stale, stopping at any that already are,
+// so a bullet that moves once and is read five times a frame pays for one
+// composition, not five walks to the root.
+//
+// Watchers (colliders) hear when a watched transform's world placement goes
+// stale, so systems that keep world data of their own (the physics arrays)
+// refresh only what moved. A watcher is told once per staleness: it is told
+// again only after someone has read the world values since.
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -8,6 +20,29 @@
 #include "engine/core/Math.h"
 
 namespace qv {
+
+class Transform;
+
+class TransformWatcher {
+public:
+    TransformWatcher() = default;
+    TransformWatcher(const TransformWatcher&) = delete;
+    TransformWatcher& operator=(const TransformWatcher&) = delete;
+
+protected:
+    ~TransformWatcher() { Unwatch(); }
+    void Watch(Transform& transform);
+    void Unwatch();
+    Transform* Watched() const { return watched; }
+    // The watched transform's world placement has changed (it is not read
+    // here: the call comes while the hierarchy is being marked).
+    virtual void OnTransformChanged() = 0;
+
+private:
+    friend class Transform;
+    Transform* watched = nullptr;
+    TransformWatcher* nextWatcher = nullptr;
+};
 
 class Transform : public Component {
 public:
@@ -21,20 +56,29 @@ public:
     Transform* Find(std::string_view path) const;
     bool IsChildOf(const Transform& ancestor) const;
     void SetSiblingIndex(int index);
-    int GetSiblingIndex() const;
+    int GetSiblingIndex() const { return parent != nullptr ? siblingIndex : 0; }
 
     Vector3 LocalPosition() const { return localPosition; }
-    void SetLocalPosition(Vector3 value) { localPosition = value; }
+    void SetLocalPosition(Vector3 value) {
+        localPosition = value;
+        Invalidate();
+    }
     float LocalRotationZ() const { return localRotationZ; }
-    void SetLocalRotationZ(float degrees) { localRotationZ = degrees; }
+    void SetLocalRotationZ(float degrees) {
+        localRotationZ = degrees;
+        Invalidate();
+    }
     Vector3 LocalScale() const { return localScale; }
-    void SetLocalScale(Vector3 value) { localScale = value; }
+    void SetLocalScale(Vector3 value) {
+        localScale = value;
+        Invalidate();
+    }
 
-    Vector3 Position() const;
+    Vector3 Position() const { return Placement().position; }
     void SetPosition(Vector3 world);
-    float RotationZ() const;
+    float RotationZ() const { return Placement().rotationZ; }
     void SetRotationZ(float worldDegrees);
-    Vector3 LossyScale() const;
+    Vector3 LossyScale() const { return Placement().scale; }
 
     Vector3 TransformPoint(Vector3 local) const;
     Vector3 InverseTransformPoint(Vector3 world) const;
@@ -43,14 +87,44 @@ public:
     Vector3 Right() const;
     void Translate(Vector3 delta) { SetPosition(Position() + delta); }
 
+    // Local space to world space: x' = a·x + b·y + position.x, y' = c·x + d·y
+    // + position.y, z' = scale.z·z + position.z. Rotation and scale alone
+    // are kept too, since they are not recoverable from a sheared matrix.
+    struct WorldPlacement {
+        float a = 1, b = 0, c = 0, d = 1;
+        Vector3 position;
+        float rotationZ = 0;
+        Vector3 scale = Vector3::One();
+        float cosine = 1, sine = 0;  // of rotationZ
+    };
+    // All world values at once (systems that copy them into arrays of their own).
+    const WorldPlacement& Placement() const {
+        if (worldStale) Recompute();
+        return world;
+    }
+
+    ~Transform() override;
+
 private:
     friend class GameObject;
     friend class World;
+    friend class TransformWatcher;
+
+    void Recompute() const;
+    // Marks this transform and its descendants stale and tells their watchers.
+    void Invalidate();
+    void Attach(Transform* newParent);
+    void Detach();
+
     Transform* parent = nullptr;
     std::vector<Transform*> children;
+    int siblingIndex = 0;  // this transform's place in parent->children
     Vector3 localPosition;
     float localRotationZ = 0;
     Vector3 localScale = Vector3::One();
+    mutable WorldPlacement world;
+    mutable bool worldStale = false;  // a new transform sits at the origin of the world
+    TransformWatcher* watchers = nullptr;
 };
 
 }  // namespace qv

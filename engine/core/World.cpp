@@ -146,11 +146,7 @@ void World::DestroyImmediate(GameObject* object) {
     object->destroyPending = true;
     DestroyCallbacks(object);
     Transform* t = object->transformComponent;
-    if (Transform* parent = t->parent) {
-        auto& list = parent->children;
-        list.erase(std::find(list.begin(), list.end(), t));
-        t->parent = nullptr;
-    }
+    t->Detach();
     Bury(object);
 }
 
@@ -296,6 +292,7 @@ void World::RemoveFrom(ListKind kind, Component* c) {
     if (slot < 0) return;
     FrameList& list = ListOf(kind);
     list.items[slot] = nullptr;
+    if (!list.dirty || static_cast<std::size_t>(slot) < list.firstHole) list.firstHole = static_cast<std::size_t>(slot);
     slot = -1;
     list.dirty = true;
 }
@@ -309,8 +306,8 @@ void World::RemoveFromAll(Component* c) {
 void World::Compact(ListKind kind) {
     FrameList& list = ListOf(kind);
     if (!list.dirty || list.traversing > 0) return;
-    std::size_t out = 0;
-    for (std::size_t i = 0; i < list.items.size(); ++i) {
+    std::size_t out = list.firstHole;
+    for (std::size_t i = list.firstHole; i < list.items.size(); ++i) {
         Component* c = list.items[i];
         if (c == nullptr) continue;
         SlotOf(c, kind) = static_cast<int>(out);

@@ -108,6 +108,9 @@ private:
     struct FrameList {
         std::vector<Component*> items;
         bool dirty = false;
+        // Compaction starts at the first hole: objects taken and returned in
+        // a frame are usually the newest in the list, so it touches only them.
+        std::size_t firstHole = 0;
         int traversing = 0;
     };
     enum ListKind { UPDATE_LIST, FIXED_LIST, LATE_LIST, LIST_KINDS };

@@ -12,11 +12,7 @@ public:
 
     Vector2 size{1, 1};
 
-    Shape2D WorldShape() const override {
-        const Pose pose = WorldPose();
-        return Shape2D::Box(pose.center, {0.5f * size.x * pose.scale.x, 0.5f * size.y * pose.scale.y},
-                            pose.axis);
-    }
+    Shape2D WorldShape() const override { return ShapeAt(transform().Placement()); }
 };
 
 }  // namespace qv

@@ -11,11 +11,7 @@ public:
 
     float radius = 0.5f;
 
-    Shape2D WorldShape() const override {
-        const Pose pose = WorldPose();
-        return Shape2D::Circle(pose.center,
-                               radius * (pose.scale.x > pose.scale.y ? pose.scale.x : pose.scale.y));
-    }
+    Shape2D WorldShape() const override { return ShapeAt(transform().Placement()); }
 };
 
 }  // namespace qv

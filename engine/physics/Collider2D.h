@@ -3,7 +3,6 @@
 // in its world's contacts, ray casts and particle strikes; the object's layer
 // (GameObject::Layer) decides whom it meets. Contacts are reported to every
 // active and enabled component of both objects through OnTriggerEnter2D.
-#include <cmath>
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -14,7 +13,7 @@ namespace qv {
 
 class PhysicsWorld2D;
 
-class Collider2D : public Component {
+class Collider2D : public Component, private TransformWatcher {
 public:
     // The shape's centre in the object's local space (scaled and turned with it).
     Vector2 offset;
@@ -25,47 +24,25 @@ public:
     Aabb2D Bounds() const { return WorldShape().Bounds(); }
     bool OverlapPoint(Vector2 point) const { return ContainsPoint(WorldShape(), point); }
 
+    // The shape at a given world placement of its object (the physics keeps
+    // placements in arrays of its own). The shapes are a closed set, so this
+    // needs no virtual call.
+    Shape2D ShapeAt(const Transform::WorldPlacement& placement) const;
+
 protected:
     // Colliders join their world's physics while active and enabled. These
     // are final so that a collider can never forget to leave.
     void OnEnable() final;
     void EngineOnDisable() final;
     void EngineOnDestroy() final;
-
-    // Where the shape sits: its centre, the object's world scale (absolute)
-    // and the direction of its x axis.
-    struct Pose {
-        Vector2 center;
-        Vector2 scale;
-        Vector2 axis{1, 0};
-    };
-    // Read every step for every collider, so the common case of an object at
-    // the root is worked out here without walking the hierarchy.
-    Pose WorldPose() const {
-        const Transform& t = gameObject().transform();
-        if (t.Parent() != nullptr) return HierarchyPose();
-        Pose pose;
-        const Vector3 p = t.LocalPosition();
-        const Vector3 s = t.LocalScale();
-        pose.scale = {std::fabs(s.x), std::fabs(s.y)};
-        const float degrees = t.LocalRotationZ();
-        if (degrees != 0) {
-            const float r = degrees * math::DEG2RAD;
-            pose.axis = {std::cos(r), std::sin(r)};
-        }
-        const Vector2 o{offset.x * s.x, offset.y * s.y};
-        pose.center = {p.x + o.x * pose.axis.x - o.y * pose.axis.y,
-                       p.y + o.x * pose.axis.y + o.y * pose.axis.x};
-        return pose;
-    }
+    void EngineOnLayerChanged() final;
 
 private:
-    // The shapes are a closed set: the physics reads them without a virtual call.
     friend class CircleCollider2D;
     friend class BoxCollider2D;
     friend class PhysicsWorld2D;
     explicit Collider2D(ShapeKind shapeKind) : kind(shapeKind) {}
-    Pose HierarchyPose() const;
+    void OnTransformChanged() final;
     void Leave();
     PhysicsWorld2D* physics = nullptr;
     int physicsSlot = -1;

@@ -14,12 +14,6 @@ bool InMask(std::uint32_t mask, int layer) {
     return (mask >> layer) & 1u;
 }
 
-// The shape without a virtual call: the collider types are a closed set.
-Shape2D ShapeOf(const Collider2D* c) {
-    return c->Kind() == ShapeKind::Circle ? static_cast<const CircleCollider2D*>(c)->WorldShape()
-                                          : static_cast<const BoxCollider2D*>(c)->WorldShape();
-}
-
 // Tells every active and enabled component of `self`'s object about `other`.
 // Callbacks may destroy either side or add components, so both refs are read
 // again before every call and the component list is walked by index.
@@ -43,6 +37,7 @@ PhysicsWorld2D::PhysicsWorld2D(World& w) : world(w) {
 
 PhysicsWorld2D::~PhysicsWorld2D() {
     for (const Registered& r : colliders) {
+        r.collider->Unwatch();
         r.collider->physics = nullptr;
         r.collider->physicsSlot = -1;
     }
@@ -51,19 +46,68 @@ PhysicsWorld2D::~PhysicsWorld2D() {
 void PhysicsWorld2D::Register(Collider2D* collider) {
     if (collider->physics != nullptr) return;
     collider->physics = this;
-    collider->physicsSlot = static_cast<int>(colliders.size());
-    colliders.push_back({collider, &collider->gameObject()});
+    const auto slot = static_cast<std::int32_t>(colliders.size());
+    collider->physicsSlot = slot;
+    GameObject& go = collider->gameObject();
+    colliders.push_back({collider, &go, collider->Id(), go.Layer(), -1, true, {}});
+    AddToLayer(slot);
 }
 
 void PhysicsWorld2D::Unregister(Collider2D* collider) {
     const int slot = collider->physicsSlot;
     if (collider->physics != this || slot < 0) return;
-    const Registered last = colliders.back();
-    colliders[slot] = last;
-    last.collider->physicsSlot = slot;
+    RemoveFromLayer(slot);
+    const std::size_t last = colliders.size() - 1;
+    if (static_cast<std::size_t>(slot) != last) {
+        // The last slot fills the hole; its layer index learns the new place.
+        colliders[static_cast<std::size_t>(slot)] = colliders[last];
+        Registered& moved = colliders[static_cast<std::size_t>(slot)];
+        moved.collider->physicsSlot = slot;
+        byLayer[static_cast<std::size_t>(moved.layer)][static_cast<std::size_t>(moved.layerSlot)] = slot;
+    }
     colliders.pop_back();
     collider->physics = nullptr;
     collider->physicsSlot = -1;
+}
+
+void PhysicsWorld2D::Moved(const Collider2D* collider) {
+    colliders[static_cast<std::size_t>(collider->physicsSlot)].moved = true;
+}
+
+void PhysicsWorld2D::LayerChanged(Collider2D* collider) {
+    const std::int32_t slot = collider->physicsSlot;
+    if (slot < 0) return;
+    RemoveFromLayer(slot);
+    colliders[static_cast<std::size_t>(slot)].layer = collider->gameObject().Layer();
+    AddToLayer(slot);
+}
+
+void PhysicsWorld2D::AddToLayer(std::int32_t slot) {
+    Registered& r = colliders[static_cast<std::size_t>(slot)];
+    auto& members = byLayer[static_cast<std::size_t>(r.layer)];
+    r.layerSlot = static_cast<std::int32_t>(members.size());
+    members.push_back(slot);
+}
+
+void PhysicsWorld2D::RemoveFromLayer(std::int32_t slot) {
+    Registered& r = colliders[static_cast<std::size_t>(slot)];
+    auto& members = byLayer[static_cast<std::size_t>(r.layer)];
+    const std::int32_t last = members.back();
+    members[static_cast<std::size_t>(r.layerSlot)] = last;
+    colliders[static_cast<std::size_t>(last)].layerSlot = r.layerSlot;
+    members.pop_back();
+    r.layerSlot = -1;
+}
+
+Shape2D PhysicsWorld2D::ShapeOf(std::int32_t slot) const {
+    Registered& r = colliders[static_cast<std::size_t>(slot)];
+    if (r.moved) {
+        // Reading the placement makes the transform current again, which is
+        // what lets it tell the collider about its next change.
+        r.placement = r.object->transform().Placement();
+        r.moved = false;
+    }
+    return r.collider->ShapeAt(r.placement);
 }
 
 void PhysicsWorld2D::RunPhase(FramePhase phase) {
@@ -81,23 +125,22 @@ void PhysicsWorld2D::Step() {
 
 void PhysicsWorld2D::GatherShapes(std::uint32_t layerMask, std::vector<ColliderProxy>& out) const {
     out.clear();
-    for (const Registered& r : colliders) {
-        GameObject& go = *r.object;
-        if (go.IsDestroyed() || !InMask(layerMask, go.Layer())) continue;
-        out.push_back({ShapeOf(r.collider), r.collider, &go, go.Layer(), r.collider->Id()});
+    for (int layer = 0; layer < LAYER_COUNT; ++layer) {
+        if (!InMask(layerMask, layer)) continue;
+        for (const std::int32_t slot : byLayer[static_cast<std::size_t>(layer)]) {
+            const Registered& r = colliders[static_cast<std::size_t>(slot)];
+            // An object destroyed later in the frame still has its colliders
+            // until then; it takes part in nothing meanwhile.
+            if (r.object->IsDestroyed()) continue;
+            out.push_back({ShapeOf(slot), r.collider, r.object, layer, r.colliderId});
+        }
     }
 }
 
 void PhysicsWorld2D::FindContacts() {
-    GatherShapes(ALL_LAYERS, gathered);
-    // Ordered by layer, the grid's cells hold long runs of one layer, which it
-    // can pass over whole when the layer does not meet itself (bullets).
-    std::uint32_t perLayer[LAYER_COUNT + 1] = {};
-    for (const ColliderProxy& p : gathered) ++perLayer[p.layer + 1];
-    for (int l = 0; l < LAYER_COUNT; ++l) perLayer[l + 1] += perLayer[l];
-    proxies.resize(gathered.size());
-    for (const ColliderProxy& p : gathered) proxies[perLayer[p.layer]++] = p;
-
+    // Gathered by layer, the grid's cells hold long runs of one layer, which
+    // it can pass over whole when the layer does not meet itself (bullets).
+    GatherShapes(ALL_LAYERS, proxies);
     bounds.resize(proxies.size());
     filters.resize(proxies.size());
     for (std::size_t i = 0; i < proxies.size(); ++i) {
@@ -138,15 +181,17 @@ RaycastHit2D PhysicsWorld2D::Raycast(Vector2 origin, Vector2 direction, float di
     const Vector2 dir = direction.Normalized();
     if ((dir.x == 0 && dir.y == 0) || !(distance >= 0)) return best;
     float nearest = distance;
-    for (const Registered& r : colliders) {
-        const GameObject& go = *r.object;
-        if (go.IsDestroyed() || !InMask(layerMask, go.Layer())) continue;
-        Collider2D* c = r.collider;
-        ShapeRayHit hit;
-        if (!CastRay(ShapeOf(c), origin, dir, nearest, 0, hit)) continue;
-        if (best.collider != nullptr && hit.distance >= best.distance) continue;
-        best = {c, origin + dir * hit.distance, hit.normal, hit.distance};
-        nearest = hit.distance;
+    for (int layer = 0; layer < LAYER_COUNT; ++layer) {
+        if (!InMask(layerMask, layer)) continue;
+        for (const std::int32_t slot : byLayer[static_cast<std::size_t>(layer)]) {
+            ShapeRayHit hit;
+            if (!CastRay(ShapeOf(slot), origin, dir, nearest, 0, hit)) continue;
+            if (best.collider != nullptr && hit.distance >= best.distance) continue;
+            const Registered& r = colliders[static_cast<std::size_t>(slot)];
+            if (r.object->IsDestroyed()) continue;
+            best = {r.collider, origin + dir * hit.distance, hit.normal, hit.distance};
+            nearest = hit.distance;
+        }
     }
     return best;
 }
@@ -156,12 +201,15 @@ int PhysicsWorld2D::RaycastAll(Vector2 origin, Vector2 direction, float distance
     hits.clear();
     const Vector2 dir = direction.Normalized();
     if ((dir.x == 0 && dir.y == 0) || !(distance >= 0)) return 0;
-    for (const Registered& r : colliders) {
-        const GameObject& go = *r.object;
-        if (go.IsDestroyed() || !InMask(layerMask, go.Layer())) continue;
-        ShapeRayHit hit;
-        if (CastRay(ShapeOf(r.collider), origin, dir, distance, 0, hit))
+    for (int layer = 0; layer < LAYER_COUNT; ++layer) {
+        if (!InMask(layerMask, layer)) continue;
+        for (const std::int32_t slot : byLayer[static_cast<std::size_t>(layer)]) {
+            ShapeRayHit hit;
+            if (!CastRay(ShapeOf(slot), origin, dir, distance, 0, hit)) continue;
+            const Registered& r = colliders[static_cast<std::size_t>(slot)];
+            if (r.object->IsDestroyed()) continue;
             hits.push_back({r.collider, origin + dir * hit.distance, hit.normal, hit.distance});
+        }
     }
     std::sort(hits.begin(), hits.end(),
               [](const RaycastHit2D& a, const RaycastHit2D& b) { return a.distance < b.distance; });

@@ -1,14 +1,22 @@
 #pragma once
 // A world's 2D trigger physics. Every fixed step (FramePhase::FixedStep, after
-// the components' FixedUpdate) it reads the colliders where their transforms
-// are now, finds the touching pairs through a uniform grid and exact shape
-// tests, and reports the pairs that were not touching in the previous step.
-// Reports are gathered first and delivered once the search is over, so a
-// callback may move, disable or destroy anything. Ray casts read the colliders
-// afresh at the moment of the call.
+// the components' FixedUpdate) it finds the touching pairs through a uniform
+// grid and exact shape tests, and reports the pairs that were not touching in
+// the previous step. Reports are gathered first and delivered once the search
+// is over, so a callback may move, disable or destroy anything.
+//
+// Its data is dense: each collider's layer and its object's world placement
+// sit in one array, filed by layer. A placement is copied again only after
+// the transform tells its collider that it (or a parent) has changed, so a
+// step reads neither the object nor the transform of a collider that stood
+// still; the layer index follows GameObject::SetLayer. Ray casts and
+// particle strikes visit only the layers in their mask, and see every
+// collider where it is at the moment of the call.
+#include <array>
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/physics/ContactTracker2D.h"
 #include "engine/physics/LayerCollisionMatrix.h"
@@ -47,7 +55,9 @@ public:
     void SetCellSize(float size) { grid.SetCellSize(size); }
     float CellSize() const { return grid.CellSize(); }
 
-    // The live colliders on the layers of `layerMask`, read from their transforms now.
+    // The live colliders on the layers of `layerMask` where they are now,
+    // ordered by layer (the contact step and the particle strikes both gather
+    // through this).
     void GatherShapes(std::uint32_t layerMask, std::vector<ColliderProxy>& out) const;
 
     // The nearest collider on `layerMask` along the ray, within `distance`.
@@ -64,6 +74,8 @@ private:
     friend class Collider2D;
     void Register(Collider2D* collider);
     void Unregister(Collider2D* collider);
+    void Moved(const Collider2D* collider);
+    void LayerChanged(Collider2D* collider);
     void FindContacts();
     void DeliverNewContacts();
 
@@ -72,16 +84,25 @@ private:
         Ref<Collider2D> b;
     };
 
-    // The object is kept beside its collider so that scans by layer touch one object, not two.
     struct Registered {
         Collider2D* collider;
         GameObject* object;
+        ObjectId colliderId;
+        std::int32_t layer;
+        std::int32_t layerSlot;  // place in byLayer[layer]
+        bool moved;              // the placement below is out of date
+        Transform::WorldPlacement placement;
     };
+    // The slot's shape where it is now (copying the placement if it moved).
+    Shape2D ShapeOf(std::int32_t slot) const;
+    void AddToLayer(std::int32_t slot);
+    void RemoveFromLayer(std::int32_t slot);
 
     World& world;
-    std::vector<Registered> colliders;  // each collider knows its slot here
-    std::vector<ColliderProxy> gathered;
-    std::vector<ColliderProxy> proxies;  // `gathered` ordered by layer
+    // Mutable: a query made between steps refreshes the placements it reads.
+    mutable std::vector<Registered> colliders;  // each collider knows its slot here
+    std::array<std::vector<std::int32_t>, LAYER_COUNT> byLayer;  // slots, per layer
+    std::vector<ColliderProxy> proxies;  // this step's shapes, ordered by layer
     std::vector<Aabb2D> bounds;
     std::vector<GridFilter> filters;
     std::vector<ContactTracker2D::Pair> freshPairs;

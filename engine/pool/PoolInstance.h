@@ -39,6 +39,10 @@ private:
     std::size_t templateIndex;
     bool spawned = false;
     std::uint32_t life = 0;
+    // The sub-pool's lists, kept through the instances themselves.
+    PoolInstance* olderOut = nullptr;
+    PoolInstance* newerOut = nullptr;
+    int shelfSlot = -1;  // place among the waiting instances, -1 when out
     // The root's local pose as the template built it, restored by a spawn
     // that gives no position.
     Vector3 restPosition;

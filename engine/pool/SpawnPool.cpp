@@ -16,11 +16,6 @@ namespace {
 // Game time is summed from float frame times: a due time that the sum misses
 // by rounding still counts as reached.
 constexpr double DUE_TOLERANCE = 1e-5;
-
-void Remove(std::vector<PoolInstance*>& list, PoolInstance* mark) {
-    auto it = std::find(list.begin(), list.end(), mark);
-    if (it != list.end()) list.erase(it);
-}
 }  // namespace
 
 SpawnPool::SpawnPool(std::string name) : poolName(std::move(name)) {}
@@ -36,13 +31,14 @@ void SpawnPool::EngineOnDestroy() {
     // Instances below the pool's object go with it; the ones out elsewhere
     // are destroyed too, so no instance outlives its pool.
     for (auto& tp : templates) {
-        for (auto* list : {&tp->spawned, &tp->despawned}) {
-            for (PoolInstance* mark : *list) {
-                GameObject& object = mark->gameObject();
-                if (!object.IsDestroyed() && !object.transform().IsChildOf(transform()))
-                    world().Destroy(&object);
-            }
-            list->clear();
+        std::vector<PoolInstance*> all = tp->despawned;
+        for (PoolInstance* mark = tp->oldestOut; mark != nullptr; mark = mark->newerOut) all.push_back(mark);
+        tp->despawned.clear();
+        tp->oldestOut = tp->newestOut = nullptr;
+        tp->spawnedCount = 0;
+        for (PoolInstance* mark : all) {
+            GameObject& object = mark->gameObject();
+            if (!object.IsDestroyed() && !object.transform().IsChildOf(transform())) world().Destroy(&object);
         }
     }
     pending.clear();
@@ -95,14 +91,13 @@ bool SpawnPool::AddTemplate(std::string templateName, std::shared_ptr<const Obje
     tp->source = std::move(source);
     tp->settings = settings;
     // Room for every instance the sub-pool may hold, so taking and returning never grows a list.
-    tp->spawned.reserve(static_cast<std::size_t>(std::max(settings.cap, settings.preload)));
     tp->despawned.reserve(static_cast<std::size_t>(std::max(settings.cap, settings.preload)));
     templates.push_back(std::move(tp));
     const std::size_t index = templates.size() - 1;
     for (int i = 0; i < settings.preload; ++i) {
         PoolInstance* mark = CreateInstance(index);
         if (mark == nullptr) return false;
-        templates[index]->despawned.push_back(mark);
+        Shelve(*templates[index], *mark);
     }
     return true;
 }
@@ -125,7 +120,7 @@ PoolInstance* SpawnPool::CreateInstance(std::size_t templateIndex) {
 
 std::size_t SpawnPool::InstanceTotal() const {
     std::size_t n = 0;
-    for (const auto& tp : templates) n += tp->spawned.size() + tp->despawned.size();
+    for (const auto& tp : templates) n += static_cast<std::size_t>(tp->spawnedCount) + tp->despawned.size();
     return n;
 }
 
@@ -155,30 +150,28 @@ PoolInstance* SpawnPool::NextInstance(std::size_t templateIndex) {
     TemplatePool& tp = *templates[templateIndex];
     if (!tp.despawned.empty()) {
         PoolInstance* mark = tp.despawned.back();
-        tp.despawned.pop_back();
+        Unshelve(tp, *mark);
         return mark;
     }
-    const int out = static_cast<int>(tp.spawned.size()) + tp.reserved;
+    const int out = tp.spawnedCount + tp.reserved;
     if (tp.settings.cap == 0 || out < tp.settings.cap) {
         PoolInstance* mark = CreateInstance(templateIndex);
         if (mark != nullptr) {
-            // Past the preload: make room for the newcomer in both lists now,
-            // so its later takes and returns do not grow them.
+            // Past the preload: make room for the newcomer on the shelf now,
+            // so its later returns do not grow it.
             TemplatePool& grown = *templates[templateIndex];
-            const std::size_t total = grown.spawned.size() + grown.despawned.size() + 1;
-            grown.spawned.reserve(total);
-            grown.despawned.reserve(total);
+            grown.despawned.reserve(static_cast<std::size_t>(grown.spawnedCount) + grown.despawned.size() + 1);
         }
         return mark;
     }
-    if (tp.spawned.empty()) {
+    if (tp.oldestOut == nullptr) {
         Log::Error("[SpawnPool] " + poolName + ": " + tp.name + " is at its cap with nothing to reuse");
         return nullptr;
     }
     // At the cap: the oldest instance out is returned and reused. It stays
     // counted out meanwhile, so a take from inside its OnDespawned reuses the
     // next oldest rather than growing past the cap.
-    PoolInstance* oldest = tp.spawned.front();
+    PoolInstance* oldest = tp.oldestOut;
     Ref<PoolInstance> alive = oldest;
     ++tp.reserved;
     const bool returned = PutBack(*oldest, false);
@@ -205,7 +198,7 @@ GameObject* SpawnPool::TakeOut(std::size_t templateIndex, const Vector3* positio
         t.SetLocalRotationZ(mark->restRotationZ);
     }
     mark->spawned = true;
-    templates[templateIndex]->spawned.push_back(mark);
+    LinkOut(*templates[templateIndex], *mark);
     Ref<GameObject> alive = &object;
     object.SetActive(true);
     if (alive && !object.IsDestroyed() && mark->spawned) BroadcastPoolCallback(t, &Component::OnSpawned);
@@ -268,15 +261,14 @@ bool SpawnPool::Despawn(GameObject* instance, float delaySeconds) {
 
 void SpawnPool::DespawnAll() {
     for (std::size_t i = 0; i < templates.size() && !dying; ++i) {
-        while (!dying && !templates[i]->spawned.empty()) {
-            if (!PutBack(*templates[i]->spawned.front(), true)) break;
+        while (!dying && templates[i]->oldestOut != nullptr) {
+            if (!PutBack(*templates[i]->oldestOut, true)) break;
         }
     }
 }
 
 bool SpawnPool::PutBack(PoolInstance& mark, bool shelve) {
-    TemplatePool& tp = *templates[mark.templateIndex];
-    Remove(tp.spawned, &mark);
+    UnlinkOut(*templates[mark.templateIndex], mark);
     mark.spawned = false;
     GameObject& object = mark.gameObject();
     Ref<GameObject> alive = &object;
@@ -289,15 +281,15 @@ bool SpawnPool::PutBack(PoolInstance& mark, bool shelve) {
     object.SetActive(false);
     if (!alive || object.IsDestroyed() || dying) return false;
     object.transform().SetParent(&transform(), false);
-    if (shelve) templates[mark.templateIndex]->despawned.push_back(&mark);
+    if (shelve) Shelve(*templates[mark.templateIndex], mark);
     return true;
 }
 
 void SpawnPool::Forget(PoolInstance& mark) {
     if (dying || mark.templateIndex >= templates.size()) return;
     TemplatePool& tp = *templates[mark.templateIndex];
-    Remove(tp.spawned, &mark);
-    Remove(tp.despawned, &mark);
+    UnlinkOut(tp, mark);
+    Unshelve(tp, mark);
     mark.spawned = false;
 }
 
@@ -317,6 +309,45 @@ void SpawnPool::RunDueDespawns(double now) {
     }
 }
 
+// ---------------------------------------------------------------- the lists
+
+void SpawnPool::LinkOut(TemplatePool& tp, PoolInstance& mark) {
+    mark.olderOut = tp.newestOut;
+    mark.newerOut = nullptr;
+    if (tp.newestOut != nullptr) tp.newestOut->newerOut = &mark;
+    else tp.oldestOut = &mark;
+    tp.newestOut = &mark;
+    ++tp.spawnedCount;
+}
+
+void SpawnPool::UnlinkOut(TemplatePool& tp, PoolInstance& mark) {
+    const bool linked = mark.olderOut != nullptr || mark.newerOut != nullptr || tp.oldestOut == &mark;
+    if (!linked) return;
+    if (mark.olderOut != nullptr) mark.olderOut->newerOut = mark.newerOut;
+    else tp.oldestOut = mark.newerOut;
+    if (mark.newerOut != nullptr) mark.newerOut->olderOut = mark.olderOut;
+    else tp.newestOut = mark.olderOut;
+    mark.olderOut = mark.newerOut = nullptr;
+    --tp.spawnedCount;
+}
+
+void SpawnPool::Shelve(TemplatePool& tp, PoolInstance& mark) {
+    mark.shelfSlot = static_cast<int>(tp.despawned.size());
+    tp.despawned.push_back(&mark);
+}
+
+void SpawnPool::Unshelve(TemplatePool& tp, PoolInstance& mark) {
+    const int slot = mark.shelfSlot;
+    if (slot < 0) return;
+    // Swap with the top: the shelf's order only decides which waiting
+    // instance goes out next, and a take always pops the top.
+    PoolInstance* top = tp.despawned.back();
+    tp.despawned[static_cast<std::size_t>(slot)] = top;
+    top->shelfSlot = slot;
+    tp.despawned.pop_back();
+    mark.shelfSlot = -1;
+}
+
 // ---------------------------------------------------------------- queries
 
 bool SpawnPool::IsSpawned(const GameObject* instance) const {
@@ -326,7 +357,7 @@ bool SpawnPool::IsSpawned(const GameObject* instance) const {
 
 int SpawnPool::SpawnedCount(std::string_view templateName) const {
     TemplatePool* tp = FindTemplate(templateName);
-    return tp != nullptr ? static_cast<int>(tp->spawned.size()) : 0;
+    return tp != nullptr ? tp->spawnedCount : 0;
 }
 
 int SpawnPool::DespawnedCount(std::string_view templateName) const {
@@ -337,7 +368,8 @@ int SpawnPool::DespawnedCount(std::string_view templateName) const {
 std::vector<GameObject*> SpawnPool::SpawnedInstances(std::string_view templateName) const {
     std::vector<GameObject*> out;
     if (TemplatePool* tp = FindTemplate(templateName)) {
-        for (PoolInstance* mark : tp->spawned) out.push_back(&mark->gameObject());
+        for (PoolInstance* mark = tp->oldestOut; mark != nullptr; mark = mark->newerOut)
+            out.push_back(&mark->gameObject());
     }
     return out;
 }

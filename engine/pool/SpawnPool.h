@@ -1,16 +1,19 @@
 #pragma once
 // A named object pool: a component whose object holds the pooled instances,
 // with one sub-pool per template name. Instances wait inactive under the
-// pool's object; Spawn takes one out (renewing its ids, so refs to its
-// previous life read null), Despawn puts it back. Pools register by name with
-// their world's PoolManager and die with their object (a pool in a scene dies
-// with the scene), taking every instance they made with them.
+// pool's object; Spawn takes one out, Despawn puts it back. An instance keeps
+// its ids across lives (its own parts refer to each other by plain Refs);
+// code that aims at a pooled object from outside holds a PooledRef, which
+// reads null once that life ends. Pools register by name with their world's
+// PoolManager and die with their object (a pool in a scene dies with the
+// scene), taking every instance they made with them.
 //
-// Callback order. Take: ids renewed, parent and pose set, activated
+// Callback order. Take: life counted, parent and pose set, activated
 // (OnEnable), then OnSpawned on every component of the instance's active
-// objects. Return: OnDespawned on the same, deactivated (OnDisable), then
-// parented back under the pool. Taking and returning a preloaded instance
-// allocates nothing.
+// objects. Return: OnDespawned on the same, tweens ended, deactivated
+// (OnDisable), then parented back under the pool. Taking and returning a
+// preloaded instance allocates nothing, and costs the same however many
+// instances are out: each instance knows its place in the lists.
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -84,7 +87,11 @@ private:
         std::string name;
         std::shared_ptr<const ObjectTemplate> source;
         PoolSettings settings;
-        std::vector<PoolInstance*> spawned;    // out of the pool, oldest first
+        // Out of the pool, oldest first: linked through the instances, so a
+        // return unlinks in place and the reuse at the cap takes the head.
+        PoolInstance* oldestOut = nullptr;
+        PoolInstance* newestOut = nullptr;
+        int spawnedCount = 0;
         std::vector<PoolInstance*> despawned;  // waiting, the last returned on top
         int reserved = 0;                      // being taken back at the cap, still counted out
     };
@@ -104,6 +111,10 @@ private:
                         Transform* parent);
     // Returns an instance; it goes back on the shelf unless it is about to be reused.
     bool PutBack(PoolInstance& mark, bool shelve);
+    static void LinkOut(TemplatePool& tp, PoolInstance& mark);
+    static void UnlinkOut(TemplatePool& tp, PoolInstance& mark);
+    static void Shelve(TemplatePool& tp, PoolInstance& mark);
+    static void Unshelve(TemplatePool& tp, PoolInstance& mark);
     PoolInstance* OwnedInstance(const GameObject* instance) const;
     PoolInstance* CheckOwned(GameObject* instance);
     void Forget(PoolInstance& mark);

@@ -6,6 +6,17 @@
 namespace qv {
 
 Rect Sprite::UvRect() const {
+    const std::uint32_t epoch = Textures::Epoch();
+    if (uvCacheEpoch != epoch || uvCacheTexture != texture || !(uvCacheRect == rect)) {
+        uvCache = ComputeUvRect();
+        uvCacheRect = rect;
+        uvCacheTexture = texture;
+        uvCacheEpoch = epoch;
+    }
+    return uvCache;
+}
+
+Rect Sprite::ComputeUvRect() const {
     const Texture* t = Textures::Get(texture);
     if (t == nullptr || t->Width() <= 0 || t->Height() <= 0) return {0, 0, 1, 1};
     const float w = static_cast<float>(t->Width()), h = static_cast<float>(t->Height());

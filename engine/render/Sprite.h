@@ -22,8 +22,16 @@ struct Sprite {
 
     // The size in world units at scale 1.
     Vector2 WorldSize() const { return {rect.width / pixelsPerUnit, rect.height / pixelsPerUnit}; }
-    // The texture coordinates of the rectangle (0..1, origin top-left).
+    // The texture coordinates of the rectangle (0..1, origin top-left),
+    // worked out again only when the rectangle, the texture or its size changes.
     Rect UvRect() const;
+
+private:
+    Rect ComputeUvRect() const;
+    mutable Rect uvCache;
+    mutable Rect uvCacheRect;
+    mutable TextureId uvCacheTexture = 0;
+    mutable std::uint32_t uvCacheEpoch = 0;  // 0: nothing cached (texture epochs start at 1)
 };
 
 class SpriteAtlas {

@@ -58,10 +58,28 @@ Rect SpriteRenderer::Bounds() const {
     return Rect::FromMinMax(lo, hi);
 }
 
+namespace {
+// Whether any part of the quad lies in the camera's view (edges touching count).
+bool InView(const ViewTransform& view, const Vector2 (&corners)[4]) {
+    if (view.screenHeight <= 0 || view.orthographicSize <= 0) return true;  // no view to judge by
+    const float halfHeight = view.orthographicSize;
+    const float halfWidth = halfHeight * static_cast<float>(view.screenWidth) / static_cast<float>(view.screenHeight);
+    float loX = corners[0].x, hiX = corners[0].x, loY = corners[0].y, hiY = corners[0].y;
+    for (int i = 1; i < 4; ++i) {
+        loX = std::min(loX, corners[i].x), hiX = std::max(hiX, corners[i].x);
+        loY = std::min(loY, corners[i].y), hiY = std::max(hiY, corners[i].y);
+    }
+    return hiX >= view.center.x - halfWidth && loX <= view.center.x + halfWidth &&
+           hiY >= view.center.y - halfHeight && loY <= view.center.y + halfHeight;
+}
+}  // namespace
+
 void SpriteRenderer::SubmitDraws(DrawList& list) {
     if (sprite == nullptr || color.a <= 0) return;
     Vector2 corners[4];
     WorldCorners(corners);
+    // Off screen: nothing to draw, and nothing for the sort to carry.
+    if (!InView(list.View(), corners)) return;
     const Rect uv = sprite->UvRect();
     float u0 = uv.x, u1 = uv.XMax(), vTop = uv.y, vBottom = uv.YMax();
     if (flipX) std::swap(u0, u1);

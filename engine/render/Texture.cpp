@@ -51,6 +51,7 @@ TextureId Textures::Create(std::string name, Image image) {
     const TextureId id = texture->id;
     t.byId.push_back(std::move(texture));
     t.byName.emplace(std::move(name), id);
+    ++epoch;
     return id;
 }
 
@@ -63,6 +64,7 @@ bool Textures::Update(TextureId id, Image image) {
     }
     texture->image = std::move(image);
     ++texture->version;
+    ++epoch;
     return true;
 }
 
@@ -90,6 +92,7 @@ void Textures::Clear() {
     t.byId.clear();
     t.byName.clear();
     t.firstId = t.nextId;
+    ++epoch;
 }
 
 }  // namespace qv

@@ -41,6 +41,13 @@ public:
     // Forgets every texture (tests). Ids are never reused, so a backend's
     // cached copies of forgotten textures can never be mistaken for new ones.
     static void Clear();
+    // Moves on whenever any texture is added, given new pixels or forgotten,
+    // so values worked out from texture sizes (sprite texture coordinates)
+    // can tell with one comparison that they still hold.
+    static std::uint32_t Epoch() { return epoch; }
+
+private:
+    static inline std::uint32_t epoch = 1;
 };
 
 }  // namespace qv

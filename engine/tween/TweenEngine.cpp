@@ -1,5 +1,6 @@
 #include "engine/tween/TweenEngine.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -64,6 +65,7 @@ TweenHandle TweenEngine::Acquire(TweenKind kind, float duration) {
     s.delay = 0;
     s.amplitude = s.period = 0;
     s.elapsed = 0;
+    s.serial = nextSerial++;
     if (traversing == 0 && order.size() == order.capacity()) Compact();
     order.push_back({index, s.generation});
     ++running;
@@ -77,6 +79,7 @@ TweenHandle TweenEngine::Move(Transform& target, Vector3 to, float duration) {
         s->owner = &target.gameObject();
         s->hasOwner = true;
         s->to = to;
+        LinkOwner(h.index, &target.gameObject());
     }
     return h;
 }
@@ -93,6 +96,7 @@ TweenHandle TweenEngine::Value(GameObject* owner, float from, float to, float du
     if (TweenSlot* s = Resolve(h)) {
         s->owner = owner;
         s->hasOwner = owner != nullptr;
+        if (owner != nullptr) LinkOwner(h.index, owner);
         s->valueFrom = from;
         s->valueTo = to;
         s->onUpdate = std::move(onUpdate);
@@ -217,6 +221,7 @@ void TweenEngine::Release(std::uint32_t index) {
     s.active = false;
     if (++s.generation == 0) s.generation = 1;
     --running;
+    UnlinkOwner(index);
     s.target.Reset();
     s.owner.Reset();
     if (s.inCallback) {
@@ -238,46 +243,94 @@ bool TweenEngine::EndOne(const TweenHandle& handle, bool callComplete) {
     return true;
 }
 
-int TweenEngine::Cancel(const GameObject* object, bool callComplete) {
-    if (object == nullptr) return 0;
+// ---------------------------------------------------------------- per-owner lists
+
+void TweenEngine::LinkOwner(std::uint32_t index, const GameObject* owner) {
+    TweenSlot& s = slots[index];
+    if (s.ownerIndex != 0) UnlinkOwner(index);  // LocalMove and Shake are made through Move
+    const std::uint32_t key = owner->Id().index;
+    if (key == 0) return;
+    if (key >= ownerHeads.size()) ownerHeads.resize(key + 1 + key / 2, NO_SLOT);
+    s.ownerIndex = key;
+    s.ownerPrev = NO_SLOT;
+    s.ownerNext = ownerHeads[key];
+    if (s.ownerNext != NO_SLOT) slots[s.ownerNext].ownerPrev = index;
+    ownerHeads[key] = index;
+}
+
+void TweenEngine::UnlinkOwner(std::uint32_t index) {
+    TweenSlot& s = slots[index];
+    if (s.ownerIndex == 0) return;
+    if (s.ownerPrev != NO_SLOT) slots[s.ownerPrev].ownerNext = s.ownerNext;
+    else ownerHeads[s.ownerIndex] = s.ownerNext;
+    if (s.ownerNext != NO_SLOT) slots[s.ownerNext].ownerPrev = s.ownerPrev;
+    s.ownerIndex = 0;
+    s.ownerPrev = s.ownerNext = NO_SLOT;
+}
+
+void TweenEngine::CollectOwned(const GameObject* object, std::vector<Entry>& ending) const {
+    const std::uint32_t key = object->Id().index;
+    if (key == 0 || key >= ownerHeads.size()) return;
+    // A registry index outlives its object: a tween whose owner died waits
+    // here for its next step, so the owner is compared, not just the index.
+    for (std::uint32_t i = ownerHeads[key]; i != NO_SLOT; i = slots[i].ownerNext) {
+        const TweenSlot& s = slots[i];
+        if (s.active && s.owner.Get() == object) ending.push_back({i, s.generation});
+    }
+}
+
+void TweenEngine::CollectHierarchy(const Transform& root, std::vector<Entry>& ending) const {
+    CollectOwned(&root.gameObject(), ending);
+    for (int i = 0; i < root.ChildCount(); ++i) CollectHierarchy(*root.GetChild(i), ending);
+}
+
+int TweenEngine::EndAll(std::vector<Entry>& ending, bool callComplete) {
+    if (ending.empty()) return 0;
+    // In creation order, as a pass over the running tweens would end them.
+    std::sort(ending.begin(), ending.end(),
+              [this](const Entry& x, const Entry& y) { return slots[x.index].serial < slots[y.index].serial; });
     int ended = 0;
     ++traversing;  // keeps the order list still while completion callbacks make tweens
     // Only the tweens there are now: ones made by completion callbacks stay.
-    const std::size_t count = order.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        const Entry e = order[i];
-        const TweenSlot& s = slots[e.index];
-        if (!s.active || s.generation != e.generation || s.owner.Get() != object) continue;
+    for (const Entry& e : ending) {
         if (EndOne(TweenHandle(this, e.index, e.generation), callComplete)) ++ended;
     }
     --traversing;
-    if (traversing == 0) Compact();
+    // The stale entries wait for the phase's compaction (or for the next
+    // tween made when the order list is full): a pool returning an instance
+    // must not pay for every tween the engine runs.
+    return ended;
+}
+
+int TweenEngine::Cancel(const GameObject* object, bool callComplete) {
+    if (object == nullptr || running == 0) return 0;
+    if (endingDepth == endingLists.size()) endingLists.emplace_back();
+    std::vector<Entry>& ending = endingLists[endingDepth++];
+    ending.clear();
+    CollectOwned(object, ending);
+    const int ended = EndAll(ending, callComplete);
+    --endingDepth;
     return ended;
 }
 
 int TweenEngine::CancelHierarchy(const GameObject* root, bool callComplete) {
-    if (root == nullptr) return 0;
-    int ended = 0;
-    ++traversing;
-    const std::size_t count = order.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        const Entry e = order[i];
-        const TweenSlot& s = slots[e.index];
-        if (!s.active || s.generation != e.generation) continue;
-        const GameObject* owner = s.owner.Get();
-        if (owner == nullptr || !owner->transform().IsChildOf(root->transform())) continue;
-        if (EndOne(TweenHandle(this, e.index, e.generation), callComplete)) ++ended;
-    }
-    --traversing;
-    if (traversing == 0) Compact();
+    if (root == nullptr || running == 0) return 0;
+    if (endingDepth == endingLists.size()) endingLists.emplace_back();
+    std::vector<Entry>& ending = endingLists[endingDepth++];
+    ending.clear();
+    CollectHierarchy(root->transform(), ending);
+    const int ended = EndAll(ending, callComplete);
+    --endingDepth;
     return ended;
 }
 
 bool TweenEngine::IsTweening(const GameObject* object) const {
     if (object == nullptr) return false;
-    for (const Entry& e : order) {
-        const TweenSlot& s = slots[e.index];
-        if (s.active && s.generation == e.generation && s.owner.Get() == object) return true;
+    const std::uint32_t key = object->Id().index;
+    if (key == 0 || key >= ownerHeads.size()) return false;
+    for (std::uint32_t i = ownerHeads[key]; i != NO_SLOT; i = slots[i].ownerNext) {
+        const TweenSlot& s = slots[i];
+        if (s.active && s.owner.Get() == object) return true;
     }
     return false;
 }

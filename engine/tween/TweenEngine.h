@@ -3,8 +3,10 @@
 // A world has two engines, PrimaryTweenEngine and SecondaryTweenEngine, each a
 // world system with its own preallocated slots; Tweens::Primary() and
 // Tweens::Secondary() reach the current world's. A tween holds a Ref to its
-// transform (or owner) and ends silently when that object is destroyed or
-// given new ids (GameObject::RenewIds).
+// transform (or owner) and ends silently when that object is destroyed; a
+// pool ends an instance's tweens when it takes the instance back. Each
+// object's tweens are linked together, so cancelling them costs what that
+// object has, not what the engine runs.
 //
 // Timing: a tween made during frame N takes its first step in frame N + 1,
 // so it ends exactly `delay + duration` seconds of its clock (game time, or
@@ -86,6 +88,12 @@ private:
     void Finish(std::uint32_t index, bool callComplete);
     bool EndOne(const TweenHandle& handle, bool callComplete);
     void Compact();
+    void LinkOwner(std::uint32_t index, const GameObject* owner);
+    void UnlinkOwner(std::uint32_t index);
+    // Adds the running tweens owned by `object` to `ending`.
+    void CollectOwned(const GameObject* object, std::vector<Entry>& ending) const;
+    void CollectHierarchy(const Transform& root, std::vector<Entry>& ending) const;
+    int EndAll(std::vector<Entry>& ending, bool callComplete);
 
     World* world = nullptr;
     std::deque<TweenSlot> slots;  // a deque: callbacks may add slots while one of them runs
@@ -93,6 +101,10 @@ private:
     std::vector<Entry> order;  // running tweens in creation order; stale entries wait for Compact
     std::size_t running = 0;
     int traversing = 0;
+    std::uint64_t nextSerial = 0;
+    std::vector<std::uint32_t> ownerHeads;  // first slot of each owner's tweens, by registry index
+    std::deque<std::vector<Entry>> endingLists;  // one per nesting level of cancels (callbacks may cancel)
+    std::size_t endingDepth = 0;
 };
 
 class PrimaryTweenEngine final : public TweenEngine {

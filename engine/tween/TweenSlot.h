@@ -13,6 +13,8 @@ namespace qv {
 
 enum class TweenKind : std::uint8_t { Move, LocalMove, Value, Shake };
 
+inline constexpr std::uint32_t NO_SLOT = 0xFFFFFFFFu;
+
 struct TweenSlot {
     TweenKind kind = TweenKind::Value;
     Ease ease = Ease::Linear;
@@ -31,6 +33,11 @@ struct TweenSlot {
     float duration = 0, delay = 0;
     float amplitude = 0, period = 0;
     double elapsed = 0;
+    // The owner's tweens are linked through their slots (by the owner's
+    // registry index), so ending one object's tweens visits only those.
+    std::uint32_t ownerIndex = 0;  // 0: linked to no owner
+    std::uint32_t ownerPrev = NO_SLOT, ownerNext = NO_SLOT;
+    std::uint64_t serial = 0;  // creation order, kept when a cancel ends several
     std::function<void(float)> onUpdate;
     std::function<void()> onComplete;
 };

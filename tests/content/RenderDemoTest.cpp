@@ -97,8 +97,23 @@ TEST(RenderDemo, EveryPartIsDrawnOnItsLayer) {
     EXPECT_EQ(run.world.System<RenderSystem>().MainCamera(), &run.MainCamera());
     const DrawList& list = run.List();
 
-    // Two background tiles, the eight enemies, the ship where it is.
-    EXPECT_EQ(ItemsOn(list, "Background", Textures::IdOf(DemoArt::BACKGROUND_TEXTURE)).size(), 2u);
+    // The background tiles on screen (the strip scrolls, so one or both of
+    // its two) cover the view from bottom to top; the tile out of view is
+    // not drawn. Then the eight enemies, the ship where it is.
+    const std::vector<const DrawItem*> tiles =
+        ItemsOn(list, "Background", Textures::IdOf(DemoArt::BACKGROUND_TEXTURE));
+    ASSERT_GE(tiles.size(), 1u);
+    ASSERT_LE(tiles.size(), 2u);
+    float tilesBottom = 1e9f, tilesTop = -1e9f;
+    for (const DrawItem* tile : tiles) {
+        for (const DrawVertex& v : list.VerticesOf(*tile)) {
+            tilesBottom = std::min(tilesBottom, v.position.y);
+            tilesTop = std::max(tilesTop, v.position.y);
+        }
+    }
+    const ViewTransform& view = list.View();
+    EXPECT_LE(tilesBottom, view.center.y - view.orthographicSize);
+    EXPECT_GE(tilesTop, view.center.y + view.orthographicSize);
     EXPECT_EQ(ItemsOn(list, "Default", Atlas()).size(), static_cast<std::size_t>(RENDER_DEMO_ENEMIES));
     std::vector<const DrawItem*> player = ItemsOn(list, "Player", Atlas());
     ASSERT_EQ(player.size(), 1u);

@@ -187,9 +187,8 @@ TEST_F(AudioSourceTest, AnObjectAPoolHandsOutAgainStartsItsNewLifeSilent) {
     source->Play();
     world.Step(FRAME);
     const VoiceId firstLife = Played().back().voice;
-    // What a pool does: put it back inactive, later give it new ids and take it out.
+    // What a pool does: put it back inactive, later take it out again.
     source->gameObject().SetActive(false);
-    source->gameObject().RenewIds();
     source->gameObject().SetActive(true);
     EXPECT_FALSE(source->IsPlaying());
     world.Step(FRAME);

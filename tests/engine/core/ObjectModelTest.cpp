@@ -1,6 +1,9 @@
 // Handles, hierarchy, transforms and queries.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/core/Engine.h"
 
 using namespace qv;
@@ -23,17 +26,6 @@ TEST(ObjectModel, HandleOfDestroyedObjectReadsNullEvenWhenTheSlotIsReused) {
     GameObject* b = world.CreateObject("B");  // likely reuses the freed slot
     EXPECT_FALSE(ref);
     EXPECT_TRUE(Ref<GameObject>(b));
-}
-
-TEST(ObjectModel, RenewedIdsInvalidateOldRefs) {
-    World world;
-    GameObject* a = world.CreateObject("A");
-    Ref<GameObject> before = a;
-    Ref<Marker> markerBefore = a->AddComponent<Marker>();
-    a->RenewIds();
-    EXPECT_FALSE(before);
-    EXPECT_FALSE(markerBefore);
-    EXPECT_EQ(Ref<GameObject>(a).Get(), a);
 }
 
 TEST(ObjectModel, WorldTransformsComposeAndSetParentKeepsOrResets) {
@@ -158,4 +150,58 @@ TEST(Input, ReleaseAndNewPressOfOneFingerInOneFrameBecomeTwoTaps) {
     ASSERT_EQ(input.TouchCount(), 1u);
     EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Began);
     EXPECT_EQ(input.GetTouch(0).position, (Vector2{60, 50}));
+}
+
+// World values are cached per transform; every kind of change above a
+// transform must reach it. Expected values are worked out by hand.
+TEST(ObjectModel, CachedWorldValuesFollowEveryChangeAboveThem) {
+    World world;
+    GameObject* root = world.CreateObject("Root");
+    GameObject* arm = world.CreateObject("Arm", &root->transform());
+    GameObject* tip = world.CreateObject("Tip", &arm->transform());
+    arm->transform().SetLocalPosition({1, 1, 0});
+    tip->transform().SetLocalPosition({0, 1, 0});
+    Transform& t = tip->transform();
+    EXPECT_EQ(t.Position(), (Vector3{1, 2, 0}));  // read once: now cached
+
+    root->transform().SetLocalPosition({10, 0, 0});
+    EXPECT_EQ(t.Position(), (Vector3{11, 2, 0}));
+    arm->transform().SetLocalRotationZ(90);  // the tip swings to the arm's left
+    EXPECT_NEAR(t.Position().x, 10, 1e-5f);
+    EXPECT_NEAR(t.Position().y, 1, 1e-5f);
+    EXPECT_FLOAT_EQ(t.RotationZ(), 90);
+    EXPECT_NEAR(t.Up().x, -1, 1e-6f);
+    root->transform().SetLocalScale({2, 3, 1});
+    EXPECT_NEAR(t.Position().x, 10, 1e-5f);
+    EXPECT_NEAR(t.Position().y, 3, 1e-5f);
+    EXPECT_EQ(t.LossyScale(), (Vector3{2, 3, 1}));
+
+    // Leaving the hierarchy keeps the local values: the tip is at the root's origin plus (0, 1).
+    t.SetParent(nullptr, false);
+    EXPECT_EQ(t.Position(), (Vector3{0, 1, 0}));
+    EXPECT_EQ(t.LossyScale(), (Vector3{1, 1, 1}));
+    // And joining again with its world place kept, under a moving parent.
+    t.SetParent(&arm->transform(), true);
+    EXPECT_NEAR(t.Position().y, 1, 1e-5f);
+    arm->transform().SetLocalRotationZ(0);
+    root->transform().SetLocalPosition({0, 0, 0});
+    EXPECT_NEAR(t.Position().x, 2 + 2 * t.LocalPosition().x, 1e-5f);
+    EXPECT_NEAR(t.Position().y, 3 + 3 * t.LocalPosition().y, 1e-5f);
+}
+
+TEST(ObjectModel, SiblingIndexesStayTrueAsChildrenComeAndGo) {
+    World world;
+    GameObject* parent = world.CreateObject("P");
+    std::vector<GameObject*> kids;
+    for (int i = 0; i < 5; ++i) kids.push_back(world.CreateObject("K" + std::to_string(i), &parent->transform()));
+    kids[1]->transform().SetParent(nullptr);  // from the middle
+    world.Destroy(kids[3]);                   // destroyed outside a frame: at once
+    kids[4]->transform().SetSiblingIndex(0);
+    const std::vector<GameObject*> expected = {kids[4], kids[0], kids[2]};
+    ASSERT_EQ(parent->transform().ChildCount(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(&parent->transform().GetChild(i)->gameObject(), expected[static_cast<std::size_t>(i)]);
+        EXPECT_EQ(expected[static_cast<std::size_t>(i)]->transform().GetSiblingIndex(), i);
+    }
+    EXPECT_EQ(kids[1]->transform().GetSiblingIndex(), 0);
 }

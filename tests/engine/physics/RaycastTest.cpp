@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "engine/physics/Physics2D.h"
 #include "tests/engine/physics/PhysicsTestKit.h"
@@ -110,4 +112,21 @@ TEST(Raycast, WorldWithoutPhysicsFindsNothing) {
     World world;
     EXPECT_FALSE(Physics2D::Raycast({0, 0}, {0, 1}));
     EXPECT_EQ(world.FindSystem<PhysicsWorld2D>(), nullptr);
+}
+
+TEST_F(RaycastScene, FollowsLayerChangesMadeAfterTheCollidersJoined) {
+    const auto nearestOn = [this](std::uint32_t mask) {
+        RaycastHit2D hit = world.System<PhysicsWorld2D>().Raycast({0, 0}, {0, 1}, 20, mask);
+        return hit ? hit.collider->gameObject().Name() : std::string("nothing");
+    };
+    EXPECT_EQ(nearestOn(1u << 9), "Mid");
+    GameObject::Find("Near")->SetLayer(9);
+    EXPECT_EQ(nearestOn(1u << 9), "Near");
+    EXPECT_EQ(nearestOn(1u << 8), "nothing");
+    GameObject::Find("Near")->SetLayer(8);
+    GameObject::Find("Mid")->SetLayer(3);
+    EXPECT_EQ(nearestOn(1u << 9), "Far");
+    EXPECT_EQ(nearestOn(1u << 3), "Mid");
+    std::vector<RaycastHit2D> hits;
+    EXPECT_EQ(world.System<PhysicsWorld2D>().RaycastAll({0, 0}, {0, 1}, 20, (1u << 8) | (1u << 3), hits), 2);
 }

@@ -313,3 +313,28 @@ TEST(TriggerContact, SteadyStepsAllocateNothing) {
     EXPECT_GT(contacts, 100);
     EXPECT_EQ(allocations, 0u);
 }
+
+// The physics copies world placements only when a transform says it changed:
+// a change made to a parent, or a new layer, must still be seen.
+TEST(TriggerContact, MovesOfAParentAndLayerChangesAfterJoiningAreSeen) {
+    World world;
+    Physics2D::IgnoreLayerCollision(8, 10);
+    GameObject* a = MakeCircle(world, "A", {0, 0}, 0.5f, 8);
+    auto* log = a->AddComponent<TriggerLog>();
+    GameObject* carrier = world.CreateObject("Carrier");
+    carrier->transform().SetPosition({5, 0});
+    GameObject* b = MakeCircle(world, "B", {0, 0}, 0.25f, 9);
+    b->transform().SetParent(&carrier->transform(), false);
+    StepOnce(world);
+    EXPECT_TRUE(log->heard.empty()) << "B rides 5 units away";
+    carrier->transform().SetPosition({0.5f, 0});
+    StepOnce(world);
+    EXPECT_EQ(log->heard, (std::vector<std::string>{"B"}));
+
+    GameObject* c = MakeCircle(world, "C", {-0.5f, 0}, 0.25f, 10);
+    StepOnce(world);
+    EXPECT_EQ(log->heard.size(), 1u) << "layer 10 is blind to layer 8";
+    c->SetLayer(9);
+    StepOnce(world);
+    EXPECT_EQ(log->heard, (std::vector<std::string>{"B", "C"}));
+}

@@ -168,3 +168,44 @@ TEST_F(RenderSystemTest, SteadyFrameAllocatesNothing) {
 }
 
 }  // namespace
+
+TEST_F(RenderSystemTest, SpritesOutsideTheCameraViewAreNotSubmitted) {
+    // The default view: 9.6 units up and down, 5.4 left and right of (0, 0).
+    struct Case {
+        const char* where;
+        Vector3 at;
+        float rotation;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"in the middle", {0, 0, 0}, 0, true},
+        {"half over the right edge", {5.5f, 0, 0}, 0, true},
+        {"just past the right edge", {5.6f, 0, 0}, 0, false},
+        {"just past the top edge", {0, 9.8f, 0}, 0, false},
+        {"below the screen", {0, -12, 0}, 0, false},
+        // Its corner reaches back into view only because it is turned.
+        {"turned into view at a corner", {5.5f + 0.1f, 9.6f + 0.1f, 0}, 45, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        SpriteRenderer* r = AddSprite("Ship", ship, "Player", 0);  // 0.32 x 0.32 units
+        r->transform().SetPosition(c.at);
+        r->transform().SetRotationZ(c.rotation);
+        EXPECT_EQ(Frame().Size(), c.drawn ? 1u : 0u);
+        world.Destroy(&r->gameObject());
+        Frame();
+    }
+}
+
+TEST_F(RenderSystemTest, TextureCoordinatesFollowANewSizeOfTheTexture) {
+    SpriteRenderer* r = AddSprite("Bullet", bullet, "bullet", 0);
+    const auto uvOf = [this](int corner) {
+        const DrawList& list = Frame();
+        return list.VerticesOf(list.Items()[0])[static_cast<std::size_t>(corner)].uv;
+    };
+    EXPECT_EQ(uvOf(1), (Vector2{40 / 64.0f, 16 / 64.0f}));
+    Textures::Update(sheet, Image(128, 32));  // a redrawn sheet at another size
+    EXPECT_EQ(uvOf(1), (Vector2{40 / 128.0f, 16 / 32.0f}));
+    r->SetSprite(ship);
+    EXPECT_EQ(uvOf(1), (Vector2{32 / 128.0f, 32 / 32.0f}));
+}

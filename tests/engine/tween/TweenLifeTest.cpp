@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <string>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -82,7 +83,6 @@ TEST(TweenLife, ATweenWhoseObjectEndsStopsSilently) {
     };
     const std::vector<Case> cases = {
         {"destroyed", [](World& w, GameObject* go) { w.Destroy(go); }},
-        {"taken again from a pool", [](World&, GameObject* go) { go->RenewIds(); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.how);
@@ -207,4 +207,33 @@ TEST(TweenLife, EachWorldHasItsOwnEngines) {
     second.Step(0.2f);
     second.Step(0.2f);
     EXPECT_EQ(ship->transform().Position(), (Vector3{1, 0, 0}));
+}
+
+TEST(TweenLife, CancellingAHierarchyEndsItsTweensInCreationOrderAndNoOthers) {
+    World world;
+    GameObject* ship = world.CreateObject("Ship");
+    GameObject* gun = world.CreateObject("Gun", &ship->transform());
+    GameObject* other = world.CreateObject("Other");
+    std::vector<std::string> ended;
+    Tween::Move(gun->transform(), {1, 0, 0}, 1).OnComplete([&] { ended.push_back("gun move"); });
+    Tween::Value(other, 0, 1, 1, nullptr).OnComplete([&] { ended.push_back("other"); });
+    Tween::Value(ship, 0, 1, 1, nullptr).OnComplete([&] { ended.push_back("ship value"); });
+    Tween::Move(ship->transform(), {0, 1, 0}, 1).OnComplete([&] { ended.push_back("ship move"); });
+    EXPECT_EQ(Tweens::CancelHierarchy(ship, true), 3);
+    EXPECT_EQ(ended, (std::vector<std::string>{"gun move", "ship value", "ship move"}));
+    EXPECT_TRUE(Tweens::IsTweening(other));
+    EXPECT_FALSE(Tweens::IsTweening(gun));
+    EXPECT_EQ(Tweens::Primary().RunningCount(), 1u);
+}
+
+TEST(TweenLife, AnObjectInTheSlotOfADestroyedOneDoesNotInheritItsTweens) {
+    World world;
+    GameObject* old = world.CreateObject("Old");
+    int oldDone = 0;
+    Tween::Value(old, 0, 1, 1, nullptr).OnComplete([&] { ++oldDone; });
+    world.Destroy(old);  // outside a frame: at once; its tween waits for its next step to end
+    GameObject* heir = world.CreateObject("Heir");  // likely takes the freed registry slot
+    EXPECT_FALSE(Tweens::IsTweening(heir));
+    EXPECT_EQ(Tween::Cancel(heir, true), 0);
+    EXPECT_EQ(oldDone, 0);
 }
