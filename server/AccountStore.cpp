@@ -219,9 +219,7 @@ std::optional<Account> AccountStore::Peek(std::int64_t uuid) {
 
 namespace {
 // One conditional statement: the account, its secret and the change together.
-bool WriteOne(Database& db, const char* sql, Params params) {
-    return db.Write([&](SqlConnection& c) { return c.Exec(sql, params).affected == 1; });
-}
+bool WriteOne(Database& db, const char* sql, const Params& params) { return db.WriteStatement(sql, params) == 1; }
 }  // namespace
 
 bool AccountStore::SyncBalances(std::int64_t uuid, std::string_view secret, std::optional<std::int64_t> cash,

@@ -171,8 +171,9 @@ ApiReply GameApi::Handle(std::string_view path, const Form& form) {
         out[std::string(r::kRankingData)] = ranking ? RankingJson(store.Top(RankBy::Score)) : Json::array();
         out[std::string(r::kNewDate)] = newDate;
         out[std::string(r::kSecret)] = secret;
-        if (rankOf) {
-            if (auto rank = rankOf(account->uuid)) out[std::string(r::kRank)] = *rank;
+        if (ranks) {
+            ranks->Report(account->uuid, account->bestScore);
+            if (auto rank = ranks->RankOf(account->uuid)) out[std::string(r::kRank)] = *rank;
         }
     };
     try {
@@ -229,6 +230,7 @@ ApiReply GameApi::Handle(std::string_view path, const Form& form) {
             std::int64_t uuid = in.Uuid();
             std::int64_t best = in.Amount(f::kBestScore), cash = in.Amount(f::kCash), crystal = in.Amount(f::kCrystal);
             if (!store.PostScore(uuid, in.Secret(), best, cash, crystal)) throw Refused{};
+            if (ranks) ranks->Report(uuid, best);
             out = Ok();
             out[std::string(r::kRankingData)] = RankingJson(store.Top(RankBy::Score));
             out[std::string(r::kRankingFBData)] = Json::array();

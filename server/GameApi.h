@@ -7,8 +7,8 @@
 //   ApiReply r = api.Handle("SyncCrystal", form);   // r.status 200, r.body {"ErrorCode":0}
 #include "server/AccountStore.h"
 #include "server/Form.h"
+#include "server/RankIndex.h"
 
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -26,12 +26,13 @@ public:
 
     ApiReply Handle(std::string_view path, const Form& form);
 
-    // The player's place by best score, for the PlayerJson "rank" member; absent when
-    // no rank index is attached.
-    std::function<std::optional<std::int64_t>(std::int64_t uuid)> rankOf;
+    // With a rank index attached, PlayerJson replies carry the player's place by best
+    // score ("rank"), and the index follows the scores this server accepts.
+    void AttachRankIndex(RankIndex* index) { ranks = index; }
 
 private:
     AccountStore& store;
+    RankIndex* ranks = nullptr;
 };
 
 }  // namespace qserver

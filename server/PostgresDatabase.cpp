@@ -178,6 +178,13 @@ bool PostgresDatabase::Write(const std::function<bool(SqlConnection&)>& work) {
     return kept;
 }
 
+std::int64_t PostgresDatabase::WriteStatement(std::string_view sql, const std::vector<SqlValue>& params) {
+    // Autocommit: the statement is its own transaction, committed before the reply.
+    std::int64_t affected = 0;
+    Read([&](SqlConnection& c) { affected = c.Exec(sql, params).affected; });
+    return affected;
+}
+
 std::string PostgresDatabase::SchemaFingerprint() {
     std::string text;
     Read([&](SqlConnection& c) {

@@ -22,6 +22,7 @@ public:
 
     void Read(const std::function<void(SqlConnection&)>& work) override;
     bool Write(const std::function<bool(SqlConnection&)>& work) override;
+    std::int64_t WriteStatement(std::string_view sql, const std::vector<SqlValue>& params) override;
     std::string_view Kind() const override { return "postgresql"; }
     std::string SchemaFingerprint() override;
     int SchemaVersion() override;

@@ -51,6 +51,16 @@ public:
     virtual ~Database() = default;
     virtual void Read(const std::function<void(SqlConnection&)>& work) = 0;
     virtual bool Write(const std::function<bool(SqlConnection&)>& work) = 0;
+    // One statement on its own, durable on return; the rows it changed. The engine may
+    // spare it the transaction of a Write (one round trip instead of three).
+    virtual std::int64_t WriteStatement(std::string_view sql, const std::vector<SqlValue>& params) {
+        std::int64_t affected = 0;
+        Write([&](SqlConnection& c) {
+            affected = c.Exec(sql, params).affected;
+            return true;
+        });
+        return affected;
+    }
     // "sqlite" or "postgresql".
     virtual std::string_view Kind() const = 0;
     // The schema's tables and columns as text, to prove that no request changed it.

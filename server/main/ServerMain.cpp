@@ -4,11 +4,14 @@
 #include "server/GameApi.h"
 #include "server/HttpServer.h"
 #include "server/PostgresDatabase.h"
+#include "server/RankIndex.h"
 #include "server/ServerOptions.h"
 #include "server/SqliteDatabase.h"
 
 #include <sys/resource.h>
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <fstream>
@@ -16,6 +19,8 @@
 #include <thread>
 
 namespace {
+
+constexpr std::chrono::seconds kRankRefresh{60};
 
 // Many idle keep-alive clients each hold a descriptor; take what the system allows.
 void RaiseDescriptorLimit() {
@@ -54,6 +59,11 @@ int main(int argc, char** argv) {
         qserver::ServerClock clock(options->clockFile);
         qserver::AccountStore store(*db, clock);
         qserver::GameApi api(store);
+        // Ranks: loaded now, then reloaded in the background, which also takes in the
+        // scores that other server processes on a shared database accepted.
+        qserver::RankIndex ranks;
+        ranks.Refresh(*db);
+        api.AttachRankIndex(&ranks);
         qserver::HttpServer server(
             options->http,
             [&](std::string_view path, std::string_view body) {
@@ -88,7 +98,23 @@ int main(int argc, char** argv) {
             std::rename(temp.c_str(), options->portFile.c_str());
         }
         std::cout << "quelvar-server listening on " << options->http.address << ":" << server.Port() << std::endl;
+        std::atomic<bool> running{true};
+        std::thread refresher([&] {
+            auto next = std::chrono::steady_clock::now() + kRankRefresh;
+            while (running) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                if (std::chrono::steady_clock::now() < next) continue;
+                try {
+                    ranks.Refresh(*db);
+                } catch (const std::exception& e) {
+                    log.Note(std::string("rank refresh failed: ") + e.what());
+                }
+                next = std::chrono::steady_clock::now() + kRankRefresh;
+            }
+        });
         server.Run();
+        running = false;
+        refresher.join();
         log.Note("stopped");
     } catch (const std::exception& e) {
         std::cerr << "quelvar-server: " << e.what() << "\n";
