@@ -24,7 +24,8 @@ bool ParseOptions(int argc, char** argv, Options& options, int& exitCode) {
     cli.add_option("--frames", options.frames, "Stop after this many frames")->check(CLI::Range(0, 100000000));
     cli.add_option("--screenshot", options.screenshot, "Save the last frame as a PNG file");
     cli.add_option("--seed", options.seed, "Seed of the random streams");
-    cli.add_option("--data-dir", options.dataDir, "Folder for the player's files (default: the XDG data folder)");
+    CLI::Option* dataDir =
+        cli.add_option("--data-dir", options.dataDir, "Folder for the player's files (default: the XDG data folder)");
     cli.add_option("--width", options.width,
                    "Window (or headless screen) width in pixels (default: fitted to the display; 1080 headless)")
         ->check(CLI::Range(64, 8192));
@@ -43,6 +44,7 @@ bool ParseOptions(int argc, char** argv, Options& options, int& exitCode) {
         return false;
     }
     if (options.automation) options.headless = true;
+    options.dataDirGiven = dataDir->count() > 0;
     return true;
 }
 

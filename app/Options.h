@@ -14,6 +14,7 @@ struct Options {
     std::string screenshot;  // write a PNG of the last frame here
     std::uint64_t seed = 1;
     std::string dataDir;     // overrides the user data folder
+    bool dataDirGiven = false;  // --data-dir was on the command line (an empty one is an error)
     int width = 0;   // 0: fitted to the display (a window) or 1080 x 1920 (headless)
     int height = 0;
     bool fullscreen = false;

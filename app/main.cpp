@@ -1,6 +1,7 @@
 // The quelvar executable: parses the command line, loads the settings, picks
 // a backend (a window, or headless) and runs the game or a demo.
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 
 #include "app/AutomationHooks.h"
@@ -13,8 +14,11 @@
 #include "engine/platform/sdl/SdlLocale.h"
 #include "engine/platform/sdl/SdlOffscreen.h"
 #include "engine/platform/sdl/SdlPlatform.h"
+#include "engine/prefs/DataFolder.h"
+#include "engine/prefs/StoredId.h"
 #include "engine/render/Png.h"
 #include "game/ads/AdServiceSettings.h"
+#include "game/profile/SecurePrefs.h"
 #include "game/shell/Settings.h"
 
 using namespace quelvar::app;
@@ -96,7 +100,7 @@ int RunWindow(qv::World& world, const Options& options, const std::string& first
     }
     qv::Random::InitState(options.seed);
     qv::Device::SetLanguage(UserLanguage());
-    qv::Device::SetUniqueIdentifier(qv::Device::LoadOrCreateIdentifier(qv::Paths::UserDataFolder().string()));
+    qv::Device::SetUniqueIdentifier(qv::LoadOrCreateDeviceId(qv::Paths::UserDataFolder()));
     qv::GameObject* watch = world.CreateObject("StartupWatch");
     watch->AddComponent<StartupWatch>(platform);
     world.DontDestroyOnLoad(watch);
@@ -113,14 +117,47 @@ int RunWindow(qv::World& world, const Options& options, const std::string& first
 }
 }  // namespace
 
+// Every reason not to start is exit code 2 with one line saying what to mend.
 int main(int argc, char** argv) {
     Options options;
     int exitCode = 0;
     if (!ParseOptions(argc, argv, options, exitCode)) return exitCode;
-    if (!options.dataDir.empty()) qv::Paths::SetUserDataFolder(options.dataDir);
+    if (options.dataDirGiven) {
+        // An empty --data-dir (an unset shell variable, say) must not mean the player's real folder.
+        if (options.dataDir.empty()) {
+            std::fprintf(stderr, "quelvar: --data-dir is empty; name the folder for the player's files\n");
+            return 2;
+        }
+        qv::Paths::SetUserDataFolder(options.dataDir);
+    }
     if (!quelvar::Settings::Load(options.settings) || !quelvar::ConfigureAdServiceFromSettings()) {
         std::fprintf(stderr, "quelvar: the settings above could not be applied\n");
         return 2;
+    }
+    const std::filesystem::path dataFolder = qv::Paths::UserDataFolder();
+    std::string error;
+    if (!qv::DataFolder::Prepare(dataFolder, error)) {
+        std::fprintf(stderr, "quelvar: cannot use the data folder: %s\n", error.c_str());
+        return 2;
+    }
+    // Held for the whole run: a second run on this folder would replace our saves.
+    const auto lock = qv::DataFolderLock::Acquire(dataFolder, error);
+    if (!lock) {
+        std::fprintf(stderr, "quelvar: %s; only one may use a data folder at a time\n", error.c_str());
+        return 2;
+    }
+    if (options.demo.empty()) {
+        // Opened before the first frame so a store under another key stops the run
+        // before anything could be saved; the game opens the same store later.
+        const qv::EncryptedPrefs& store = quelvar::SecurePrefs::Store();
+        if (store.Status() == qv::LoadStatus::WrongKey) {
+            std::fprintf(stderr,
+                         "quelvar: %s was written under another cipher key; it is untouched. Set the setting "
+                         "cipherKey to the key it was written with (settings.json, QUELVAR_CIPHER_KEY or "
+                         "--set cipherKey=...)\n",
+                         store.FilePath().c_str());
+            return 2;
+        }
     }
     quelvar::content::RegisterAssets();
     qv::World world;

@@ -9,9 +9,11 @@
 #include "content/views/StartViewTemplate.h"
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
+#include "game/profile/DataManager.h"
 #include "game/shell/GameConfig.h"
 #include "game/shell/GameManager.h"
 #include "game/shell/Settings.h"
+#include "game/ui/DialogManager.h"
 #include "game/ui/ViewIndexName.h"
 #include "game/ui/ViewManager.h"
 
@@ -57,6 +59,26 @@ nlohmann::json DescribeState(qv::World& world) {
         state["startupFailed"] = manager->StartupFailed();
         state["currentShipID"] = manager->currentShipID;
     }
+    // Looked up, never created: describing the state must not start a manager.
+    if (DataManager* data = world.FindObjectOfType<DataManager>()) {
+        state["store"] = {{"status", qv::ToString(data->StoreStatus())}, {"message", data->StoreMessage()}};
+        nlohmann::json profile = {{"status", ProfileLoadStatusName(data->ProfileStatus())}};
+        if (data->IsProfileReady()) {
+            const PlayerData& player = data->playerData;
+            profile["crystals"] = static_cast<int32_t>(player.Crystal);
+            profile["cash"] = static_cast<int32_t>(player.Cash);
+            profile["bestScore"] = static_cast<int32_t>(player.BestScore);
+            profile["ships"] = *player.Ships;
+        }
+        state["profile"] = std::move(profile);
+    }
+    nlohmann::json dialogs = nlohmann::json::array();
+    if (DialogManager* manager = world.FindObjectOfType<DialogManager>()) {
+        for (const qv::Ref<BaseDialog>& dialog : manager->dialogStack) {
+            if (const BaseDialog* open = dialog.Get()) dialogs.push_back(DialogIndexName(open->dialogID));
+        }
+    }
+    state["dialogs"] = std::move(dialogs);
     return state;
 }
 

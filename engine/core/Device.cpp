@@ -1,25 +1,12 @@
 #include "engine/core/Device.h"
 
-#include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <random>
-
-#include "engine/core/Log.h"
 
 namespace qv {
 namespace {
 SystemLanguage language = SystemLanguage::English;
 NetworkReachability reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
 std::string uniqueId;
-
-bool LooksLikeId(const std::string& s) {
-    if (s.size() != 32) return false;
-    for (char c : s) {
-        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
-    }
-    return true;
-}
 }  // namespace
 
 SystemLanguage Device::Language() { return language; }
@@ -54,30 +41,5 @@ void Device::SetInternetReachability(NetworkReachability value) { reachability =
 
 const std::string& Device::UniqueIdentifier() { return uniqueId; }
 void Device::SetUniqueIdentifier(std::string id) { uniqueId = std::move(id); }
-
-std::string Device::LoadOrCreateIdentifier(const std::string& folder) {
-    const std::string path = folder + "/device-id";
-    {
-        std::ifstream in(path);
-        std::string existing;
-        if (in >> existing && LooksLikeId(existing)) return existing;
-    }
-    std::random_device entropy;
-    static const char* hex = "0123456789abcdef";
-    std::string id;
-    for (int i = 0; i < 32; ++i) id.push_back(hex[entropy() & 15u]);
-    // Written through a temporary name so a crash never leaves half an id.
-    const std::string temp = path + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::trunc);
-        out << id << "\n";
-        if (!out) {
-            Log::Error("[Device] Cannot write " + temp);
-            return id;
-        }
-    }
-    if (std::rename(temp.c_str(), path.c_str()) != 0) Log::Error("[Device] Cannot store " + path);
-    return id;
-}
 
 }  // namespace qv

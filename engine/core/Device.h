@@ -36,11 +36,10 @@ public:
     static NetworkReachability InternetReachability();
     static void SetInternetReachability(NetworkReachability reachability);
 
-    // Stable for one user data folder; backends load or create it at start.
+    // Stable for one user data folder; backends load or create it at start
+    // (LoadOrCreateDeviceId in engine/prefs/StoredId.h).
     static const std::string& UniqueIdentifier();
     static void SetUniqueIdentifier(std::string id);
-    // Reads "<folder>/device-id", creating it with a fresh random id when missing.
-    static std::string LoadOrCreateIdentifier(const std::string& folder);
 };
 
 }  // namespace qv

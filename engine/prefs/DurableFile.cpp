@@ -67,9 +67,27 @@ bool WriteAll(int fd, std::string_view bytes) {
     return true;
 }
 
-// Creates (or truncates) the file, writes the bytes and fsyncs it.
+// Makes room for a new file at a name of ours: a regular file or a link left
+// by a crash is removed; anything else (a folder) is moved aside, not deleted.
+bool ClearWay(const std::filesystem::path& path, std::string& error) {
+    struct stat info;
+    if (::lstat(path.c_str(), &info) != 0) {
+        if (errno == ENOENT) return true;
+        error = Describe("cannot look at", path, errno);
+        return false;
+    }
+    if (S_ISREG(info.st_mode) || S_ISLNK(info.st_mode)) {
+        if (::unlink(path.c_str()) == 0 || errno == ENOENT) return true;
+        error = Describe("cannot remove", path, errno);
+        return false;
+    }
+    return DurableFile::MoveAside(path, error, "in-the-way").has_value();
+}
+
+// Creates the file afresh, writes the bytes and fsyncs it.
 bool WriteSynced(const std::filesystem::path& file, std::string_view bytes, std::string& error) {
-    Descriptor fd(::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+    if (!ClearWay(file, error)) return false;
+    Descriptor fd(::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (fd.Get() < 0) {
         error = Describe("cannot create", file, errno);
         return false;
@@ -103,7 +121,7 @@ bool HardLinksUnsupported(int error) {
 bool ReplaceBackup(const std::filesystem::path& file, const std::filesystem::path& backup,
                    std::string& error) {
     const std::filesystem::path backupTemp = WithSuffix(backup, ".tmp");
-    RemoveQuietly(backupTemp);  // left by a crash, or a stale copy
+    if (!ClearWay(backupTemp, error)) return false;  // left by a crash, or a stale copy
     if (!useHardLinks || ::link(file.c_str(), backupTemp.c_str()) != 0) {
         if (useHardLinks && !HardLinksUnsupported(errno)) {
             error = Describe("cannot link backup of", file, errno);
@@ -111,13 +129,18 @@ bool ReplaceBackup(const std::filesystem::path& file, const std::filesystem::pat
         }
         FileReadResult current = DurableFile::Read(file, SIZE_MAX);
         if (current.kind != FileReadResult::Kind::Read) {
-            error = current.kind == FileReadResult::Kind::Failed ? current.error : "file vanished";
+            error = current.kind == FileReadResult::Kind::Missing ? "file vanished" : current.error;
             return false;
         }
         if (!WriteSynced(backupTemp, current.bytes, error)) {
             RemoveQuietly(backupTemp);
             return false;
         }
+    }
+    struct stat info;
+    if (::lstat(backup.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !ClearWay(backup, error)) {
+        RemoveQuietly(backupTemp);
+        return false;
     }
     if (::rename(backupTemp.c_str(), backup.c_str()) != 0) {
         error = Describe("cannot rename backup to", backup, errno);
@@ -161,13 +184,18 @@ FileReadResult DurableFile::Read(const std::filesystem::path& file, std::size_t 
         return result;
     }
     struct stat info;
-    if (::fstat(fd.Get(), &info) != 0 || !S_ISREG(info.st_mode)) {
+    if (::fstat(fd.Get(), &info) != 0) {
+        result.kind = FileReadResult::Kind::Failed;
+        result.error = Describe("cannot inspect", file, errno);
+        return result;
+    }
+    if (!S_ISREG(info.st_mode)) {
         result.kind = FileReadResult::Kind::Failed;
         result.error = "not a regular file: " + file.string();
         return result;
     }
     if (static_cast<std::size_t>(info.st_size) > maxBytes) {
-        result.kind = FileReadResult::Kind::Failed;
+        result.kind = FileReadResult::Kind::TooLarge;
         result.error = "too large (" + std::to_string(info.st_size) + " bytes): " + file.string();
         return result;
     }
@@ -186,7 +214,7 @@ FileReadResult DurableFile::Read(const std::filesystem::path& file, std::size_t 
         if (got == 0) break;
         have += static_cast<std::size_t>(got);
         if (have > maxBytes) {
-            result.kind = FileReadResult::Kind::Failed;
+            result.kind = FileReadResult::Kind::TooLarge;
             result.error = "too large: " + file.string();
             result.bytes.clear();
             return result;
@@ -220,8 +248,8 @@ bool DurableFile::Write(const std::filesystem::path& file, std::string_view byte
 }
 
 std::optional<std::filesystem::path> DurableFile::MoveAside(const std::filesystem::path& file,
-                                                            std::string& error) {
-    const std::string base = file.string() + ".damaged-" + UtcStamp();
+                                                            std::string& error, std::string_view label) {
+    const std::string base = file.string() + "." + std::string(label) + "-" + UtcStamp();
     for (int attempt = 1; attempt < 1000; ++attempt) {
         std::filesystem::path target = attempt == 1 ? base : base + "-" + std::to_string(attempt);
         if (RenameNoReplace(file, target) == 0) {

@@ -12,6 +12,9 @@
 //   4. fsync the folder, so both renames are on disk.
 // <file> is never modified in place, so sharing its inode with the backup is
 // safe. At every instant <file> is complete: the previous or the new content.
+// Whatever stands at a temporary name or at <backup> and is not a regular
+// file (a folder left there by hand, say) is moved aside like a damaged file
+// rather than making every later write fail; it is never deleted.
 //
 // Nothing here logs; failures come back as text for the caller to report.
 #include <cstddef>
@@ -23,15 +26,18 @@
 namespace qv {
 
 struct FileReadResult {
-    enum class Kind { Read, Missing, Failed };
+    // Failed: the file is there but could not be read (permission, I/O error,
+    // not a regular file): nothing is known about its content. TooLarge: it
+    // was read far enough to know it is not one of ours.
+    enum class Kind { Read, Missing, Failed, TooLarge };
     Kind kind = Kind::Missing;
     std::string bytes;  // the content, when Read
-    std::string error;  // why, when Failed
+    std::string error;  // why, when Failed or TooLarge
 };
 
 class DurableFile {
 public:
-    // Reads the whole file. A file larger than maxBytes is Failed.
+    // Reads the whole file. A file larger than maxBytes is TooLarge.
     static FileReadResult Read(const std::filesystem::path& file, std::size_t maxBytes);
 
     // Replaces the file's content durably (see above). An empty backup path
@@ -40,11 +46,12 @@ public:
     static bool Write(const std::filesystem::path& file, std::string_view bytes,
                       const std::filesystem::path& backup, std::string& error);
 
-    // Renames the file to "<name>.damaged-<UTC time>" (with "-2", "-3", ...
+    // Renames the file to "<name>.<label>-<UTC time>" (with "-2", "-3", ...
     // when that name is taken) in the same folder; never overwrites and never
     // deletes. Returns the new path, or nothing (and error) when it failed.
     static std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file,
-                                                          std::string& error);
+                                                          std::string& error,
+                                                          std::string_view label = "damaged");
 
     // Backups are hard links where the file system has them, copies elsewhere.
     // Passing false always copies (tests use it to exercise the fallback).

@@ -22,9 +22,9 @@ bool PlainPrefs::Encode(const std::string& text, std::string& bytes, std::string
     return true;
 }
 
-bool PlainPrefs::Decode(const std::string& bytes, std::string& text, std::string&) {
+PrefsStore::Decoded PlainPrefs::Decode(const std::string& bytes, std::string& text, std::string&) {
     text = bytes;
-    return true;
+    return Decoded::Ok;
 }
 
 }  // namespace qv

@@ -21,7 +21,7 @@ public:
 
 private:
     bool Encode(const std::string& text, std::string& bytes, std::string& error) override;
-    bool Decode(const std::string& bytes, std::string& text, std::string& error) override;
+    Decoded Decode(const std::string& bytes, std::string& text, std::string& error) override;
 };
 
 }  // namespace qv

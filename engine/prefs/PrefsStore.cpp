@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <utility>
 
+#include "engine/core/JsonDepth.h"
 #include "engine/core/Log.h"
 #include "engine/prefs/DurableFile.h"
 
@@ -86,8 +87,16 @@ const char* ToString(LoadStatus status) {
             return "DamagedStartedEmpty";
         case LoadStatus::KeyRejected:
             return "KeyRejected";
+        case LoadStatus::WrongKey:
+            return "WrongKey";
+        case LoadStatus::ReadFailed:
+            return "ReadFailed";
     }
     return "?";
+}
+
+bool RefusesWrites(LoadStatus status) {
+    return status == LoadStatus::KeyRejected || status == LoadStatus::WrongKey || status == LoadStatus::ReadFailed;
 }
 
 PrefsStore::PrefsStore(std::filesystem::path file, std::string logTag)
@@ -229,11 +238,27 @@ PrefsStore::Attempt PrefsStore::TryLoad(const std::filesystem::path& path, std::
     if (read.kind == FileReadResult::Kind::Missing) return Attempt::Missing;
     if (read.kind == FileReadResult::Kind::Failed) {
         reason = read.error;
+        return Attempt::Unreadable;
+    }
+    if (read.kind == FileReadResult::Kind::TooLarge) {
+        reason = read.error;
         return Attempt::Damaged;
     }
     std::string text;
-    if (!Decode(read.bytes, text, reason)) return Attempt::Damaged;
-
+    switch (Decode(read.bytes, text, reason)) {
+        case Decoded::Ok:
+            break;
+        case Decoded::Damaged:
+            return Attempt::Damaged;
+        case Decoded::OtherKey:
+            return Attempt::OtherKey;
+        case Decoded::Foreign:
+            return Attempt::Foreign;
+    }
+    if (!JsonDepthWithin(text)) {
+        reason = "nested too deeply";
+        return Attempt::Damaged;
+    }
     Json document = Json::parse(text, nullptr, /*allow_exceptions=*/false);
     if (document.is_discarded()) {
         reason = "not valid JSON";
@@ -287,14 +312,28 @@ void PrefsStore::Open() {
     fileIsGood = false;
     const std::filesystem::path backup = BackupPath();
 
-    // Moves a damaged file aside and says what happened to it.
-    auto setAside = [](const std::filesystem::path& path, const std::string& reason) {
+    // Moves a damaged or foreign file aside and says what happened to it.
+    auto setAside = [](const std::filesystem::path& path, Attempt what, const std::string& reason) {
         std::string error;
-        auto moved = DurableFile::MoveAside(path, error);
-        std::string text = path.string() + " is damaged (" + reason + ")";
+        const bool foreign = what == Attempt::Foreign;
+        auto moved = DurableFile::MoveAside(path, error, foreign ? "foreign" : "damaged");
+        std::string text = path.string() + (foreign ? " belongs to another data folder (" : " is damaged (") +
+                           reason + ")";
         if (moved) return text + " and was moved aside to " + moved->filename().string();
         return text + " and could not be moved aside (" + error + ")";
     };
+    // Files that are not damage stay exactly as they are, and so does
+    // everything else: the store neither reads nor writes this run.
+    auto leaveAlone = [this](const std::filesystem::path& path, Attempt what, const std::string& reason,
+                             const std::string& before) {
+        std::string text = before + path.string() +
+                           (what == Attempt::OtherKey ? " was written under another cipher key"
+                                                      : " cannot be read (" + reason + ")") +
+                           "; it is left untouched and nothing is saved this run";
+        Log::Error(LogTag() + " " + text);
+        Refuse(what == Attempt::OtherKey ? LoadStatus::WrongKey : LoadStatus::ReadFailed, std::move(text));
+    };
+    auto setAsideOrLeave = [](Attempt what) { return what == Attempt::Damaged || what == Attempt::Foreign; };
 
     std::string reason;
     Attempt main = TryLoad(file, reason);
@@ -304,13 +343,21 @@ void PrefsStore::Open() {
         statusMessage = "loaded " + file.string();
         return;
     }
-    std::string report = main == Attempt::Damaged ? setAside(file, reason) : file.string() + " is missing";
+    if (main == Attempt::OtherKey || main == Attempt::Unreadable) {
+        leaveAlone(file, main, reason, "");
+        return;
+    }
+    std::string report = setAsideOrLeave(main) ? setAside(file, main, reason) : file.string() + " is missing";
 
     std::string backupReason;
     Attempt fallback = TryLoad(backup, backupReason);
     if (main == Attempt::Missing && fallback == Attempt::Missing) {
         status = LoadStatus::NewFile;
         statusMessage = "no file yet at " + file.string();
+        return;
+    }
+    if (fallback == Attempt::OtherKey || fallback == Attempt::Unreadable) {
+        leaveAlone(backup, fallback, backupReason, report + "; the backup ");
         return;
     }
     if (fallback == Attempt::Loaded) {
@@ -320,8 +367,8 @@ void PrefsStore::Open() {
         values.clear();
         status = LoadStatus::DamagedStartedEmpty;
         statusMessage = report + "; " +
-                        (fallback == Attempt::Damaged ? "the backup " + setAside(backup, backupReason)
-                                                      : std::string("there is no backup")) +
+                        (setAsideOrLeave(fallback) ? "the backup " + setAside(backup, fallback, backupReason)
+                                                   : std::string("there is no backup")) +
                         "; started empty";
     }
     // A missing file with a good backup lost nothing (an earlier run recovered

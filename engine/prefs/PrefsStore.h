@@ -8,10 +8,17 @@
 // memory until Flush, which writes the whole store atomically and durably
 // (see DurableFile.h); the destructor flushes unflushed changes.
 //
-// Opening never fails and never throws: a file that cannot be read, parsed or
-// decrypted is renamed aside ("<file>.damaged-<time>", never deleted),
-// reported with one Log::Error and by Status(), and the backup is tried; if
-// that is bad too the store starts empty.
+// Opening never fails and never throws, and every outcome but a clean load is
+// reported with one log line and by Status():
+//   - a damaged file (it cannot be parsed or fails authentication) is renamed
+//     aside ("<file>.damaged-<time>", never deleted) and the backup is tried;
+//     if that is bad too the store starts empty;
+//   - an encrypted file of another data folder is set aside the same way
+//     ("<file>.foreign-<time>");
+//   - a file written under another cipher key, or one that cannot be read at
+//     all (permission, I/O error, not a regular file), is not damage: it is
+//     left exactly as it is, the store starts empty and never writes, so the
+//     player's data waits for the right key or the fault to be mended.
 //
 // Not thread-safe: use a store from one thread (the game's main thread). Only
 // one store object may own a file at a time.
@@ -30,7 +37,14 @@ enum class LoadStatus {
     RecoveredFromBackup,  // the file was missing or damaged; the backup was read
     DamagedStartedEmpty,  // the file (and the backup) were damaged or missing; started empty
     KeyRejected,          // encrypted store only: the cipher key is not usable; nothing is read or written
+    WrongKey,             // encrypted store only: the file was written under another cipher key; left
+                          // untouched, nothing is read or written
+    ReadFailed,           // the file (or its backup, or the folder's identity) could not be read; left
+                          // untouched, nothing is read or written
 };
+
+// True for the statuses under which the store never writes.
+bool RefusesWrites(LoadStatus status);
 
 const char* ToString(LoadStatus status);
 
@@ -81,15 +95,23 @@ protected:
     // For derived destructors (Encode is gone by the time the base's runs).
     void FlushOnClose();
 
+    // What Decode found in a file's bytes.
+    enum class Decoded {
+        Ok,        // text holds the serialised values
+        Damaged,   // not a file of ours, or altered
+        OtherKey,  // sealed under another cipher key
+        Foreign,   // sealed under our key for another data folder
+    };
+
     // File bytes from the serialised values, and back. On failure they set
     // error to a short reason ("written with another key").
     virtual bool Encode(const std::string& text, std::string& bytes, std::string& error) = 0;
-    virtual bool Decode(const std::string& bytes, std::string& text, std::string& error) = 0;
+    virtual Decoded Decode(const std::string& bytes, std::string& text, std::string& error) = 0;
 
     const std::string& LogTag() const { return logTag; }
 
 private:
-    enum class Attempt { Loaded, Missing, Damaged };
+    enum class Attempt { Loaded, Missing, Damaged, Foreign, OtherKey, Unreadable };
     Attempt TryLoad(const std::filesystem::path& path, std::string& reason);
     void Put(std::string_view key, Value value);
     const Value* Find(std::string_view key) const;

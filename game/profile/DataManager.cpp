@@ -22,6 +22,26 @@ Medal DataManager::StarterMedal(int32_t slot) {
     return medal;
 }
 
+const char* ProfileLoadStatusName(ProfileLoadStatus status) {
+    switch (status) {
+        case ProfileLoadStatus::NotLoaded:
+            return "NotLoaded";
+        case ProfileLoadStatus::NewPlayer:
+            return "NewPlayer";
+        case ProfileLoadStatus::Loaded:
+            return "Loaded";
+        case ProfileLoadStatus::DamagedNewPlayer:
+            return "DamagedNewPlayer";
+        case ProfileLoadStatus::RestoredFromBackup:
+            return "RestoredFromBackup";
+        case ProfileLoadStatus::StoreDamagedNewPlayer:
+            return "StoreDamagedNewPlayer";
+        case ProfileLoadStatus::StoreUnusable:
+            return "StoreUnusable";
+    }
+    return "?";
+}
+
 void DataManager::Init(std::function<void()> callback) {
     // isSkipWave and isFullItems keep their values.
     isBuyBulletDrop = false;
@@ -46,8 +66,20 @@ void DataManager::Init(std::function<void()> callback) {
 
 void DataManager::LoadProfile() {
     qv::EncryptedPrefs& store = SecurePrefs::Store();
+    storeStatus = store.Status();
+    storeMessage = store.StatusMessage();
+    if (qv::RefusesWrites(storeStatus)) {
+        qv::Log::Error("[DataManager] The stored profile cannot be used this run (" + storeMessage +
+                       "); a new profile plays and is not saved");
+        AdoptProfile(CreateNewPlayer(), ProfileLoadStatus::StoreUnusable);
+        return;
+    }
+    const bool storeRecovered = storeStatus == qv::LoadStatus::RecoveredFromBackup;
+    const bool storeLost = storeStatus == qv::LoadStatus::DamagedStartedEmpty;
     if (!store.HasKey(PLAYER_DATA_KEY)) {
-        AdoptProfile(CreateNewPlayer(), ProfileLoadStatus::NewPlayer);  // not saved until the first save
+        // Not saved until the first save.
+        AdoptProfile(CreateNewPlayer(), storeRecovered || storeLost ? ProfileLoadStatus::StoreDamagedNewPlayer
+                                                                    : ProfileLoadStatus::NewPlayer);
         return;
     }
     PlayerDataSave save;
@@ -61,7 +93,7 @@ void DataManager::LoadProfile() {
     }
     PlayerData player = std::move(save).ToPlayerData();
     if (player.medals.empty()) player.medals->push_back(StarterMedal(0));
-    AdoptProfile(std::move(player), ProfileLoadStatus::Loaded);
+    AdoptProfile(std::move(player), storeRecovered ? ProfileLoadStatus::RestoredFromBackup : ProfileLoadStatus::Loaded);
 }
 
 void DataManager::AdoptProfile(PlayerData player, ProfileLoadStatus status) {
@@ -84,6 +116,12 @@ bool DataManager::SaveData() {
         return false;
     }
     qv::EncryptedPrefs& store = SecurePrefs::Store();
+    if (qv::RefusesWrites(store.Status())) {
+        // Said once: the start-up error already named the cause.
+        if (!unsavedReported) qv::Log::Error("[DataManager] The profile is not saved this run: " + store.StatusMessage());
+        unsavedReported = true;
+        return false;
+    }
     store.SetString(PLAYER_DATA_KEY, ToJsonText(PlayerDataSave::FromPlayerData(playerData)));
     return store.Flush();
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/prefs/Obscured.h"
+#include "engine/prefs/PrefsStore.h"
 #include "engine/routine/Routines.h"
 #include "game/profile/InstallOffer.h"
 #include "game/profile/LocalDateTime.h"
@@ -21,13 +22,20 @@
 
 namespace quelvar {
 
-// How the profile came to be, for the game to ask after start-up.
+// How the profile came to be, for the game to ask after start-up. The store's
+// own status (StoreStatus) says more about its files.
 enum class ProfileLoadStatus {
-    NotLoaded,         // Init has not run yet
-    NewPlayer,         // nothing was stored: a first launch
-    Loaded,            // the stored profile was read
-    DamagedNewPlayer,  // the stored profile was unreadable: kept aside, new player
+    NotLoaded,              // Init has not run yet
+    NewPlayer,              // nothing was stored: a first launch
+    Loaded,                 // the stored profile was read
+    DamagedNewPlayer,       // the stored profile was unreadable: kept aside, new player
+    RestoredFromBackup,     // the store's file was damaged, foreign or missing: the backup's profile was read
+    StoreDamagedNewPlayer,  // the store's files were damaged or held no profile: set aside, new player
+    StoreUnusable,          // the store cannot be used this run (another cipher key, unreadable files):
+                            // they are untouched, a new player plays and nothing is saved
 };
+
+const char* ProfileLoadStatusName(ProfileLoadStatus status);
 
 class DataManager : public SingletonBehaviour<DataManager> {
 public:
@@ -55,6 +63,9 @@ public:
     ProfileLoadStatus ProfileStatus() const { return profileStatus; }
     // The key the unreadable profile text was kept under (empty if none).
     const std::string& DamagedProfileKey() const { return damagedProfileKey; }
+    // What the encrypted store found when it opened (read by Init).
+    qv::LoadStatus StoreStatus() const { return storeStatus; }
+    const std::string& StoreMessage() const { return storeMessage; }
 
     // The account is known to the server only by its social-network id.
     bool IsConnectFacebook() const;
@@ -124,6 +135,9 @@ private:
     // Sums of the balance jumps made by replacing the profile (SyncBaseline.h).
     int64_t cashShift = 0;
     int64_t crystalShift = 0;
+    qv::LoadStatus storeStatus = qv::LoadStatus::NewFile;
+    std::string storeMessage;
+    bool unsavedReported = false;
 };
 
 }  // namespace quelvar

@@ -2,11 +2,13 @@
 
 #include <cctype>
 #include <cstdlib>
-#include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonDepth.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
+#include "engine/prefs/DurableFile.h"
+#include "engine/prefs/EncryptedPrefs.h"
 
 namespace quelvar {
 namespace {
@@ -73,8 +75,8 @@ bool Settings::Set(std::string_view key, std::string value) {
         qv::Log::Error("[Settings] Unknown setting " + std::string(key));
         return false;
     }
-    if (key == "cipherKey" && value.size() != 24) {
-        qv::Log::Error("[Settings] cipherKey must be 24 letters; keeping the previous one");
+    if (key == "cipherKey" && !qv::EncryptedPrefs::IsValidCipherKey(value)) {
+        qv::Log::Error("[Settings] cipherKey must be exactly 24 letters A-Z; keeping the previous one");
         return false;
     }
     it->second = std::move(value);
@@ -83,19 +85,47 @@ bool Settings::Set(std::string_view key, std::string value) {
 
 void Settings::ResetToDefaults() { Values() = Defaults(); }
 
+bool Settings::ParseFileText(std::string_view text, std::vector<std::pair<std::string, std::string>>& entries,
+                             std::string& error) {
+    entries.clear();
+    if (!qv::JsonDepthWithin(text)) {
+        error = "nested too deeply";
+        return false;
+    }
+    nlohmann::json json = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+    if (json.is_discarded()) {
+        error = "not valid JSON";
+        return false;
+    }
+    if (!json.is_object()) {
+        error = "not a JSON object of settings";
+        return false;
+    }
+    for (auto& [key, value] : json.items()) {
+        // Invalid UTF-8 is refused by the parser, so dump cannot throw here.
+        entries.emplace_back(key, value.is_string() ? value.get<std::string>() : value.dump());
+    }
+    return true;
+}
+
 bool Settings::Load(const std::vector<std::string>& commandLineOverrides) {
     bool ok = true;
-    const auto file = qv::Paths::ConfigFolder() / "settings.json";
-    if (std::ifstream in(file); in) {
-        try {
-            nlohmann::json json = nlohmann::json::parse(in);
-            for (auto& [key, value] : json.items()) {
-                ok &= Set(key, value.is_string() ? value.get<std::string>() : value.dump());
-            }
-        } catch (const nlohmann::json::exception& error) {
-            qv::Log::Error("[Settings] Cannot read " + file.string() + ": " + error.what());
+    const auto file = qv::Paths::ConfigFolder() / FILE_NAME;
+    // A settings file that is there but cannot be used is an error, never
+    // skipped: running on defaults could open the player's store under the
+    // wrong cipher key or talk to the wrong server.
+    qv::FileReadResult read = qv::DurableFile::Read(file, MAX_FILE_BYTES);
+    if (read.kind == qv::FileReadResult::Kind::Failed || read.kind == qv::FileReadResult::Kind::TooLarge) {
+        qv::Log::Error("[Settings] The settings file is unusable: " + read.error);
+        ok = false;
+    } else if (read.kind == qv::FileReadResult::Kind::Read) {
+        std::vector<std::pair<std::string, std::string>> entries;
+        std::string error;
+        if (!ParseFileText(read.bytes, entries, error)) {
+            qv::Log::Error("[Settings] Cannot read " + file.string() + ": " + error);
             ok = false;
         }
+        for (auto& [key, value] : entries) ok &= Set(key, std::move(value));
     }
     for (const auto& [key, unused] : Defaults()) {
         if (const char* env = std::getenv(EnvironmentName(key).c_str())) ok &= Set(key, env);

@@ -1,6 +1,7 @@
 #pragma once
-// The automation interface: JSON-line commands in, JSON-line replies out, one
-// reply per command. It drives a headless runtime; what it knows of the UI,
+// The automation interface: JSON-line commands in, JSON-line replies out,
+// exactly one reply per input line (an empty or malformed line gets an error
+// reply), whatever the bytes. It drives a headless runtime; what it knows of the UI,
 // the screen and the game comes through hooks that the application installs,
 // so the engine stays ignorant of the game. The protocol is in docs/automation.md.
 #include <functional>
@@ -11,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Math.h"
+#include "engine/platform/headless/AutomationCommand.h"
 #include "engine/platform/headless/HeadlessRuntime.h"
 
 namespace qv {
@@ -30,6 +32,7 @@ class AutomationSession {
 public:
     // Frames a drag takes from press to release.
     static constexpr int DRAG_FRAMES = 6;
+    static constexpr int MAX_STEP = AutomationCommand::MAX_STEP;
 
     AutomationSession(HeadlessRuntime& runtime, AutomationHooks hooks);
 
@@ -40,10 +43,10 @@ public:
     int Run(std::istream& in, std::ostream& out);
 
 private:
-    nlohmann::json Dispatch(const nlohmann::json& command);
+    nlohmann::json Dispatch(const AutomationCommand& command);
     nlohmann::json Tap(Vector2 point);
     nlohmann::json Drag(Vector2 from, Vector2 delta);
-    std::optional<Vector2> Target(const nlohmann::json& command, std::string& error);
+    std::optional<Vector2> Target(const AutomationCommand& command, std::string& error);
 
     HeadlessRuntime& runtime;
     AutomationHooks hooks;

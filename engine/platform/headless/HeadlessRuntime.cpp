@@ -3,6 +3,7 @@
 #include "engine/core/Paths.h"
 #include "engine/core/Random.h"
 #include "engine/core/Screen.h"
+#include "engine/prefs/StoredId.h"
 
 namespace qv {
 
@@ -11,7 +12,7 @@ HeadlessRuntime::HeadlessRuntime(World& w, const HeadlessOptions& options) : wor
     Screen::SetSize(options.screenWidth, options.screenHeight);
     Random::InitState(options.seed);
     Device::SetLanguage(options.language);
-    Device::SetUniqueIdentifier(Device::LoadOrCreateIdentifier(Paths::UserDataFolder().string()));
+    Device::SetUniqueIdentifier(LoadOrCreateDeviceId(Paths::UserDataFolder()));
 }
 
 void HeadlessRuntime::RunFrames(int frames) {

@@ -70,7 +70,7 @@ TEST_F(Fixture, TreeStateNetworkAndQuit) {
     EXPECT_EQ(session.Run(in, out), 0);
     EXPECT_TRUE(session.QuitRequested());
     const std::string replies = out.str();
-    EXPECT_EQ(std::count(replies.begin(), replies.end(), '\n'), 2);  // nothing after quit
+    EXPECT_EQ(std::count(replies.begin(), replies.end(), '\n'), 3);  // the empty line's too; nothing after quit
 }
 
 TEST_F(Fixture, BadCommandsAreAnsweredNotFatal) {

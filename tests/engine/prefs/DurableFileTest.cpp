@@ -74,7 +74,7 @@ TEST_F(DurableFileTest, ReadTellsMissingFromFailed) {
     EXPECT_EQ(DurableFile::Read(File(), 100).kind, FileReadResult::Kind::Missing);
     WriteBytes(File(), std::string(101, 'x'));
     FileReadResult tooLarge = DurableFile::Read(File(), 100);
-    EXPECT_EQ(tooLarge.kind, FileReadResult::Kind::Failed);
+    EXPECT_EQ(tooLarge.kind, FileReadResult::Kind::TooLarge);
     EXPECT_NE(tooLarge.error.find("too large"), std::string::npos);
     FileReadResult read = DurableFile::Read(File(), 101);
     EXPECT_EQ(read.kind, FileReadResult::Kind::Read);

@@ -27,7 +27,7 @@ TEST_F(EncryptedPrefsTest, FileOnDiskIsNotPlainText) {
     const std::string bytes = ReadBytes(File());
     ASSERT_GE(bytes.size(), EncryptedPrefs::OVERHEAD_BYTES);
     EXPECT_EQ(bytes.substr(0, 4), "QVEP");
-    EXPECT_EQ(bytes[4], '\x01');
+    EXPECT_EQ(bytes[4], '\x02');
     EXPECT_EQ(bytes[5], '\x00');
     for (const char* visible : {"VisiblePlayerName", "987654", "PLAYER_DATA", "RateStatus", "IsPlayComplete",
                                 "values", "version", "true", KEY_A}) {
@@ -82,16 +82,18 @@ TEST_F(EncryptedPrefsTest, AnotherKeyIsRecognisedAsSuch) {
         store.SetInt("a", 1);
         ASSERT_TRUE(store.Flush());
     }
-    QuietLog log;
-    EncryptedPrefs store(File(), KEY_A);
-    EXPECT_EQ(store.Status(), LoadStatus::DamagedStartedEmpty);
-    EXPECT_NE(store.StatusMessage().find("written with another cipher key"), std::string::npos)
-        << store.StatusMessage();
-    EXPECT_FALSE(store.HasKey("a"));
-    EXPECT_EQ(log.capture.Count("[EncryptedPrefs]"), 1);
-    ASSERT_EQ(DamagedFiles(folder.Path(), "prefs.secure").size(), 1u);
-    // The other key still opens the file that was set aside.
-    EncryptedPrefs other(DamagedFiles(folder.Path(), "prefs.secure")[0], KEY_B);
+    {
+        QuietLog log;
+        EncryptedPrefs store(File(), KEY_A);
+        EXPECT_EQ(store.Status(), LoadStatus::WrongKey);
+        EXPECT_NE(store.StatusMessage().find("written under another cipher key"), std::string::npos)
+            << store.StatusMessage();
+        EXPECT_FALSE(store.HasKey("a"));
+        EXPECT_EQ(log.capture.Count("[EncryptedPrefs]"), 1);
+        EXPECT_TRUE(DamagedFiles(folder.Path(), "prefs.secure").empty());
+    }
+    // The other key still opens the file where it is.
+    EncryptedPrefs other(File(), KEY_B);
     EXPECT_EQ(other.Status(), LoadStatus::Ok);
     EXPECT_EQ(other.GetInt("a"), 1);
 }
@@ -110,7 +112,7 @@ TEST_F(EncryptedPrefsTest, CipherKeyOfTheWrongLengthIsRefusedAndTheFileLeftAlone
         {
             EncryptedPrefs store(File(), cipherKey);
             EXPECT_EQ(store.Status(), LoadStatus::KeyRejected);
-            EXPECT_NE(store.StatusMessage().find("must be 24 characters"), std::string::npos);
+            EXPECT_NE(store.StatusMessage().find("must be 24 letters A-Z"), std::string::npos);
             EXPECT_EQ(store.GetInt("crystal", -1), -1);  // nothing was read
             store.SetInt("crystal", 1);
             EXPECT_EQ(store.GetInt("crystal"), 1);  // memory still works for this run
@@ -120,7 +122,7 @@ TEST_F(EncryptedPrefsTest, CipherKeyOfTheWrongLengthIsRefusedAndTheFileLeftAlone
         EXPECT_EQ(log.capture.Lines()[0].level, LogLevel::Error);
         EXPECT_EQ(log.capture.Lines()[0].text.find(KEY_A), std::string::npos);  // never logs the key
         EXPECT_EQ(ReadBytes(File()), good);
-        EXPECT_EQ(ListFolder(folder.Path()), std::vector<std::string>{"prefs.secure"});
+        EXPECT_EQ(ListStoreFiles(folder.Path()), std::vector<std::string>{"prefs.secure"});
     }
     EXPECT_EQ(EncryptedPrefs(File(), KEY_A).GetInt("crystal"), 500);
 }

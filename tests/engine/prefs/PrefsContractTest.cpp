@@ -181,7 +181,7 @@ TYPED_TEST(PrefsContractTest, BackupHoldsThePreviousFlushAndNoTemporaryFileStays
     ASSERT_TRUE(store->Flush());
 
     const std::string name = TypeParam::FILE_NAME;
-    EXPECT_EQ(ListFolder(this->folder.Path()), (std::vector<std::string>{name, name + ".bak"}));
+    EXPECT_EQ(ListStoreFiles(this->folder.Path()), (std::vector<std::string>{name, name + ".bak"}));
     EXPECT_EQ(TypeParam::Open(store->BackupPath())->GetInt("generation"), 2);
     EXPECT_EQ(this->Open()->GetInt("generation"), 3);
 }
@@ -208,18 +208,20 @@ TYPED_TEST(PrefsContractTest, FailedFlushKeepsChangesAndTheOldFile) {
     store->SetInt("a", 1);
     ASSERT_TRUE(store->Flush());
     const std::string good = ReadBytes(this->File());
-    std::filesystem::path temp = this->File();
-    temp += ".tmp";
-    std::filesystem::create_directory(temp);  // the temporary file cannot be created
 
     QuietLog log;
     store->SetInt("a", 2);
-    EXPECT_FALSE(store->Flush());
+    {
+        FullDisk full;  // the temporary file cannot be written
+        EXPECT_FALSE(store->Flush());
+    }
     EXPECT_TRUE(store->HasUnflushedChanges());
     EXPECT_EQ(log.capture.Count("Flush failed"), 1);
     EXPECT_EQ(ReadBytes(this->File()), good);
+    for (const std::string& name : ListFolder(this->folder.Path())) {
+        EXPECT_EQ(name.find(".tmp"), std::string::npos) << name << " was left behind";
+    }
 
-    std::filesystem::remove(temp);
     EXPECT_TRUE(store->Flush());
     EXPECT_EQ(this->Open()->GetInt("a"), 2);
 }

@@ -13,11 +13,19 @@ struct DamageCase {
     std::string bytes;  // what the main file holds
 };
 
-// A store's two good files: the backup (generation 1) and the main file (generation 2).
+// A store's two good files: the backup (generation 1) and the main file
+// (generation 2), and the identity of the folder they were written in (empty
+// for the plain store, which has none).
 struct GoodPair {
     std::string main;
     std::string backup;
+    std::string identity;
 };
+
+// Makes a fresh folder the one the good files were written in.
+void WriteIdentity(const std::filesystem::path& folder, const GoodPair& good) {
+    if (!good.identity.empty()) WriteBytes(folder / "folder-id", good.identity);
+}
 
 template <class Kind>
 GoodPair MakeGoodPair(const std::filesystem::path& folder) {
@@ -28,7 +36,9 @@ GoodPair MakeGoodPair(const std::filesystem::path& folder) {
     EXPECT_TRUE(store->Flush());
     store->SetInt("generation", 2);
     EXPECT_TRUE(store->Flush());
-    return {ReadBytes(store->FilePath()), ReadBytes(store->BackupPath())};
+    const std::filesystem::path identity = folder / "folder-id";
+    return {ReadBytes(store->FilePath()), ReadBytes(store->BackupPath()),
+            std::filesystem::exists(identity) ? ReadBytes(identity) : std::string()};
 }
 
 // Opens a store whose main file holds the damaged bytes and whose backup is
@@ -37,6 +47,7 @@ template <class Kind>
 void ExpectRecoveredFromBackup(const DamageCase& damage, const GoodPair& good) {
     SCOPED_TRACE(damage.name);
     TempFolder folder("quelvar-prefs-damage");
+    WriteIdentity(folder.Path(), good);
     const std::filesystem::path file = folder.Path() / Kind::FILE_NAME;
     WriteBytes(file, damage.bytes);
     WriteBytes(folder.Path() / (std::string(Kind::FILE_NAME) + ".bak"), good.backup);
@@ -86,8 +97,21 @@ protected:
 GoodPair* EncryptedDamageTest::good = nullptr;
 std::string* EncryptedDamageTest::otherKey = nullptr;
 
-TEST_F(EncryptedDamageTest, FileWrittenWithAnotherKey) {
-    ExpectRecoveredFromBackup<EncryptedKind>({"another key", *otherKey}, *good);
+// Not damage: the file waits, untouched, for its own key (see PrefsNotDamageTest).
+TEST_F(EncryptedDamageTest, FileWrittenWithAnotherKeyIsNotSetAside) {
+    TempFolder folder("quelvar-prefs-damage");
+    WriteIdentity(folder.Path(), *good);
+    WriteBytes(folder.Path() / "prefs.secure", *otherKey);
+    WriteBytes(folder.Path() / "prefs.secure.bak", good->backup);
+    QuietLog log;
+    {
+        EncryptedPrefs store(folder.Path() / "prefs.secure", KEY_A);
+        EXPECT_EQ(store.Status(), LoadStatus::WrongKey) << store.StatusMessage();
+        EXPECT_FALSE(store.HasKey("generation"));
+    }
+    EXPECT_EQ(ReadBytes(folder.Path() / "prefs.secure"), *otherKey);
+    EXPECT_EQ(ReadBytes(folder.Path() / "prefs.secure.bak"), good->backup);
+    EXPECT_TRUE(DamagedFiles(folder.Path(), "prefs.secure").empty());
 }
 
 TEST_F(EncryptedDamageTest, TruncatedAtSeveralLengths) {
@@ -103,8 +127,12 @@ TEST_F(EncryptedDamageTest, TruncatedAtSeveralLengths) {
 }
 
 TEST_F(EncryptedDamageTest, EverySingleByteFlipped) {
-    // Every position: header (magic, version, key id), nonce, ciphertext and tag.
+    // Every position: header (magic, version, key id, folder id), nonce,
+    // ciphertext and tag. A flipped key id reads as another key's file, which
+    // is left alone rather than set aside; that case has its own test.
+    const std::size_t keyIdAt = EncryptedPrefs::MAGIC_BYTES + 2;
     for (std::size_t at = 0; at < good->main.size(); ++at) {
+        if (at >= keyIdAt && at < keyIdAt + EncryptedPrefs::KEY_ID_BYTES) continue;
         for (unsigned char mask : {0x01, 0x80, 0xFF}) {
             ExpectRecoveredFromBackup<EncryptedKind>(
                 {"byte " + std::to_string(at) + " xor " + std::to_string(mask),
@@ -117,6 +145,7 @@ TEST_F(EncryptedDamageTest, EverySingleByteFlipped) {
 
 TEST_F(EncryptedDamageTest, BothFilesDamagedStartsEmptyAndKeepsBoth) {
     TempFolder folder("quelvar-prefs-damage");
+    WriteIdentity(folder.Path(), *good);
     const std::filesystem::path file = folder.Path() / "prefs.secure";
     const std::string badMain = Flipped(good->main, good->main.size() - 1, 0x01);
     const std::string badBackup = good->backup.substr(0, 20);
@@ -148,7 +177,8 @@ TEST_F(EncryptedDamageTest, BothFilesDamagedStartsEmptyAndKeepsBoth) {
 
 TEST_F(EncryptedDamageTest, DamagedWithoutBackupStartsEmpty) {
     TempFolder folder("quelvar-prefs-damage");
-    WriteBytes(folder.Path() / "prefs.secure", *otherKey);
+    WriteIdentity(folder.Path(), *good);
+    WriteBytes(folder.Path() / "prefs.secure", Flipped(good->main, good->main.size() - 1, 0x01));
     QuietLog log;
     EncryptedPrefs store(folder.Path() / "prefs.secure", KEY_A);
     EXPECT_EQ(store.Status(), LoadStatus::DamagedStartedEmpty);
@@ -158,6 +188,7 @@ TEST_F(EncryptedDamageTest, DamagedWithoutBackupStartsEmpty) {
 
 TEST_F(EncryptedDamageTest, RecoveredStoreRewritesTheMainFileOnItsNextFlush) {
     TempFolder folder("quelvar-prefs-damage");
+    WriteIdentity(folder.Path(), *good);
     const std::filesystem::path file = folder.Path() / "prefs.secure";
     WriteBytes(file, good->main.substr(0, 30));
     WriteBytes(folder.Path() / "prefs.secure.bak", good->backup);
@@ -178,6 +209,7 @@ TEST_F(EncryptedDamageTest, RecoveredStoreRewritesTheMainFileOnItsNextFlush) {
 
 TEST_F(EncryptedDamageTest, MissingMainFileWithGoodBackupIsNotAnError) {
     TempFolder folder("quelvar-prefs-damage");
+    WriteIdentity(folder.Path(), *good);
     WriteBytes(folder.Path() / "prefs.secure.bak", good->backup);
     QuietLog log;
     EncryptedPrefs store(folder.Path() / "prefs.secure", KEY_A);
@@ -187,19 +219,22 @@ TEST_F(EncryptedDamageTest, MissingMainFileWithGoodBackupIsNotAnError) {
     EXPECT_EQ(log.capture.Lines().size(), 1u);
 }
 
-TEST_F(EncryptedDamageTest, UnreadableFileIsMovedAsideToo) {
+TEST_F(EncryptedDamageTest, UnreadableFileIsLeftAloneAndTheBackupUnused) {
     TempFolder folder("quelvar-prefs-damage");
+    WriteIdentity(folder.Path(), *good);
     std::filesystem::create_directory(folder.Path() / "prefs.secure");  // cannot be read as a file
     WriteBytes(folder.Path() / "prefs.secure.bak", good->backup);
     QuietLog log;
     EncryptedPrefs store(folder.Path() / "prefs.secure", KEY_A);
-    EXPECT_EQ(store.Status(), LoadStatus::RecoveredFromBackup) << store.StatusMessage();
+    EXPECT_EQ(store.Status(), LoadStatus::ReadFailed) << store.StatusMessage();
     EXPECT_EQ(log.capture.Lines().size(), 1u);
-    EXPECT_EQ(DamagedFiles(folder.Path(), "prefs.secure").size(), 1u);
+    EXPECT_TRUE(DamagedFiles(folder.Path(), "prefs.secure").empty());
+    EXPECT_TRUE(std::filesystem::is_directory(folder.Path() / "prefs.secure"));
 }
 
 TEST_F(EncryptedDamageTest, RepeatedDamageNeverOverwritesAnEarlierDamagedFile) {
     TempFolder folder("quelvar-prefs-damage");
+    WriteIdentity(folder.Path(), *good);
     const std::filesystem::path file = folder.Path() / "prefs.secure";
     QuietLog log;
     for (int round = 0; round < 3; ++round) {

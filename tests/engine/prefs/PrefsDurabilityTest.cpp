@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <random>
 #include <thread>
 
@@ -131,10 +132,27 @@ void Print(const char* what, const KillStats& stats) {
         stats.kills, stats.killedMidWrite, stats.killedBeforeReporting, stats.finalCounter);
 }
 
-TEST(PrefsDurabilityTest, EncryptedStoreSurvivesOneThousandKills) {
-    KillStats stats = KillRepeatedly<EncryptedKind>(1000);
+// How many times the encrypted store's flushing child is killed: the
+// environment variable QUELVAR_KILL_COUNT when set (10000 for a long run), else
+// a count that keeps the everyday test run short.
+int KillCount() {
+    constexpr int DEFAULT_KILLS = 1000;
+    const char* text = std::getenv("QUELVAR_KILL_COUNT");
+    if (text == nullptr || *text == '\0') return DEFAULT_KILLS;
+    char* end = nullptr;
+    const long count = std::strtol(text, &end, 10);
+    if (*end != '\0' || count < 1 || count > 1000000) {
+        ADD_FAILURE() << "QUELVAR_KILL_COUNT must be a count from 1 to 1000000, not \"" << text << "\"";
+        return DEFAULT_KILLS;
+    }
+    return static_cast<int>(count);
+}
+
+TEST(PrefsDurabilityTest, EncryptedStoreSurvivesRepeatedKills) {
+    const int kills = KillCount();
+    KillStats stats = KillRepeatedly<EncryptedKind>(kills);
     Print("encrypted", stats);
-    EXPECT_EQ(stats.kills, 1000);
+    EXPECT_EQ(stats.kills, kills);
     EXPECT_GT(stats.killedMidWrite, 0) << "no kill landed inside a flush: the test proves little";
 }
 

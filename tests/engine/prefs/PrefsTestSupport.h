@@ -1,7 +1,10 @@
 #pragma once
 // Helpers shared by the preference store tests: raw file access (no
 // durability, on purpose), folder listings and the two stores behind one face.
+#include <sys/resource.h>
+
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -46,6 +49,14 @@ inline std::vector<std::string> ListFolder(const std::filesystem::path& folder) 
     return names;
 }
 
+// File names in the folder that belong to the stores, sorted: the folder's
+// identity and lock files are left out.
+inline std::vector<std::string> ListStoreFiles(const std::filesystem::path& folder) {
+    std::vector<std::string> names = ListFolder(folder);
+    std::erase_if(names, [](const std::string& name) { return name == "folder-id" || name == "lock"; });
+    return names;
+}
+
 // Paths in the folder whose names start with "<fileName>.damaged-".
 inline std::vector<std::filesystem::path> DamagedFiles(const std::filesystem::path& folder,
                                                        const std::string& fileName) {
@@ -75,6 +86,31 @@ struct EncryptedKind {
     static std::unique_ptr<EncryptedPrefs> Open(const std::filesystem::path& file) {
         return std::make_unique<EncryptedPrefs>(file, KEY_A);
     }
+};
+
+// A disk that is full for this process while the object lives: a file size
+// limit of a few bytes, with SIGXFSZ ignored so writes fail with EFBIG instead
+// of ending the test. Works for root too, unlike permissions.
+class FullDisk {
+public:
+    static constexpr rlim_t LIMIT_BYTES = 8;
+    FullDisk() {
+        getrlimit(RLIMIT_FSIZE, &saved);
+        previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = saved;
+        small.rlim_cur = LIMIT_BYTES;
+        setrlimit(RLIMIT_FSIZE, &small);
+    }
+    ~FullDisk() {
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previousHandler);
+    }
+    FullDisk(const FullDisk&) = delete;
+    FullDisk& operator=(const FullDisk&) = delete;
+
+private:
+    rlimit saved{};
+    void (*previousHandler)(int) = nullptr;
 };
 
 // Installs a log capture that does not echo, for the life of the object.
