@@ -187,6 +187,13 @@ bool PrefsStore::HasKey(std::string_view key) const {
     return Find(key) != nullptr;
 }
 
+std::vector<std::string> PrefsStore::Keys() const {
+    std::vector<std::string> keys;
+    keys.reserve(values.size());
+    for (const auto& entry : values) keys.push_back(entry.first);
+    return keys;
+}
+
 void PrefsStore::DeleteKey(std::string_view key) {
     auto found = values.find(key);
     if (found == values.end()) return;

@@ -28,6 +28,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace qv {
 
@@ -67,6 +68,8 @@ public:
     void SetBool(std::string_view key, bool value);
 
     bool HasKey(std::string_view key) const;
+    // Every key held, in byte order.
+    std::vector<std::string> Keys() const;
     void DeleteKey(std::string_view key);
     void DeleteAll();
 

@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/JsonDepth.h"
+
 namespace quelvar {
 namespace {
 
@@ -298,6 +300,10 @@ std::string ToJsonText(const PlayerDataSave& save) {
 }
 
 bool ParsePlayerDataSave(std::string_view text, PlayerDataSave& out, std::string& error) {
+    if (!qv::JsonDepthWithin(text)) {
+        error = "nested too deeply";
+        return false;
+    }
     try {
         Json json = Json::parse(text.begin(), text.end());
         PlayerDataSave parsed;
