@@ -2,6 +2,7 @@
 
 #include "content/art/EnemyBulletSheet.h"
 #include "content/art/MenuArt.h"
+#include "content/demo/BulletPatternDemo.h"
 #include "content/demo/RenderDemo.h"
 #include "content/demo/UiGallery.h"
 #include "content/scenes/GameScenes.h"
@@ -35,6 +36,10 @@ std::string RegisterScenes(qv::World& world, const std::string& demo) {
     if (demo == "render") {
         RegisterRenderDemoScene(world);
         return "RenderDemo";
+    }
+    if (demo == "bullets") {
+        RegisterBulletPatternDemoScene(world);
+        return BulletPatternDemoNames::SCENE;
     }
     if (demo == "ui") {
         RegisterUiGalleryScene(world);

@@ -170,6 +170,15 @@ float BulletField::Scale(BulletId id) const {
     return i < 0 ? 0.0f : scale[i];
 }
 
+void BulletField::FindWithin(Vector2 centre, float radius, std::vector<BulletId>& out) const {
+    const float r2 = radius * radius;
+    const int n = Count();
+    for (int i = 0; i < n; ++i) {
+        const float dx = x[i] - centre.x, dy = y[i] - centre.y;
+        if (dx * dx + dy * dy <= r2) out.push_back(IdAt(i));
+    }
+}
+
 // ---------------------------------------------------------------- the frame
 
 void BulletField::Step(float dt) {

@@ -115,6 +115,10 @@ public:
     std::uint16_t SpriteOf(BulletId id) const;
     float Scale(BulletId id) const;
 
+    // The bullets (launched or not) within `radius` of `centre`, appended to
+    // `out` in dense order; a blast or a catcher then acts on them by handle.
+    void FindWithin(Vector2 centre, float radius, std::vector<BulletId>& out) const;
+
     // --- the frame ---
     // Homing bullets steer toward the target while there is one.
     void SetTarget(Vector2 position) { target = position, hasTarget = true; }

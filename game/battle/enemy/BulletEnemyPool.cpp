@@ -39,11 +39,16 @@ BulletEnemyPool* BulletEnemyPool::Current() {
     return current.Get();
 }
 
+// Set when the component is made, not in Awake: a scene or template built in
+// a build scope sets its values before Awake runs, and they must stay.
+BulletEnemyPool::BulletEnemyPool()
+    : scaleRatioWidth(static_cast<float>(qv::Screen::Width()) / 768.0f),
+      scaleRatioHeight(static_cast<float>(qv::Screen::Height()) / 1024.0f) {
+    field.SetEvents(this);
+}
+
 void BulletEnemyPool::Awake() {
     current = this;
-    scaleRatioWidth = static_cast<float>(qv::Screen::Width()) / 768.0f;
-    scaleRatioHeight = static_cast<float>(qv::Screen::Height()) / 1024.0f;
-    field.SetEvents(this);
 }
 
 void BulletEnemyPool::OnEnable() {
@@ -70,6 +75,7 @@ bool BulletEnemyPool::AddTemplate(std::string templateName, qv::PoolSettings set
     for (const Template& t : templates) room += std::max(t.settings.preload, 0);
     field.Reserve(room);
     slots.reserve(static_cast<std::size_t>(room));
+    found.reserve(static_cast<std::size_t>(room));
     return true;
 }
 
@@ -124,6 +130,15 @@ void BulletEnemyPool::DespawnAll() {
             if (!Despawn(field.IdOfSlot(slot))) Unlink(slot);
         }
     }
+}
+
+int BulletEnemyPool::DespawnWithin(qv::Vector2 centre, float radius) {
+    // Found first, then returned: a return hook may take or return others.
+    found.clear();
+    field.FindWithin(centre, radius, found);
+    int returned = 0;
+    for (const qv::BulletId id : found) returned += Despawn(id) ? 1 : 0;
+    return returned;
 }
 
 void BulletEnemyPool::Link(std::uint32_t slot, int templateIndex) {

@@ -58,11 +58,13 @@ class BulletEnemyPool : public qv::Component, private qv::BulletFieldEvents {
 public:
     static constexpr std::string_view POOL_NAME = "BulletEnemy";
 
+    BulletEnemyPool();
+
     // The newest pool of the current world, or null.
     static BulletEnemyPool* Current();
 
     // The screen-fitting factors of launches (screen width / 768, height /
-    // 1024 when the pool wakes, as the game manager computes them).
+    // 1024 when the pool is made, as the game manager computes them).
     float scaleRatioWidth = 1;
     float scaleRatioHeight = 1;
     EnemyBulletShipTest shipTest;
@@ -81,6 +83,9 @@ public:
     EnemyBulletRef Spawn(std::string_view templateName, qv::Vector3 position, float rotationZ);
     bool Despawn(qv::BulletId id);
     void DespawnAll();
+    // Returns every bullet within `radius` of `centre` (a bomb's blast, a
+    // particle that clears bullets); how many went back.
+    int DespawnWithin(qv::Vector2 centre, float radius);
     bool IsSpawned(qv::BulletId id) const { return field.IsAlive(id); }
     int SpawnedCount(std::string_view templateName) const;
     int SpawnedTotal() const { return field.Count(); }
@@ -131,7 +136,8 @@ private:
 
     qv::BulletField field;
     std::vector<Template> templates;
-    std::vector<Slot> slots;  // by field slot
+    std::vector<Slot> slots;          // by field slot
+    std::vector<qv::BulletId> found;  // reused by DespawnWithin
     bool drawing = false;
 };
 

@@ -174,6 +174,28 @@ TEST_F(BulletEnemy, LaunchScalesTheMotionOnceAndIsIgnoredWhileShooting) {
     EXPECT_NEAR(pool->Field().Rotation(b.Id()), 180 + 18.75f * FRAME, 1e-4f);
 }
 
+TEST_F(BulletEnemy, ValuesSetWhileAScopeIsOpenSurviveAwake) {
+    BulletEnemyPool* built = nullptr;
+    {
+        qv::World::BuildScope scope(world);
+        built = world.CreateObject("Scene pool")->AddComponent<BulletEnemyPool>();
+        built->scaleRatioHeight = 1;
+        built->AddTemplate("BulletEnemy", {.preload = 4});
+        // Taken before the pool wakes: its books must still be kept.
+        const EnemyBulletRef early = built->Spawn("BulletEnemy", {0, 0, 0}, 0);
+        qv::BulletMotion up;
+        up.angle = 0;
+        up.speed = 600;
+        built->Launch(early.Id(), up, 1);
+    }
+    EXPECT_FLOAT_EQ(built->scaleRatioHeight, 1);
+    EXPECT_FLOAT_EQ(built->scaleRatioWidth, 1.40625f);
+    EXPECT_EQ(BulletEnemyPool::Current(), built);
+    world.Step(FRAME);  // 10 units up: out of the field, returned through the pool
+    EXPECT_EQ(built->SpawnedCount("BulletEnemy"), 0);
+    EXPECT_EQ(built->SpawnedTotal(), 0);
+}
+
 TEST_F(BulletEnemy, ABulletIsReturnedOnTheFrameItLeavesTheVisibleField) {
     pool->AddTemplate("BulletEnemy", {.preload = 4});
     pool->scaleRatioHeight = 1;
@@ -243,6 +265,18 @@ TEST_F(BulletEnemy, TheShipTestSeesNearBulletsOnlyWhileTheBattleRuns) {
     EXPECT_FALSE(taken.Despawn());
     EXPECT_EQ(offered.size(), 1u);
     EXPECT_TRUE(farBullet);
+}
+
+TEST_F(BulletEnemy, ABlastReturnsTheBulletsInsideItsRadius) {
+    pool->AddTemplate("BulletEnemy", {.preload = 8});
+    const EnemyBulletRef inside = pool->Spawn("BulletEnemy", {0.5f, 0, 0}, 0);
+    const EnemyBulletRef edge = pool->Spawn("BulletEnemy", {0, -1, 0}, 0);
+    const EnemyBulletRef outside = pool->Spawn("BulletEnemy", {1.01f, 0, 0}, 0);
+    EXPECT_EQ(pool->DespawnWithin({0, 0}, 1.0f), 2);
+    EXPECT_FALSE(inside);
+    EXPECT_FALSE(edge);
+    EXPECT_TRUE(outside);
+    EXPECT_EQ(pool->DespawnWithin({0, 0}, 1.0f), 0);
 }
 
 TEST_F(BulletEnemy, ShotBulletsOfShipKDrawAtOrder4kPlus2WithTheirPicture) {
