@@ -12,7 +12,7 @@ namespace quelvar::content {
 // Registers the assets and templates every run needs (once per process).
 void RegisterAssets();
 // Registers the scenes of `demo` ("" for the game: "Boot", "Game", "MainMenu";
-// "render"; "ui") and returns the name of the scene to load first, or "" for
+// "render"; "ui"; "bullets") and returns the name of the scene to load first, or "" for
 // an unknown demo.
 std::string RegisterScenes(qv::World& world, const std::string& demo);
 // What an automation driver sees of the game: the current view, open dialogs,
