@@ -40,47 +40,12 @@ Vector2 CellCentre(int index) {
            Unit();
 }
 
-// The bullet picture each cell shows: every "EB_n" appears, small ones
-// where the pattern packs its bullets closely.
-int PictureOf(K kind) {
-    switch (kind) {
-        case K::Linear:
-            return 1;
-        case K::Circle:
-            return 7;
-        case K::CircleHole:
-            return 3;
-        case K::Homing:
-            return 1;
-        case K::NWay:
-            return 5;
-        case K::OverTakeNWay:
-            return 4;
-        case K::Paint:
-            return 4;
-        case K::Random:
-            return 8;
-        case K::RandomSpiral:
-            return 12;
-        case K::RandomMultiSpiral:
-            return 10;
-        case K::SineWaveNWay:
-            return 2;
-        case K::Spiral:
-            return 6;
-        case K::MultiSpiral:
-            return 3;
-        case K::MultiSpiralNWay:
-            return 11;
-        case K::SpiralNWay:
-            return 4;
-        case K::SpreadNWay:
-            return 1;
-        case K::WavingNWay:
-            return 3;
-    }
-    return 1;
-}
+// The bullet picture each cell shows, by kind in declaration order: every
+// "EB_n" appears, small ones where the pattern packs its bullets closely.
+constexpr int PICTURES[BULLET_PATTERN_KIND_COUNT] = {
+    5, 7, 3, 1, 5, 4, 4, 8, 12,  // Linear .. RandomSpiral
+    10, 2, 6, 3, 11, 4, 1, 3,    // RandomMultiSpiral .. WavingNWay
+};
 
 // Each kind set up so that its first volley shows its shape inside a cell.
 BulletPattern Tuned(K kind) {
@@ -225,7 +190,7 @@ void BuildScene(World& world) {
         gun->transform().SetPosition(CellCentre(k));
         auto* shot = gun->AddComponent<EnemyBulletShot>();
         shot->pattern = Tuned(kind);
-        shot->TypeIndex = PictureOf(kind);
+        shot->TypeIndex = PICTURES[k];
         rounds->shots.emplace_back(shot);
         labels->labels.push_back({name, CellCentre(k) + Vector2{0, CELL_H * 0.5f - 0.55f} * Unit()});
     }
