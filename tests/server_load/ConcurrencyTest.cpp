@@ -15,16 +15,21 @@ namespace {
 using ConcurrencyTest = LoadTest;
 
 // Each client syncs its own balance, and every fourth request buys a medal from one
-// shared account instead: the syncs must end at each client's last value, and the
-// shared balance must have paid for every medal exactly once. (Writes to one row
-// take turns on its lock, one commit each on PostgreSQL, hence only every fourth.)
+// of four shared accounts instead (sixteen clients on each): the syncs must end at
+// each client's last value, and each shared balance must have paid for each of its
+// medals exactly once. (Writes to one row take turns on its lock, one commit each on
+// PostgreSQL, hence four shared rows and only every fourth request.)
 TEST_P(ConcurrencyTest, SixtyFourClientsTimesAThousandSyncsLoseNoUpdate) {
     constexpr int kClients = 64, kRequests = 1000, kStartBalance = 1000000;
     auto server = StartServer();
     ASSERT_NE(server->Port(), 0);
     HttpTestClient setup(server->Port());
-    TestAccount shared = SignIn(setup, "shared");
-    ASSERT_EQ(Code(setup.Post("SyncCrystal", shared.Form("crystal=" + std::to_string(kStartBalance)))), 0);
+    constexpr int kShared = 4;
+    std::vector<TestAccount> shared;
+    for (int s = 0; s < kShared; ++s) {
+        shared.push_back(SignIn(setup, "shared-" + std::to_string(s)));
+        ASSERT_EQ(Code(setup.Post("SyncCrystal", shared[s].Form("crystal=" + std::to_string(kStartBalance)))), 0);
+    }
     std::vector<TestAccount> own;
     for (int c = 0; c < kClients; ++c) own.push_back(SignIn(setup, "client-" + std::to_string(c)));
 
@@ -41,7 +46,7 @@ TEST_P(ConcurrencyTest, SixtyFourClientsTimesAThousandSyncsLoseNoUpdate) {
                 } else {
                     int medal = 10 + c * kRequests + i;
                     r = client.Post("UnlockMedal",
-                                    shared.Form("medalId=" + std::to_string(medal) + "&type=0&price=3"));
+                                    shared[c % kShared].Form("medalId=" + std::to_string(medal) + "&type=0&price=3"));
                 }
                 int code = Code(r);
                 if (code < 0) ++failures;
@@ -63,10 +68,12 @@ TEST_P(ConcurrencyTest, SixtyFourClientsTimesAThousandSyncsLoseNoUpdate) {
     for (int c = 0; c < kClients; ++c) {
         EXPECT_EQ(store.Peek(own[c].uuid)->crystal, kRequests - 2) << "client " << c;  // the last i % 4 != 3
     }
-    auto sharedAccount = store.Peek(shared.uuid);
-    constexpr int kMedals = kClients * kRequests / 4;
-    EXPECT_EQ(sharedAccount->crystal, kStartBalance - 3 * kMedals);
-    EXPECT_EQ(sharedAccount->medals.size(), std::size_t{kMedals + 1});
+    constexpr int kMedals = kClients / kShared * kRequests / 4;  // per shared account
+    for (const TestAccount& s : shared) {
+        auto account = store.Peek(s.uuid);
+        EXPECT_EQ(account->crystal, kStartBalance - 3 * kMedals);
+        EXPECT_EQ(account->medals.size(), std::size_t{kMedals + 1});
+    }
 }
 
 // Two processes on one database: an account signed in on one is served by the other,
