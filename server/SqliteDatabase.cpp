@@ -4,7 +4,6 @@
 
 #include <sqlite3.h>
 
-#include <chrono>
 #include <filesystem>
 #include <unordered_map>
 
@@ -14,7 +13,6 @@ namespace {
 // A batch larger than this waits for the next commit; it bounds one commit's latency.
 constexpr std::size_t kMaxBatch = 512;
 constexpr int kBusyTimeoutMs = 15000;
-constexpr std::chrono::milliseconds kCheckpointEvery{500};
 }  // namespace
 
 class SqliteConnection final : public SqlConnection {
@@ -118,9 +116,7 @@ SqliteDatabase::SqliteDatabase(const std::string& file) : path(file) {
     Migrate(*writeConnection, SqliteMigrations(), [&](bool begin) {
         writeConnection->Plain(begin ? "BEGIN IMMEDIATE" : "COMMIT");
     });
-    writeConnection->Plain("PRAGMA wal_autocheckpoint=0");
     writer = std::thread([this] { WriterLoop(); });
-    checkpointer = std::thread([this] { CheckpointLoop(); });
 }
 
 SqliteDatabase::~SqliteDatabase() {
@@ -129,27 +125,7 @@ SqliteDatabase::~SqliteDatabase() {
         stopping = true;
     }
     queueChanged.notify_all();
-    stopRequested.notify_all();
     writer.join();
-    checkpointer.join();
-}
-
-void SqliteDatabase::CheckpointLoop() {
-    std::unique_ptr<SqliteConnection> connection;
-    std::unique_lock lock(queueMutex);
-    while (!stopping) {
-        stopRequested.wait_for(lock, kCheckpointEvery, [&] { return stopping; });
-        if (stopping) break;
-        lock.unlock();
-        try {
-            if (!connection) connection = OpenConnection();
-            // PASSIVE: copies what no reader still needs, never waits for the writer.
-            connection->Plain("PRAGMA wal_checkpoint(PASSIVE)");
-        } catch (const SqlError&) {
-            connection.reset();  // tried again at the next turn
-        }
-        lock.lock();
-    }
 }
 
 std::unique_ptr<SqliteConnection> SqliteDatabase::OpenConnection() { return std::make_unique<SqliteConnection>(path); }

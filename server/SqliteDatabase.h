@@ -9,10 +9,6 @@
 // commit as before. Reads run on a pool of their own connections (WAL readers never
 // wait for the writer).
 //
-// Checkpoints (copying the WAL back into the database file, with fsyncs of their own)
-// run on a thread of their own every half second instead of inside a commit, where
-// SQLite's automatic checkpoint would stall the whole batch waiting on it.
-//
 // Several server processes may share one file: the writer's BEGIN IMMEDIATE waits
 // for the file lock (busy time-out), so their batches take turns.
 #include "server/SqlConnection.h"
@@ -46,7 +42,6 @@ private:
     std::unique_ptr<SqliteConnection> OpenConnection();
     void WriterLoop();
     void RunBatch(std::deque<Job*>& batch);
-    void CheckpointLoop();
 
     std::string path;
     std::mutex readersMutex;
@@ -56,11 +51,9 @@ private:
     std::mutex queueMutex;
     std::condition_variable queueChanged;
     std::condition_variable batchDone;
-    std::condition_variable stopRequested;  // wakes the checkpointer
     std::deque<Job*> queue;
     bool stopping = false;
     std::thread writer;
-    std::thread checkpointer;
 };
 
 }  // namespace qserver
