@@ -53,6 +53,14 @@ int main(int argc, char** argv) {
     auto options = qserver::ParseServerOptions(argc, argv, exitCode);
     if (!options) return exitCode;
     RaiseDescriptorLimit();
+    // SIGINT and SIGTERM are waited for on a thread of their own, which then stops the
+    // server; they are blocked before any thread starts, so that every thread inherits
+    // the mask and none of them is killed by the signal instead.
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
     try {
         qserver::AccessLog log(options->log);
         auto db = OpenDatabase(options->database);
@@ -75,12 +83,6 @@ int main(int argc, char** argv) {
             },
             log);
 
-        // Signals are waited for on a thread of their own, which then stops the server.
-        sigset_t signals;
-        sigemptyset(&signals);
-        sigaddset(&signals, SIGINT);
-        sigaddset(&signals, SIGTERM);
-        pthread_sigmask(SIG_BLOCK, &signals, nullptr);
         std::thread waiter([&] {
             int received = 0;
             sigwait(&signals, &received);
