@@ -52,7 +52,20 @@ ServerProcess::ServerProcess(const std::string& database, const std::filesystem:
 }
 
 ServerProcess::~ServerProcess() {
-    if (pid > 0) Stop(SIGTERM);
+    if (pid <= 0) return;
+    // An orderly stop, bounded: a server that does not stop in time is killed.
+    kill(pid, SIGTERM);
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    while (std::chrono::steady_clock::now() < deadline) {
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid) {
+            pid = -1;
+            return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ADD_FAILURE() << "quelvar-server did not stop on SIGTERM within 15 s";
+    Stop(SIGKILL);
 }
 
 int ServerProcess::Stop(int signal) {
