@@ -63,7 +63,7 @@ public:
     void Update() override {
         qv::Transform& t = transform();
         qv::Vector3 p = t.Position();
-        p.y += SPEED * world().Time().deltaTime;
+        p.y += SPEED * qv::Time::DeltaTime();
         if (p.y > TOP) {
             Recycle();
             return;

@@ -136,10 +136,9 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
 
 // ---------------------------------------------------------------- world placement
 
-void Transform::Invalidate() {
+void Transform::MarkStale() {
     // A stale transform's descendants are stale too (a placement is only
     // worked out after its parent's), so the walk stops there.
-    if (worldStale) return;
     worldStale = true;
     for (TransformWatcher* w = watchers; w != nullptr; w = w->nextWatcher) w->OnTransformChanged();
     for (Transform* child : children) child->Invalidate();

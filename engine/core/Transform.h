@@ -112,19 +112,24 @@ private:
 
     void Recompute() const;
     // Marks this transform and its descendants stale and tells their watchers.
-    void Invalidate();
+    void Invalidate() {
+        if (!worldStale) MarkStale();
+    }
+    void MarkStale();
     void Attach(Transform* newParent);
     void Detach();
 
-    Transform* parent = nullptr;
-    std::vector<Transform*> children;
-    int siblingIndex = 0;  // this transform's place in parent->children
+    // What a read of world values and a change touch first, so they share
+    // the cache lines right after the component's own fields.
+    mutable bool worldStale = false;  // a new transform sits at the origin of the world
+    TransformWatcher* watchers = nullptr;
+    mutable WorldPlacement world;
     Vector3 localPosition;
     float localRotationZ = 0;
     Vector3 localScale = Vector3::One();
-    mutable WorldPlacement world;
-    mutable bool worldStale = false;  // a new transform sits at the origin of the world
-    TransformWatcher* watchers = nullptr;
+    Transform* parent = nullptr;
+    int siblingIndex = 0;  // this transform's place in parent->children
+    std::vector<Transform*> children;
 };
 
 }  // namespace qv

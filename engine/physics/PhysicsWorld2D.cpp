@@ -49,7 +49,7 @@ void PhysicsWorld2D::Register(Collider2D* collider) {
     const auto slot = static_cast<std::int32_t>(colliders.size());
     collider->physicsSlot = slot;
     GameObject& go = collider->gameObject();
-    colliders.push_back({collider, &go, collider->Id(), go.Layer(), -1, true, {}});
+    colliders.push_back({collider, &go, &go.transform(), collider->Id(), go.Layer(), -1, true, {}});
     AddToLayer(slot);
 }
 
@@ -104,7 +104,7 @@ Shape2D PhysicsWorld2D::ShapeOf(std::int32_t slot) const {
     if (r.moved) {
         // Reading the placement makes the transform current again, which is
         // what lets it tell the collider about its next change.
-        r.placement = r.object->transform().Placement();
+        r.placement = r.transform->Placement();
         r.moved = false;
     }
     return r.collider->ShapeAt(r.placement);
@@ -125,13 +125,18 @@ void PhysicsWorld2D::Step() {
 
 void PhysicsWorld2D::GatherShapes(std::uint32_t layerMask, std::vector<ColliderProxy>& out) const {
     out.clear();
+    AppendLayers(layerMask, true, out);
+}
+
+void PhysicsWorld2D::AppendLayers(std::uint32_t layerMask, bool skipDestroyed,
+                                  std::vector<ColliderProxy>& out) const {
     for (int layer = 0; layer < LAYER_COUNT; ++layer) {
         if (!InMask(layerMask, layer)) continue;
         for (const std::int32_t slot : byLayer[static_cast<std::size_t>(layer)]) {
             const Registered& r = colliders[static_cast<std::size_t>(slot)];
             // An object destroyed later in the frame still has its colliders
             // until then; it takes part in nothing meanwhile.
-            if (r.object->IsDestroyed()) continue;
+            if (skipDestroyed && r.object->IsDestroyed()) continue;
             out.push_back({ShapeOf(slot), r.collider, r.object, layer, r.colliderId});
         }
     }
@@ -140,7 +145,8 @@ void PhysicsWorld2D::GatherShapes(std::uint32_t layerMask, std::vector<ColliderP
 void PhysicsWorld2D::FindContacts() {
     // Gathered by layer, the grid's cells hold long runs of one layer, which
     // it can pass over whole when the layer does not meet itself (bullets).
-    GatherShapes(ALL_LAYERS, proxies);
+    proxies.clear();
+    AppendLayers(ALL_LAYERS, false, proxies);
     bounds.resize(proxies.size());
     filters.resize(proxies.size());
     for (std::size_t i = 0; i < proxies.size(); ++i) {
@@ -155,6 +161,7 @@ void PhysicsWorld2D::FindContacts() {
         const ColliderProxy& a = proxies[i];
         const ColliderProxy& b = proxies[j];
         if (a.object == b.object || !Overlap(a.shape, b.shape)) return;
+        if (a.object->IsDestroyed() || b.object->IsDestroyed()) return;
         contacts.Add(a.colliderId, i, b.colliderId, j);
     });
     contacts.EndStep(freshPairs);

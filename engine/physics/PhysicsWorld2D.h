@@ -78,6 +78,10 @@ private:
     void LayerChanged(Collider2D* collider);
     void FindContacts();
     void DeliverNewContacts();
+    // With `skipDestroyed` false, colliders of objects destroyed later in
+    // the frame are gathered too (the step leaves them out pair by pair,
+    // which spares it a visit to every object).
+    void AppendLayers(std::uint32_t layerMask, bool skipDestroyed, std::vector<ColliderProxy>& out) const;
 
     struct PendingContact {
         Ref<Collider2D> a;
@@ -87,6 +91,7 @@ private:
     struct Registered {
         Collider2D* collider;
         GameObject* object;
+        const Transform* transform;
         ObjectId colliderId;
         std::int32_t layer;
         std::int32_t layerSlot;  // place in byLayer[layer]

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 
 namespace qv {
@@ -21,23 +22,24 @@ Vector2 SpriteRenderer::Size() const {
 }
 
 void SpriteRenderer::WorldCorners(Vector2 (&corners)[4]) const {
-    const Transform& t = transform();
-    const Vector3 scale = t.LossyScale();
+    // One read of the cached placement gives position, rotation (with its
+    // cosine and sine) and scale.
+    if (drawnTransform == nullptr) drawnTransform = &gameObject().transform();
+    const Transform::WorldPlacement& w = drawnTransform->Placement();
+    const Vector3 scale = w.scale;
     const Vector2 drawn = Size();
     const Vector2 pivot = sprite != nullptr ? sprite->pivot : Vector2{0.5f, 0.5f};
     const float left = -pivot.x * drawn.x * scale.x, right = left + drawn.x * scale.x;
     const float bottom = -pivot.y * drawn.y * scale.y, top = bottom + drawn.y * scale.y;
     const Vector2 local[4] = {{left, bottom}, {right, bottom}, {right, top}, {left, top}};
-    const Vector2 origin = t.Position().XY();
-    const float degrees = t.RotationZ();
-    if (degrees == 0) {
+    const Vector2 origin = w.position.XY();
+    if (w.rotationZ == 0) {
         // Exactly upright corners (no trigonometry rounding), which the
         // software renderer can copy as rectangles.
         for (int i = 0; i < 4; ++i) corners[i] = origin + local[i];
         return;
     }
-    const float rad = degrees * math::DEG2RAD;
-    const float c = std::cos(rad), s = std::sin(rad);
+    const float c = w.cosine, s = w.sine;
     for (int i = 0; i < 4; ++i) {
         corners[i] = {origin.x + local[i].x * c - local[i].y * s, origin.y + local[i].x * s + local[i].y * c};
     }

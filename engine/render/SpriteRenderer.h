@@ -45,6 +45,8 @@ private:
     void WorldCorners(Vector2 (&corners)[4]) const;
 
     const Sprite* sprite = nullptr;
+    // A component's transform never changes: kept to spare the object a visit every frame.
+    mutable const Transform* drawnTransform = nullptr;
     Color color = Color::White();
     bool flipX = false, flipY = false;
     bool hasSize = false;
