@@ -1,8 +1,8 @@
 #pragma once
 // Remembers which collider pairs touched in the previous step, so that only
 // new contacts are reported. Pairs are named by both colliders' ids, index and
-// generation: a collider that dies and whose slot is taken again (or that a
-// pool renews) is a stranger to the old pair. The previous step's pairs sit
+// generation: a collider that dies and whose slot is taken again is a
+// stranger to the old pair. The previous step's pairs sit
 // in an open-addressing hash table, so each pair of this step costs one probe;
 // two tables take turns and are cleared slot by slot, keeping a steady scene
 // free of allocations.
