@@ -60,11 +60,12 @@ bool SameValues(const qv::PrefsStore& a, const qv::PrefsStore& b) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-    static const bool quiet = [] {
+    // Echo is off only while a capture is installed; emptied every input so it never grows.
+    static qv::LogCapture* const quiet = [] {
         qv::Log::SetEcho(false);
-        return true;
+        return new qv::LogCapture;
     }();
-    (void)quiet;
+    quiet->Clear();
     if (size == 0) return 0;
     const bool encrypted = data[0] & 1;
     const std::string bytes(reinterpret_cast<const char*>(data) + 1, size - 1);

@@ -17,11 +17,12 @@ void Require(bool holds) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-    static const bool quiet = [] {
+    // Echo is off only while a capture is installed; emptied every input so it never grows.
+    static qv::LogCapture* const quiet = [] {
         qv::Log::SetEcho(false);
-        return true;
+        return new qv::LogCapture;
     }();
-    (void)quiet;
+    quiet->Clear();
     const std::string text(reinterpret_cast<const char*>(data), size);
     std::vector<std::pair<std::string, std::string>> entries;
     std::string error;

@@ -67,11 +67,12 @@ void ListsReadBackTheSame(std::string_view text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-    static const bool quiet = [] {
+    // Echo is off only while a capture is installed; emptied every input so it never grows.
+    static qv::LogCapture* const quiet = [] {
         qv::Log::SetEcho(false);
-        return true;
+        return new qv::LogCapture;
     }();
-    (void)quiet;
+    quiet->Clear();
     if (size == 0) return 0;
     const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
     switch (data[0] % 3) {

@@ -175,6 +175,27 @@ TEST_F(BadConditions, AStoreThatCannotBeOpenedIsLeftAloneAndNothingIsSavedOverIt
     EXPECT_FALSE(AnyNamed(data.Path(), "prefs.secure.damaged-"));
 }
 
+TEST_F(BadConditions, FoldersLeftAtTheTemporaryNamesDoNotStopTheSaves) {
+    // The first run writes the device id, the store, and then its backup: each through a name a folder holds.
+    for (const char* name : {"prefs.secure.tmp", "prefs.secure.bak.tmp", "device-id.tmp"}) {
+        std::filesystem::create_directory(data.Path() / name);
+        std::ofstream(data.Path() / name / "inside") << "kept";
+    }
+    ProgramResult run = Automation(std::string(BOOT));
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err.find("Flush failed"), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find("Cannot keep the device id"), std::string::npos) << run.err;
+    EXPECT_TRUE(std::filesystem::exists(store));
+    EXPECT_TRUE(std::filesystem::exists(data.Path() / "prefs.secure.bak"));
+    EXPECT_EQ(ReadBytes(data.Path() / "device-id").size(), 33u);
+    for (const char* name : {"prefs.secure.tmp.in-the-way-", "prefs.secure.bak.tmp.in-the-way-", "device-id.tmp.in-the-way-"}) {
+        EXPECT_TRUE(AnyNamed(data.Path(), name)) << name << " was not moved aside";
+    }
+    json state = StateAfterBoot();
+    EXPECT_EQ(state["store"]["status"], "Ok") << state;
+    EXPECT_EQ(state["profile"]["status"], "Loaded");
+}
+
 TEST_F(BadConditions, ASecondRunOnALockedDataFolderStopsWithExitTwo) {
     qv::test::AutomationClient first(QUELVAR_BINARY, {"--data-dir", data.Path().string()});
     ASSERT_TRUE(first.Running());
