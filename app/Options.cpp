@@ -20,7 +20,8 @@ bool ParseOptions(int argc, char** argv, Options& options, int& exitCode) {
     cli.add_flag("--automation", options.automation,
                  "Read JSON-line commands on standard input (implies --headless; see docs/automation.md)");
     cli.add_option("--demo", options.demo, "Run a demo scene instead of the game")
-        ->check(CLI::IsMember({"bullets", "frames", "render", "ui"}));
+        ->check(CLI::IsMember({"bullets", "frames", "render", "ui", "waves"}));
+    cli.add_option("--wave", options.wave, "With --demo waves: the wave to begin with")->check(CLI::Range(1, 100000));
     cli.add_option("--frames", options.frames, "Stop after this many frames")->check(CLI::Range(0, 100000000));
     cli.add_option("--screenshot", options.screenshot, "Save the last frame as a PNG file");
     cli.add_option("--seed", options.seed, "Seed of the random streams");

@@ -9,7 +9,8 @@ namespace quelvar::app {
 struct Options {
     bool headless = false;
     bool automation = false;
-    std::string demo;        // "" runs the game; "frames", "render", "ui"
+    std::string demo;        // "" runs the game; "frames", "render", "ui", "waves"
+    int wave = 1;            // --demo waves: the wave to begin with
     int frames = -1;         // stop after this many frames (-1: the run's default)
     std::string screenshot;  // write a PNG of the last frame here
     std::uint64_t seed = 1;

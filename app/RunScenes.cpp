@@ -2,15 +2,17 @@
 
 #include "app/FrameCounterDemo.h"
 #include "content/ContentCatalog.h"
+#include "content/enemy/WavesDemo.h"
 
 namespace quelvar::app {
 
-std::string RegisterRunScenes(qv::World& world, const std::string& demo, int frames, RunState& state) {
-    if (demo == "frames") {
-        RegisterFrameCounterDemo(world, frames >= 0 ? frames : 120, state);
+std::string RegisterRunScenes(qv::World& world, const Options& options, RunState& state) {
+    if (options.demo == "frames") {
+        RegisterFrameCounterDemo(world, options.frames >= 0 ? options.frames : 120, state);
         return "FrameCounter";
     }
-    return content::RegisterScenes(world, demo);
+    if (options.demo == "waves") return content::RegisterWavesDemoScene(world, {.firstWave = options.wave});
+    return content::RegisterScenes(world, options.demo);
 }
 
 }  // namespace quelvar::app

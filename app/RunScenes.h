@@ -3,13 +3,14 @@
 // all registered in the world before the first frame.
 #include <string>
 
+#include "app/Options.h"
 #include "app/RunState.h"
 #include "engine/core/World.h"
 
 namespace quelvar::app {
 
-// Registers the scenes of `demo` ("" for the game) and returns the scene to load
+// Registers the scenes of the options' demo ("" for the game) and returns the scene to load
 // first; an empty name when there is nothing to run.
-std::string RegisterRunScenes(qv::World& world, const std::string& demo, int frames, RunState& state);
+std::string RegisterRunScenes(qv::World& world, const Options& options, RunState& state);
 
 }  // namespace quelvar::app

@@ -162,7 +162,7 @@ int main(int argc, char** argv) {
     quelvar::content::RegisterAssets();
     qv::World world;
     RunState state;
-    const std::string firstScene = RegisterRunScenes(world, options.demo, options.frames, state);
+    const std::string firstScene = RegisterRunScenes(world, options, state);
     if (firstScene.empty()) return 2;
     return options.headless ? RunHeadless(world, options, firstScene, state)
                             : RunWindow(world, options, firstScene, state);
