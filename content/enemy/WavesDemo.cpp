@@ -14,6 +14,9 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/tween/Tween.h"
+#include "engine/render/Sprite.h"
+#include "game/battle/enemy/BulletEnemyPool.h"
+#include "game/battle/enemy/EnemyBulletShot.h"
 #include "game/battle/enemy/DeStructEffect.h"
 #include "game/battle/enemy/EnemyGun.h"
 #include "game/battle/enemy/EnemyRateController.h"
@@ -118,6 +121,10 @@ void BuildScene(qv::World& w, WavesDemoOptions options) {
     InstallSeams(&cameraObject->transform());
     if (qv::SpawnPool* effects = qv::PoolManager::Of(w).CreatePool(DeStructEffect::POOL_NAME)) FillEffectsPool(*effects);
 
+    qv::GameObject* bullets = w.CreateObject(std::string(BulletEnemyPool::POOL_NAME));
+    bullets->AddComponent<BulletEnemyPool>()->AddTemplate(EnemyBulletShot::DEFAULT_BULLET,
+                                                          {.preload = 2048, .cap = 4096});
+
     qv::GameObject* director = w.CreateObject("EnemyRateController");
     director->AddComponent<EnemyRateController>();
     director->AddComponent<WavesDemoDrain>()->gunLifeSeconds = options.gunLifeSeconds;
@@ -138,6 +145,12 @@ const char* RegisterWavesDemoScene(qv::World& world, WavesDemoOptions options) {
         qv::Textures::Create(TARGET_SHIP, qv::procedural::ArtFactory::PlayerShip(128));
     }
     RegisterEnemyTemplates();
+    // The bullet pictures "EB_<n>" belong with the bullets; a plain orb stands
+    // in for any that is not drawn yet, so the demo never fires invisible bullets.
+    for (int n = 1; n <= 8; ++n) {
+        const std::string name = "EB_" + std::to_string(n);
+        if (qv::Sprites::Find(name) == nullptr) qv::Textures::Create(name, qv::procedural::ArtFactory::EnemyBullet(32));
+    }
     world.Scenes().Register(SCENE, 0, [options](qv::World& w) { BuildScene(w, options); });
     return SCENE;
 }

@@ -28,6 +28,7 @@ class SpriteRenderer;
 
 namespace quelvar {
 
+class EnemyBulletShot;
 class EnemyController;
 
 class EnemyGun : public qv::Behaviour {
@@ -49,6 +50,9 @@ public:
     qv::Ref<qv::SpriteRenderer> imageGun;
     bool isBack = true;
     qv::Ref<qv::Transform> anchorPosShot;
+    // The bullet pattern, on a child of the gun so that following the anchor
+    // moves the pattern's origin and not the gun.
+    qv::Ref<EnemyBulletShot> shot;
 
     // --- properties ---
     int HP() const { return hp; }
