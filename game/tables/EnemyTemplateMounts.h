@@ -13,6 +13,11 @@
 // of its pool for 0.5 to 1.0 s, longer than the 0.3 s pause before the next
 // wave spawns. Such a ship still counts against its template's cap when the
 // next wave arrives. Smaller ships explode once and go back at once.
+//
+// The big classes (Enemy6 .. Enemy10) hold two ships, not one: a random wave
+// may follow any random wave, itself included, so a boss of one random wave
+// can still be dying when the next brings the same class; with room for two
+// the random rounds can bring bosses without a ship being paid out early.
 #include <array>
 #include <string_view>
 
@@ -25,7 +30,7 @@ struct EnemyTemplateMounts {
 
     //                                                  Enemy1 .. Enemy10
     static constexpr std::array<int, TEMPLATE_COUNT> MOUNT_COUNTS = {1, 1, 2, 2, 3, 3, 4, 4, 5, 6};
-    static constexpr std::array<int, TEMPLATE_COUNT> POOL_CAPS = {4, 4, 4, 2, 2, 1, 1, 1, 1, 1};
+    static constexpr std::array<int, TEMPLATE_COUNT> POOL_CAPS = {4, 4, 4, 2, 2, 2, 2, 2, 2, 2};
     static constexpr int GUN_POOL_CAP = 4;
     static constexpr int LINGERING_GUN_COUNT = 3;
 

@@ -210,7 +210,7 @@ TEST(EnemyTemplateMounts, NamesMapToTemplateNumbers) {
         int number, mounts, cap;
     };
     const Case cases[] = {
-        {"Enemy1", 1, 1, 4},  {"Enemy3", 3, 2, 4},   {"Enemy5", 5, 3, 2},   {"Enemy10", 10, 6, 1},
+        {"Enemy1", 1, 1, 4},  {"Enemy3", 3, 2, 4},   {"Enemy5", 5, 3, 2},   {"Enemy10", 10, 6, 2},
         {"Enemy0", 0, -1, 0}, {"Enemy11", 0, -1, 0}, {"Enemy01", 0, -1, 0}, {"enemy1", 0, -1, 0},
         {"Enemy", 0, -1, 0},  {"Enemy2x", 0, -1, 0}, {"Gun1", 0, -1, 0},
     };
