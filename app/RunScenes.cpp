@@ -11,7 +11,11 @@ std::string RegisterRunScenes(qv::World& world, const Options& options, RunState
         RegisterFrameCounterDemo(world, options.frames >= 0 ? options.frames : 120, state);
         return "FrameCounter";
     }
-    if (options.demo == "waves") return content::RegisterWavesDemoScene(world, {.firstWave = options.wave});
+    if (options.demo == "waves") {
+        content::WavesDemoOptions waves;
+        waves.firstWave = options.wave;
+        return content::RegisterWavesDemoScene(world, waves);
+    }
     return content::RegisterScenes(world, options.demo);
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 
 #include "content/demo/RenderDemoActors.h"
@@ -40,7 +41,8 @@ public:
         // The tables are all packed with the game, so they load at once.
         if (ConfigManager* config = ConfigManager::instance()) config->Init([] {});
         EnemyRateController* director = EnemyRateController::instance();
-        if (director == nullptr || !ConfigManager::waveConfig) return;
+        if (director == nullptr || !ConfigManager::waveConfig || !options.start) return;
+        if (!options.formation.empty()) ReplaceFirstFormation();
         director->currentIndexWave = std::max(0, options.firstWave - 1);
         director->PrepareEnemy();
         // Past the ordered waves the next ones are random.
@@ -57,6 +59,15 @@ public:
     }
 
 private:
+    void ReplaceFirstFormation() const {
+        auto waves = std::make_shared<WaveConfig>(*ConfigManager::waveConfig);
+        for (WaveConfigRecord& wave : waves->records) {
+            if (wave.id != options.firstWave) continue;
+            wave.shipidlist_1 = wave.shipidlist_2 = wave.shipidlist_3 = options.formation;
+        }
+        ConfigManager::waveConfig = waves;
+    }
+
     int logged = 0;
 };
 
@@ -158,6 +169,7 @@ const char* RegisterWavesDemoScene(qv::World& world, WavesDemoOptions options) {
 void WavesDemoDrain::Awake() { guns.reserve(64); }
 
 void WavesDemoDrain::Update() {
+    if (gunLifeSeconds < 0) return;
     const EnemyRateController* director = EnemyRateController::instance();
     if (director == nullptr) return;
     const float dt = world().Time().deltaTime;
@@ -178,7 +190,8 @@ void WavesDemoDrain::Update() {
         EnemyGun* gun = d.gun.Get();
         if (gun == nullptr || gun->isDestroy) continue;
         d.firing += dt;
-        if (gunLifeSeconds <= 0 || d.firing >= gunLifeSeconds) {
+        if (gunLifeSeconds < 0) continue;
+        if (gunLifeSeconds == 0 || d.firing >= gunLifeSeconds) {
             gun->SetHP(0);
             continue;
         }

@@ -4,6 +4,7 @@
 // that sways across the lower field) until the player ship exists. The demo
 // drains the guns' hit points once they fire, so waves advance by themselves:
 // `quelvar --demo waves [--wave N]`, in a window or headless.
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -17,8 +18,11 @@ class EnemyGun;
 namespace quelvar::content {
 
 struct WavesDemoOptions {
-    int firstWave = 1;          // the wave id to begin with; past 90 the random rounds follow
-    float gunLifeSeconds = 2.5f;  // how long a gun fires before the drain has emptied it (0: at once)
+    int firstWave = 1;            // the wave id to begin with; past 90 the random rounds follow
+    float gunLifeSeconds = 2.5f;  // how long a gun fires before the drain has emptied it
+                                  // (0: at once; below 0: never)
+    std::string formation;        // ship ids for the first wave instead of the table's ("" keeps them)
+    bool start = true;            // false: the scene without its waves (a baseline for benchmarks)
 };
 
 // Registers the scene "WavesDemo" (with the enemy templates and the tables'

@@ -75,7 +75,9 @@ SoakResult Soak() {
                                         .seed = SEED,
                                         .language = qv::SystemLanguage::English,
                                         .dataFolder = {}});
-    world.Scenes().LoadScene(content::RegisterWavesDemoScene(world, {.firstWave = 1, .gunLifeSeconds = 0}));
+    content::WavesDemoOptions options;
+    options.gunLifeSeconds = 0;  // every gun destroyed as it starts
+    world.Scenes().LoadScene(content::RegisterWavesDemoScene(world, options));
     int seen = 0;
     for (int frame = 0; frame < MAX_FRAMES; ++frame) {
         runtime.Step();

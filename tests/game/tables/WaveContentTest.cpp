@@ -156,13 +156,13 @@ TEST(WaveContent, WeaponItemsComeEveryFewWavesAndRepairsBeforeHardWaves) {
 }
 
 TEST(WaveContent, EveryRandomWaveBringsABoss) {
-    constexpr int FIRST_BOSS_CLASS = 6;  // Enemy6 .. Enemy10: three guns and more, the big hulls
     for (const WaveConfigRecord& wave : Waves()) {
         if (wave.id <= ORDERED_WAVES) continue;
         for (int f = 0; f < FORMATIONS; ++f) {
             const Formation formation = FormationOf(wave, f);
             const bool boss = std::any_of(formation.ships.begin(), formation.ships.end(), [](const auto* ship) {
-                return EnemyTemplateMounts::TemplateNumber(ship->description) >= FIRST_BOSS_CLASS;
+                // Enemy6 .. Enemy10: three guns and more, the big hulls.
+                return EnemyTemplateMounts::TemplateNumber(ship->description) >= 6;
             });
             EXPECT_TRUE(boss) << "wave " << wave.id << " formation " << f + 1;
         }

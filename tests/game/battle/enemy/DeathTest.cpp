@@ -12,7 +12,7 @@ protected:
         EnemyBattle::SetUp();
         ships->records = {Ship(1, "Enemy3", "1;2", 100),       Ship(2, "Enemy5", "1;2;3", 100),
                           Ship(3, "Enemy7", "1;2;3;4", 100),   Ship(4, "Enemy9", "1;2;3;4;5", 100),
-                          Ship(5, "Enemy1", "1", 100)};
+                          Ship(5, "Enemy1", "2", 100)};
         for (int id = 1; id <= 91; ++id) waves->records.push_back(Wave(id, "1", 100, 0));
     }
     EnemyController* Only(const char* formation) {

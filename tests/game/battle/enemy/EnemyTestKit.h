@@ -15,7 +15,10 @@
 #include "engine/pool/SpawnPool.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/resources/Resources.h"
+#include "engine/bullets/BulletPattern.h"
+#include "game/battle/enemy/BulletEnemyPool.h"
 #include "game/battle/enemy/DeStructEffect.h"
+#include "game/battle/enemy/EnemyBulletShot.h"
 #include "game/battle/enemy/EnemyController.h"
 #include "game/battle/enemy/EnemyGun.h"
 #include "game/battle/enemy/EnemyRateController.h"
@@ -115,6 +118,7 @@ protected:
     std::vector<int> fullWeapons;
     bool buyHpDrop = false, buyBulletDrop = false;
     EnemyRateController* director = nullptr;
+    BulletEnemyPool* bullets = nullptr;
     qv::GameObject* player = nullptr;
 
     void SetUp() override {
@@ -136,6 +140,8 @@ protected:
         for (const char* name : {"Burning", "fireExplosion", "fireExplosion_Large"}) {
             effects->AddTemplate(name, std::string("Test/Effects/") + name, {.preload = 2, .cap = 32});
         }
+        bullets = world.CreateObject("BulletEnemy")->AddComponent<BulletEnemyPool>();
+        bullets->AddTemplate(EnemyBulletShot::DEFAULT_BULLET, {.preload = 256, .cap = 512});
         director = world.CreateObject("Director")->AddComponent<EnemyRateController>();
     }
 
@@ -187,6 +193,16 @@ protected:
                                                 auto* gun = root->AddComponent<EnemyGun>();
                                                 qv::GameObject* image = w.CreateObject("Image", &root->transform());
                                                 gun->imageGun = image->AddComponent<qv::SpriteRenderer>();
+                                                // Gun1 fires a three-way volley at once; the others carry no pattern.
+                                                if (k == 1) {
+                                                    qv::GameObject* holder = w.CreateObject("Shot", &root->transform());
+                                                    auto* shot = holder->AddComponent<EnemyBulletShot>();
+                                                    shot->pattern.kind = qv::BulletPatternKind::NWay;
+                                                    shot->pattern.wayNum = 3;
+                                                    shot->pattern.aim = true;
+                                                    shot->pattern.stepDelay = 0;
+                                                    gun->shot = shot;
+                                                }
                                                 return root;
                                             });
         }
