@@ -31,6 +31,7 @@ constexpr const char* SCENE = "WavesDemo";
 constexpr const char* BACKGROUND = "Art/WavesBackground";
 constexpr const char* TARGET_SHIP = "Art/WavesTarget";
 constexpr float TARGET_Y = -6.2f;
+constexpr std::size_t BATTLE_TWEENS = 256;
 
 // Starts the director once every object of the scene is awake, and logs
 // each wave as it comes.
@@ -100,6 +101,9 @@ void InstallSeams(qv::Ref<qv::Transform> camera) {
 }
 
 void BuildScene(qv::World& w, WavesDemoOptions options) {
+    // Forty guns recoil with two tweens each and every ship drifts with one:
+    // room for them all up front, so the battle never grows the engine.
+    qv::Tweens::Primary().Init(BATTLE_TWEENS);
     qv::GameObject* cameraObject = w.CreateObject("Main Camera");
     cameraObject->SetTag("MainCamera");
     auto* camera = cameraObject->AddComponent<qv::Camera>();
