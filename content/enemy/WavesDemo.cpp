@@ -15,7 +15,6 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/tween/Tween.h"
-#include "engine/render/Sprite.h"
 #include "game/battle/enemy/BulletEnemyPool.h"
 #include "game/battle/enemy/EnemyBulletShot.h"
 #include "game/battle/enemy/DeStructEffect.h"
@@ -160,12 +159,6 @@ const char* RegisterWavesDemoScene(qv::World& world, WavesDemoOptions options) {
         qv::Textures::Create(TARGET_SHIP, qv::procedural::ArtFactory::PlayerShip(128));
     }
     RegisterEnemyTemplates();
-    // The bullet pictures "EB_<n>" belong with the bullets; a plain orb stands
-    // in for any that is not drawn yet, so the demo never fires invisible bullets.
-    for (int n = 1; n <= 8; ++n) {
-        const std::string name = "EB_" + std::to_string(n);
-        if (qv::Sprites::Find(name) == nullptr) qv::Textures::Create(name, qv::procedural::ArtFactory::EnemyBullet(32));
-    }
     world.Scenes().Register(SCENE, 0, [options](qv::World& w) { BuildScene(w, options); });
     return SCENE;
 }
