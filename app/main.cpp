@@ -18,8 +18,8 @@
 #include "engine/prefs/StoredId.h"
 #include "engine/render/Png.h"
 #include "game/ads/AdServiceSettings.h"
+#include "game/base/Settings.h"
 #include "game/profile/SecurePrefs.h"
-#include "game/shell/Settings.h"
 
 using namespace quelvar::app;
 

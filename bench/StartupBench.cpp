@@ -7,10 +7,10 @@
 #include "content/ContentCatalog.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/headless/HeadlessRuntime.h"
+#include "game/base/SoundSwitches.h"
 #include "game/profile/DataManager.h"
 #include "game/profile/SecurePrefs.h"
 #include "game/shell/GlobalData.h"
-#include "game/shell/SoundSwitches.h"
 #include "game/tables/ConfigManager.h"
 #include "game/ui/ViewManager.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
-#include "game/shell/Settings.h"
+#include "game/base/Settings.h"
 
 namespace {
 void Require(bool holds) {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
-#include "game/shell/SoundManager.h"
+#include "game/base/SoundManager.h"
 
 namespace quelvar::content {
 

@@ -5,7 +5,7 @@
 
 #include "engine/ads/AdService.h"
 #include "engine/core/Log.h"
-#include "game/shell/Settings.h"
+#include "game/base/Settings.h"
 
 namespace quelvar {
 namespace {

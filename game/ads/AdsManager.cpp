@@ -3,8 +3,8 @@
 #include "engine/core/Device.h"
 #include "engine/core/Log.h"
 #include "engine/routine/Waits.h"
+#include "game/base/Settings.h"
 #include "game/profile/DataManager.h"
-#include "game/shell/Settings.h"
 
 namespace quelvar {
 namespace {

@@ -27,7 +27,7 @@
 #include "engine/ads/InterstitialAd.h"
 #include "engine/ads/RewardBasedVideoAd.h"
 #include "engine/routine/Routine.h"
-#include "game/shell/SingletonBehaviour.h"
+#include "game/base/SingletonBehaviour.h"
 
 namespace quelvar {
 

@@ -24,9 +24,9 @@
 #include <string>
 
 #include "engine/core/Event.h"
+#include "game/base/SingletonBehaviour.h"
 #include "game/net/HttpParams.h"
 #include "game/net/URLRequest.h"
-#include "game/shell/SingletonBehaviour.h"
 
 namespace quelvar {
 

@@ -4,8 +4,8 @@
 
 #include "engine/core/Device.h"
 #include "engine/core/Log.h"
+#include "game/base/GameConfig.h"
 #include "game/net/Client.h"
-#include "game/shell/GameConfig.h"
 
 namespace quelvar {
 namespace {

@@ -12,13 +12,13 @@
 #include "engine/prefs/Obscured.h"
 #include "engine/prefs/PrefsStore.h"
 #include "engine/routine/Routines.h"
+#include "game/base/SingletonBehaviour.h"
 #include "game/profile/InstallOffer.h"
 #include "game/profile/LocalDateTime.h"
 #include "game/profile/PlayerData.h"
 #include "game/profile/PlayerDataSave.h"
 #include "game/profile/SyncBaseline.h"
 #include "game/profile/UserRanking.h"
-#include "game/shell/SingletonBehaviour.h"
 
 namespace quelvar {
 

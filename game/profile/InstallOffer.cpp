@@ -1,6 +1,6 @@
 #include "game/profile/InstallOffer.h"
 
-#include "game/shell/GameConfig.h"
+#include "game/base/GameConfig.h"
 
 namespace quelvar {
 

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "engine/core/Paths.h"
-#include "game/shell/Settings.h"
+#include "game/base/Settings.h"
 
 namespace quelvar {
 namespace {

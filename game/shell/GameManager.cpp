@@ -2,10 +2,10 @@
 
 #include "engine/core/Engine.h"
 #include "engine/tween/Tween.h"
+#include "game/base/GameConfig.h"
+#include "game/base/SoundSwitches.h"
 #include "game/net/Client.h"
 #include "game/profile/DataManager.h"
-#include "game/shell/GameConfig.h"
-#include "game/shell/SoundSwitches.h"
 #include "game/tables/ConfigManager.h"
 #include "game/ui/DialogManager.h"
 #include "game/ui/MainUI.h"

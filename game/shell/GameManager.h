@@ -11,8 +11,9 @@
 #include "engine/core/Math.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/UIRoot.h"
+#include "game/base/BattleHost.h"
+#include "game/base/SingletonBehaviour.h"
 #include "game/shell/SelectedInfo.h"
-#include "game/shell/SingletonBehaviour.h"
 
 namespace quelvar {
 
@@ -31,7 +32,8 @@ struct CrystalPack {
     int cash = 0;
 };
 
-class GameManager : public SingletonBehaviour<GameManager> {
+// Its battle-facing half (metrics, ship figures, statics) is BattleHost.
+class GameManager : public SingletonBehaviour<GameManager, BattleHost> {
 public:
     // --- instance fields ---
     SelectedInfo selectedInfo;
@@ -39,36 +41,19 @@ public:
     qv::Ref<qv::Transform> mainCamera;
     qv::Ref<MainUI> mainUI;
     bool isFirstMenu = true;
-    int32_t screenHeight = 1024, screenWidth = 768;
     int32_t startWidth = 768, startHeight = 1024;
     int32_t uIScreenHeight = 1024, uIScreenWidth = 768;
-    float rate = 1;
     float fontSizeRate = 2;
-    int32_t currentShipID = 1;
-    float scaleRatioWidth = 0;
-    float scaleRatioHeight = 0;
-    qv::Vector2 limitX, limitY;
     std::map<int, FreeCrystalDataItem> freeCrystalList;
     // Ship keys (key -> ship id), crystal prices of ships (key -> crystals),
     // and the crystal packs in shop order.
     std::map<std::string, int> shipKeys;
     std::map<std::string, int> shipCrystalPrices;
     std::vector<CrystalPack> crystalPacks;
-    int32_t medalShield = 0, medalHP = 0, medalATK = 0;
-
-    // --- statics ---
-    static inline qv::Ref<BasePlayer> playerController;
-    static inline bool isGameStart = false;
-    // The hit distance on a 768-pixel-wide screen; Start scales it to the real width.
-    static constexpr float LIMIT_DAMGE_BASE = 0.46f;
-    static inline float limitDamge = LIMIT_DAMGE_BASE;
-    static inline float widthRateFull = 0;
 
     // --- properties ---
     bool IsS8Ratio() const { return Ratio() > 1.7777778f; }
     float Ratio() const { return static_cast<float>(screenHeight) / static_cast<float>(screenWidth); }
-    float bgScrollSpeed() const { return bgScrollSpeedValue; }
-    void SetbgScrollSpeed(float value) { bgScrollSpeedValue = value * scaleRatioWidth; }
     int32_t isSound() const;
     void SetisSound(int32_t value);
     int32_t isBGM() const;
@@ -77,7 +62,7 @@ public:
     // --- operations ---
     void LoadMedalData();
     void CreatePlayer();
-    void ShakeCamera(float time, float intensity);
+    void ShakeCamera(float time, float intensity) override;
     std::string GetShipPurcharIDByConfId(int confId) const;
     void InitFreeCrystalData() {}
     void InitData();
@@ -99,7 +84,6 @@ private:
     void OnSceneLoaded(int index);
     void ReportMissingTables();
 
-    float bgScrollSpeedValue = 0;
     bool dataInitialised = false;
     bool firstActivationDone = false;
     bool menuEntered = false;

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/shell/SingletonBehaviour.h"
+#include "game/base/SingletonBehaviour.h"
 
 namespace quelvar {
 

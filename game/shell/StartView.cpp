@@ -1,10 +1,10 @@
 #include "game/shell/StartView.h"
 
 #include "engine/core/Device.h"
+#include "game/base/SoundManager.h"
 #include "game/profile/DataManager.h"
 #include "game/profile/SecurePrefs.h"
 #include "game/shell/GameManager.h"
-#include "game/shell/SoundManager.h"
 #include "game/ui/DialogManager.h"
 #include "game/ui/ViewContainerObject.h"
 #include "game/ui/ViewManager.h"

@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "engine/routine/Routines.h"
-#include "game/shell/SingletonBehaviour.h"
+#include "game/base/SingletonBehaviour.h"
 #include "game/tables/ConfigItem.h"
 #include "game/tables/EnemyBulletConfig.h"
 #include "game/tables/EnemyShipConfig.h"

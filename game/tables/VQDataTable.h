@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "game/shell/TypeName.h"
+#include "game/base/TypeName.h"
 #include "game/tables/RecordLayout.h"
 #include "game/tables/TableKey.h"
 

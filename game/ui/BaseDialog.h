@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/Object.h"
-#include "game/shell/CachedBehaviour.h"
+#include "game/base/CachedBehaviour.h"
 #include "game/ui/DialogIndex.h"
 #include "game/ui/DialogParams.h"
 #include "game/ui/ViewContainerObject.h"

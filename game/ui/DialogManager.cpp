@@ -8,7 +8,7 @@
 #include "engine/pool/PoolManager.h"
 #include "engine/resources/Resources.h"
 #include "engine/routine/Waits.h"
-#include "game/shell/GameConfig.h"
+#include "game/base/GameConfig.h"
 #include "game/ui/UiSeams.h"
 
 namespace quelvar {

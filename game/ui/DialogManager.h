@@ -15,7 +15,7 @@
 #include "engine/pool/SpawnPool.h"
 #include "engine/resources/ObjectTemplate.h"
 #include "engine/routine/Routine.h"
-#include "game/shell/SingletonBehaviour.h"
+#include "game/base/SingletonBehaviour.h"
 #include "game/ui/BaseDialog.h"
 #include "game/ui/DialogIndex.h"
 #include "game/ui/DialogParams.h"

@@ -7,7 +7,7 @@
 // behind the loading picture) is built with the menu screens.
 #include "engine/core/Transform.h"
 #include "engine/ui/UITexture.h"
-#include "game/shell/SingletonBehaviour.h"
+#include "game/base/SingletonBehaviour.h"
 
 namespace quelvar {
 

@@ -3,7 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/Tween.h"
-#include "game/shell/SoundManager.h"
+#include "game/base/SoundManager.h"
 #include "game/ui/UiSeams.h"
 
 namespace quelvar {

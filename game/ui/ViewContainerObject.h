@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "engine/core/Object.h"
-#include "game/shell/CachedBehaviour.h"
+#include "game/base/CachedBehaviour.h"
 
 namespace qv {
 class Transform;

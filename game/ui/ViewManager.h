@@ -27,7 +27,7 @@
 #include "engine/pool/PooledRef.h"
 #include "engine/pool/SpawnPool.h"
 #include "engine/routine/Routine.h"
-#include "game/shell/SingletonBehaviour.h"
+#include "game/base/SingletonBehaviour.h"
 #include "game/ui/View.h"
 #include "game/ui/ViewIndex.h"
 #include "game/ui/ViewParams.h"

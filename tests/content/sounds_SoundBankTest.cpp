@@ -17,7 +17,7 @@
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/core/Engine.h"
 #include "engine/resources/Resources.h"
-#include "game/shell/SoundSwitches.h"
+#include "game/base/SoundSwitches.h"
 #include "tests/content/SoundProbes.h"
 #include "tests/support/TempFolder.h"
 

@@ -2,7 +2,7 @@
 // The player ship of a battle. The battle start creates the ship from its
 // template and calls StartGame; the flight, weapons and hit test are built
 // with the player ship itself.
-#include "game/shell/SingletonBehaviour.h"
+#include "game/base/SingletonBehaviour.h"
 
 namespace quelvar {
 

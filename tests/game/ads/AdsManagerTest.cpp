@@ -1,8 +1,6 @@
 // The game's advertising rules over the local provider, stepped frame by
 // frame: remove-ads, actions kept, replaced and cleared, reloading after use
 // and after failure, offline.
-#include "game/ads/AdsManager.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/ads/AdOverlay.h"
@@ -11,8 +9,9 @@
 #include "engine/platform/headless/HeadlessRuntime.h"
 #include "engine/ui/UICamera.h"
 #include "engine/ui/UIRoot.h"
+#include "game/ads/AdsManager.h"
+#include "game/base/Settings.h"
 #include "game/profile/DataManager.h"
-#include "game/shell/Settings.h"
 #include "tests/support/TempFolder.h"
 
 using namespace quelvar;

@@ -13,11 +13,11 @@
 #include "engine/net/ScriptedTransport.h"
 #include "engine/platform/GameService.h"
 #include "engine/platform/headless/HeadlessRuntime.h"
+#include "game/base/Settings.h"
 #include "game/net/Client.h"
 #include "game/profile/DataManager.h"
 #include "game/profile/ProfileSeams.h"
 #include "game/profile/SecurePrefs.h"
-#include "game/shell/Settings.h"
 #include "tests/support/TempFolder.h"
 
 namespace quelvar::net_test {

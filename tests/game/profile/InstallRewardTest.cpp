@@ -3,8 +3,8 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "game/base/GameConfig.h"
 #include "game/profile/InstallOffer.h"
-#include "game/shell/GameConfig.h"
 #include "tests/game/profile/ProfileTestSupport.h"
 
 using namespace quelvar;

@@ -10,11 +10,11 @@
 
 #include "engine/core/Engine.h"
 #include "engine/prefs/EncryptedPrefs.h"
+#include "game/base/Settings.h"
 #include "game/profile/DamagedProfile.h"
 #include "game/profile/DataManager.h"
 #include "game/profile/ProfileSeams.h"
 #include "game/profile/SecurePrefs.h"
-#include "game/shell/Settings.h"
 #include "tests/support/TempFolder.h"
 
 namespace quelvar::profile_test {

@@ -8,11 +8,11 @@
 
 #include "engine/core/Engine.h"
 #include "engine/ui/UILabel.h"
+#include "game/base/Settings.h"
 #include "game/profile/DataManager.h"
 #include "game/profile/SecurePrefs.h"
 #include "game/shell/LocalizationManager.h"
 #include "game/shell/LocalizationUILabel.h"
-#include "game/shell/Settings.h"
 #include "game/tables/ConfigManager.h"
 #include "tests/support/TempFolder.h"
 

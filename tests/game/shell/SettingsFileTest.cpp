@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "engine/core/Engine.h"
-#include "game/shell/Settings.h"
+#include "game/base/Settings.h"
 #include "tests/support/TempFolder.h"
 
 using namespace quelvar;

@@ -5,9 +5,9 @@
 #include <fstream>
 
 #include "engine/core/Engine.h"
+#include "game/base/Settings.h"
+#include "game/base/SingletonBehaviour.h"
 #include "game/shell/GlobalData.h"
-#include "game/shell/Settings.h"
-#include "game/shell/SingletonBehaviour.h"
 #include "tests/support/TempFolder.h"
 
 using namespace quelvar;

@@ -4,8 +4,8 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/NullAudioDevice.h"
-#include "game/shell/SoundManager.h"
-#include "game/shell/SoundSwitches.h"
+#include "game/base/SoundManager.h"
+#include "game/base/SoundSwitches.h"
 #include "game/ui/StandardSlide.h"
 #include "tests/game/ui/UiTestKit.h"
 #include "tests/support/TempFolder.h"

@@ -3,7 +3,7 @@
 // that are settings (read through Settings so they can be overridden).
 #include <string>
 
-#include "game/shell/Settings.h"
+#include "game/base/Settings.h"
 
 namespace quelvar {
 

@@ -1,9 +1,9 @@
-#include "game/shell/SoundSwitches.h"
+#include "game/base/SoundSwitches.h"
 
 #include <memory>
 
 #include "engine/core/Paths.h"
-#include "game/shell/SoundManager.h"
+#include "game/base/SoundManager.h"
 
 namespace quelvar {
 namespace {

@@ -1,4 +1,4 @@
-#include "game/shell/SoundManager.h"
+#include "game/base/SoundManager.h"
 
 #include <string>
 
@@ -6,7 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
-#include "game/shell/SoundSwitches.h"
+#include "game/base/SoundSwitches.h"
 
 namespace quelvar {
 namespace {

@@ -5,8 +5,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/prefs/PlainPrefs.h"
-#include "game/shell/SoundManager.h"
-#include "game/shell/SoundSwitches.h"
+#include "game/base/SoundManager.h"
+#include "game/base/SoundSwitches.h"
 #include "tests/support/TempFolder.h"
 
 using namespace quelvar;

@@ -12,8 +12,8 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/core/Engine.h"
-#include "game/shell/SoundManager.h"
-#include "game/shell/SoundSwitches.h"
+#include "game/base/SoundManager.h"
+#include "game/base/SoundSwitches.h"
 #include "tests/support/TempFolder.h"
 
 using namespace quelvar;

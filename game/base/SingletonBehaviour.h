@@ -3,16 +3,18 @@
 // or, failing that, creates an object named "[@TypeName]" carrying one. The
 // instance is held as a checked handle, so a destroyed singleton reads as
 // missing (and is looked up or created afresh) rather than dangling.
+// `Base` lets a singleton also be a component interface of a lower layer
+// (the game manager is the battle's `BattleHost`).
 #include <string>
 
 #include "engine/core/World.h"
 #include "engine/routine/Behaviour.h"
-#include "game/shell/TypeName.h"
+#include "game/base/TypeName.h"
 
 namespace quelvar {
 
-template <typename T>
-class SingletonBehaviour : public qv::Behaviour {
+template <typename T, typename Base = qv::Behaviour>
+class SingletonBehaviour : public Base {
 public:
     static T* instance() {
         if (T* existing = singleton.Get()) return existing;
@@ -36,7 +38,7 @@ public:
         return found;
     }
     // Names the owning object after the type, as the editor's reset does.
-    void Reset() { gameObject().SetName(TypeName<T>()); }
+    void Reset() { this->gameObject().SetName(TypeName<T>()); }
 
 protected:
     static inline qv::Ref<T> singleton;

@@ -19,7 +19,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Event.h"
-#include "game/shell/SingletonBehaviour.h"
+#include "game/base/SingletonBehaviour.h"
 
 namespace quelvar {
 
