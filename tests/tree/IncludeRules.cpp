@@ -48,9 +48,9 @@ std::vector<IncludeRule> GameRules() {
          {engine, base, tables, profile},
          {},
          "the view and dialog framework sits on base, tables and profile"},
-        {"game/ads/", {engine, base}, {}, "ads sit on base"},
+        {"game/ads/", {engine, base, tables, profile}, {}, "ads sit on base and the profile"},
         {"game/battle/",
-         {engine, base, tables, profile, ui},
+         {engine, base, tables, profile, ui, "game/ads/"},
          {"game/ui/MainUI."},
          "the battle reaches the menus only through the game manager's BattleHost and the view and dialog "
          "managers"},
