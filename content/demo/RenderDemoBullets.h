@@ -42,6 +42,9 @@ public:
     void SubmitDraws(qv::DrawList& list) override;
 
     std::span<const Bullet> Bullets() const { return bullets; }
+    // For runs that perturb the scene on purpose (the golden-hash check
+    // shows that one bullet's speed changes the hash).
+    std::span<Bullet> MutableBullets() { return bullets; }
     // Live bullets inside the view at the last SubmitDraws.
     int LastDrawn() const { return lastDrawn; }
 

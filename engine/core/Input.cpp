@@ -41,14 +41,21 @@ void InputState::BeginFrame() {
     touchCount = kept;
     backKeyDown = false;
 
-    // A finger that lifts and presses again within one frame would need two
-    // touches with one id; the new press (and what follows it) waits a frame.
+    // One touch has one phase a frame, so two changes of one finger within a
+    // frame are spread over two frames, the later one (and what follows it)
+    // waiting: a finger that lifts and presses again stays two taps, and a
+    // press and release within one frame (a quick click, a touchpad tap)
+    // begin in this frame and end in the next rather than the release
+    // overwriting the press.
     std::size_t carried = 0;
     for (std::size_t e = 0; e < queuedCount; ++e) {
         const RawEvent& ev = queued[e];
         Touch* touch = FindTouchMutable(ev.fingerId);
-        if (ev.kind != EventKind::Back && touch != nullptr && touch->phase == TouchPhase::Ended &&
-            (ev.kind == EventKind::Down || IsCarried(ev.fingerId, carried))) {
+        const bool waits = ev.kind != EventKind::Back && touch != nullptr &&
+                           (IsCarried(ev.fingerId, carried) ||
+                            (touch->phase == TouchPhase::Ended && ev.kind == EventKind::Down) ||
+                            (touch->phase == TouchPhase::Began && ev.kind == EventKind::Up));
+        if (waits) {
             queued[carried++] = ev;
             continue;
         }

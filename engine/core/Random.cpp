@@ -1,5 +1,7 @@
 #include "engine/core/Random.h"
 
+#include "engine/core/World.h"
+
 namespace qv {
 namespace {
 std::uint64_t SplitMix(std::uint64_t& x) {
@@ -37,19 +39,31 @@ float RandomStream::Value() { return static_cast<float>(NextUInt() >> 8) / stati
 
 float RandomStream::Range(float min, float max) { return min + (max - min) * Value(); }
 
-RandomStream& Random::Game() {
+namespace {
+RandomStream& WorldlessGame() {
     static RandomStream stream(1);
     return stream;
 }
-
-RandomStream& Random::Visual() {
+RandomStream& WorldlessVisual() {
     static RandomStream stream(2);
     return stream;
 }
+}  // namespace
+
+RandomStream& Random::Game() {
+    World* world = World::Current();
+    return world != nullptr ? world->GameRandom() : WorldlessGame();
+}
+
+RandomStream& Random::Visual() {
+    World* world = World::Current();
+    return world != nullptr ? world->VisualRandom() : WorldlessVisual();
+}
 
 void Random::InitState(std::uint64_t seed) {
-    Game().Seed(seed);
-    Visual().Seed(seed ^ 0xA5A5A5A5DEADBEEFull);
+    WorldlessGame().Seed(seed);
+    WorldlessVisual().Seed(seed ^ VISUAL_SALT);
+    if (World* world = World::Current()) world->SeedRandom(seed);
 }
 
 }  // namespace qv

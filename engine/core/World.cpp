@@ -12,6 +12,20 @@ World* currentWorld = nullptr;
 World::World() : scenes(*this) {
     previousCurrent = currentWorld;
     currentWorld = this;
+    SeedRandom(randomSeed);
+}
+
+void World::SeedRandom(std::uint64_t seed) {
+    randomSeed = seed;
+    gameRandom.Seed(seed);
+    visualRandom.Seed(seed ^ Random::VISUAL_SALT);
+}
+
+void World::ReseedRandom(std::uint64_t round) {
+    // Rounds spread far apart in seed space; round 0 is the run's own seed.
+    const std::uint64_t seed = randomSeed + round * 0xD1B54A32D192ED03ull;
+    gameRandom.Seed(seed);
+    visualRandom.Seed(seed ^ Random::VISUAL_SALT);
 }
 
 World::~World() {
@@ -368,8 +382,9 @@ void World::Step(float realDeltaSeconds) {
     ++clock.frameCount;
 
     input.BeginFrame();
-    RunPhase(FramePhase::Input);
+    // Starts first, so no component hears a UI event before its Start.
     RunPendingStarts();
+    RunPhase(FramePhase::Input);
 
     clock.fixedAccumulator += clock.deltaTime;
     int steps = 0;

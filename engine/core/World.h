@@ -13,6 +13,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
+#include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 
@@ -87,6 +88,18 @@ public:
     void SendApplicationFocus(bool focused);
     void SendApplicationQuit();
 
+    // --- randomness ---
+    // The world's two streams: Random::Game() and Random::Visual() read the
+    // current world's. SeedRandom sets the run's seed (--seed) and starts
+    // both streams from it; ReseedRandom starts them afresh from the run's
+    // seed and a round number, so each battle (a round) replays from its own
+    // start whatever the menus drew before it, and two battles still differ.
+    RandomStream& GameRandom() { return gameRandom; }
+    RandomStream& VisualRandom() { return visualRandom; }
+    void SeedRandom(std::uint64_t seed);
+    void ReseedRandom(std::uint64_t round);
+    std::uint64_t RandomSeed() const { return randomSeed; }
+
     // --- systems ---
     // The world's single instance of a system type, created on first use with
     // T(World&); it registers itself for its phases in its constructor.
@@ -138,6 +151,8 @@ private:
 
     Clock clock;
     InputState input;
+    RandomStream gameRandom, visualRandom;
+    std::uint64_t randomSeed = 1;
     SceneManager scenes;
     std::vector<std::unique_ptr<GameObject>> objects;  // holes are compacted at the end of a frame
     std::vector<std::unique_ptr<GameObject>> graveyard;

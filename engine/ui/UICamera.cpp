@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/ui/UIEventHandler.h"
+#include "engine/ui/UIEventSystem.h"
 #include "engine/ui/UIHitTest.h"
 #include "engine/ui/UIRoot.h"
 
@@ -18,6 +19,14 @@ const UITouchInfo* currentTouch = nullptr;
 void UICamera::Awake() {
     root = UIRoot::Find(gameObject());
     if (!root) Log::Error("[UICamera] No UIRoot on or above " + gameObject().Name());
+}
+
+void UICamera::OnEnable() {
+    world().System<UIEventSystem>().Add(*this);
+}
+
+void UICamera::EngineOnDisable() {
+    if (auto* events = world().FindSystem<UIEventSystem>()) events->Remove(*this);
 }
 
 UIRoot* UICamera::Root() const {
@@ -93,7 +102,7 @@ UITouchInfo* UICamera::Find(int fingerId) {
     return nullptr;
 }
 
-void UICamera::Update() {
+void UICamera::SendEvents() {
     if (!root) return;
     const InputState& input = world().Input();
     for (std::size_t i = 0; i < input.TouchCount(); ++i) {

@@ -7,7 +7,9 @@
 // travelled further than clickThreshold. Only the first finger (the one that
 // touched while no other was down) drags; drags start once it has moved
 // dragThreshold pixels, the first drag carrying the whole way so far.
-// Events are sent during the camera's Update.
+// Events are sent in the frame's input phase (UIEventSystem), before any
+// Update, so what a component sees of this frame's touches does not depend
+// on whether it was created before or after the camera.
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -37,7 +39,10 @@ public:
     float clickThreshold = 40;  // pixels
 
     void Awake() override;
-    void Update() override;
+    void OnEnable() override;
+    // Turns this frame's touches into events; the UIEventSystem calls it in
+    // the input phase.
+    void SendEvents();
 
     UIRoot* Root() const;
     GameObject* Raycast(Vector2 screenPixels) const;
@@ -55,6 +60,9 @@ public:
     static const UITouchInfo* CurrentTouch();
     // The finger id of the current touch, -1 when none.
     static int CurrentTouchId();
+
+protected:
+    void EngineOnDisable() override;
 
 private:
     template <typename Fn>

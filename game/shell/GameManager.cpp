@@ -107,6 +107,9 @@ void GameManager::ReportMissingTables() {
 void GameManager::OnSceneLoaded(int index) {
     isFirstMenu = index == 2;
     if (index != 1) return;
+    // Each battle draws from its own start: it replays under one seed and
+    // one timeline whatever the menus drew before it.
+    world().ReseedRandom(++battlesStarted);
     CreatePlayer();
     if (qv::GameObject* camera = qv::GameObject::Find("Main Camera")) mainCamera = &camera->transform();
 }

@@ -88,6 +88,7 @@ private:
     bool firstActivationDone = false;
     bool menuEntered = false;
     bool missingTablesReported = false;
+    std::uint64_t battlesStarted = 0;
     qv::Event<int>::Token sceneLoadedToken = 0;
 };
 

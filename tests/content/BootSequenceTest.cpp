@@ -1,6 +1,8 @@
 // Start-up over the real scenes, tables and templates: boot to the start screen.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "content/ContentCatalog.h"
 #include "engine/core/Engine.h"
 #include "engine/net/Http.h"
@@ -175,4 +177,24 @@ TEST(BootSequence, TheBackKeyAsksForTheExitDialogInEveryScene) {
     game.runtime.PressBack();
     game.runtime.Step();
     EXPECT_EQ(log.Count("View prefab not found BackOptionDialog"), 1);
+}
+
+TEST(BootSequence, EachBattleStartsTheGameStreamAfreshFromTheRunSeed) {
+    // What the battle draws must not depend on what the menus drew before it.
+    auto battleStart = [](int menuDraws) {
+        qv::test::TempFolder data;
+        Launch game(data.Path());
+        EXPECT_TRUE(game.RunToStartScreen());
+        for (int i = 0; i < menuDraws; ++i) qv::Random::Range(0, 100);
+        game.world.Scenes().LoadScene("Game");
+        const auto first = game.world.GameRandom().State();
+        game.world.Scenes().LoadScene("MainMenu");
+        game.world.Scenes().LoadScene("Game");
+        return std::pair{first, game.world.GameRandom().State()};
+    };
+    const auto [quiet, quietSecond] = battleStart(0);
+    const auto [busy, busySecond] = battleStart(7);
+    EXPECT_EQ(quiet, busy);
+    EXPECT_EQ(quietSecond, busySecond);
+    EXPECT_NE(quiet, quietSecond);  // the second battle of a run is another battle
 }

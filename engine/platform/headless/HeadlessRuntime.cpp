@@ -1,7 +1,6 @@
 #include "engine/platform/headless/HeadlessRuntime.h"
 
 #include "engine/core/Paths.h"
-#include "engine/core/Random.h"
 #include "engine/core/Screen.h"
 #include "engine/prefs/StoredId.h"
 
@@ -10,7 +9,7 @@ namespace qv {
 HeadlessRuntime::HeadlessRuntime(World& w, const HeadlessOptions& options) : world(w) {
     if (!options.dataFolder.empty()) Paths::SetUserDataFolder(options.dataFolder);
     Screen::SetSize(options.screenWidth, options.screenHeight);
-    Random::InitState(options.seed);
+    world.SeedRandom(options.seed);
     Device::SetLanguage(options.language);
     Device::SetUniqueIdentifier(LoadOrCreateDeviceId(Paths::UserDataFolder()));
 }

@@ -57,7 +57,7 @@ TEST_F(LifecycleTest, NewComponentWakesAtOnceAndStartsBeforeItsFirstUpdate) {
     journal.clear();
     world.System<PhaseProbe>();
     world.Step(0.02f);  // exactly one fixed step
-    EXPECT_EQ(journal, (std::vector<std::string>{"phase.Input", "a.Start", "a.FixedUpdate", "phase.FixedStep",
+    EXPECT_EQ(journal, (std::vector<std::string>{"a.Start", "phase.Input", "a.FixedUpdate", "phase.FixedStep",
                                                  "a.Update", "phase.Routines", "phase.Tweens", "a.LateUpdate",
                                                  "phase.Render", "phase.EndOfFrame"}));
 }

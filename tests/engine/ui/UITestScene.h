@@ -12,7 +12,11 @@ constexpr float FRAME = 1.0f / 60.0f;
 
 class UITestScene {
 public:
-    UITestScene() {
+    UITestScene() : UITestScene([](World&) {}) {}
+    // `beforeUi` builds what must exist before the UI root and its camera.
+    template <typename Fn>
+    explicit UITestScene(Fn&& beforeUi) {
+        beforeUi(world);
         Screen::SetSize(1080, 1920);
         rootObject = world.CreateObject("UIRoot");
         root = rootObject->AddComponent<UIRoot>();
