@@ -14,9 +14,9 @@
 #include <tuple>
 #include <vector>
 
+#include "game/base/RecordLayout.h"
 #include "game/profile/PlayerDataSave.h"
 #include "game/profile/UserRanking.h"
-#include "game/tables/RecordLayout.h"
 #include "wire/GameWire.h"
 
 namespace quelvar {

@@ -1,11 +1,10 @@
 #include "game/profile/FreeCrysTalType.h"
 
-#include <array>
-#include <utility>
+#include "game/base/EnumNames.h"
 
 namespace quelvar {
 namespace {
-constexpr std::array<std::pair<FreeCrysTalType, std::string_view>, 8> NAMES = {{
+constexpr EnumNames<FreeCrysTalType, 8> NAMES{{{
     {FreeCrysTalType::None, "None"},
     {FreeCrysTalType::LoginFacebook, "LoginFacebook"},
     {FreeCrysTalType::InviteFriend, "InviteFriend"},
@@ -14,21 +13,15 @@ constexpr std::array<std::pair<FreeCrysTalType, std::string_view>, 8> NAMES = {{
     {FreeCrysTalType::InstallZorbitGame, "InstallZorbitGame"},
     {FreeCrysTalType::InstallHalvane, "InstallHalvane"},
     {FreeCrysTalType::InstallLumenix, "InstallLumenix"},
-}};
+}}};
 }  // namespace
 
 std::string_view FreeCrysTalTypeName(FreeCrysTalType type) {
-    for (const auto& [value, name] : NAMES) {
-        if (value == type) return name;
-    }
-    return "None";
+    return NAMES.NameOf(type).value_or("None");
 }
 
 std::optional<FreeCrysTalType> FreeCrysTalTypeFromName(std::string_view name) {
-    for (const auto& [value, text] : NAMES) {
-        if (text == name) return value;
-    }
-    return std::nullopt;
+    return NAMES.ValueOf(name);
 }
 
 }  // namespace quelvar

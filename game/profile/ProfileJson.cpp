@@ -2,10 +2,12 @@
 
 #include <cstdint>
 #include <limits>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "engine/core/JsonDepth.h"
+#include "game/profile/ProfileLayouts.h"
 
 namespace quelvar {
 namespace {
@@ -27,13 +29,6 @@ const Json* FindMember(const Json& object, const char* name) {
     if (found == object.end() || found->is_null()) return nullptr;
     return &*found;
 }
-
-void ReadMembers(const Json& json, const std::string& path, Mission& mission);
-void ReadMembers(const Json& json, const std::string& path, Medal& medal);
-void ReadMembers(const Json& json, const std::string& path, Mail& mail);
-void ReadMembers(const Json& json, const std::string& path, QKReward& reward);
-void ReadMembers(const Json& json, const std::string& path, UserRanking& ranking);
-void ReadMembers(const Json& json, const std::string& path, PlayerDataSave& save);
 
 void ReadValue(const Json& value, const std::string& path, std::string& out) {
     if (!value.is_string()) Fail(path, "a string");
@@ -74,8 +69,14 @@ void ReadValue(const Json& value, const std::string& path, RewardType& out) {
 }
 
 template <typename Record>
-requires requires(const Json& json, const std::string& path, Record& record) {
-    ReadMembers(json, path, record);
+requires requires {
+    RecordLayout<Record>::FIELDS;
+}
+void ReadMembers(const Json& json, const std::string& path, Record& record);
+
+template <typename Record>
+requires requires {
+    RecordLayout<Record>::FIELDS;
 }
 void ReadValue(const Json& value, const std::string& path, Record& out) {
     if (!value.is_object()) Fail(path, "an object");
@@ -116,76 +117,36 @@ void ReadRoot(const Json& json, const char* what, Record& out) {
     out = std::move(record);
 }
 
-void ReadMembers(const Json& json, const std::string& path, Mission& mission) {
-    Read(json, path, "id", mission.id);
-    Read(json, path, "collected", mission.collected);
-    Read(json, path, "target", mission.target);
+// Every member the record's field list names; missing or null ones stay empty.
+template <typename Record>
+requires requires {
+    RecordLayout<Record>::FIELDS;
+}
+void ReadMembers(const Json& json, const std::string& path, Record& record) {
+    std::apply(
+        [&](const auto&... fields) { (Read(json, path, fields.name.data(), record.*fields.member), ...); },
+        RecordLayout<Record>::FIELDS);
 }
 
-void ReadMembers(const Json& json, const std::string& path, Medal& medal) {
-    Read(json, path, "id", medal.id);
-    Read(json, path, "missions", medal.missions);
-    Read(json, path, "complete", medal.complete);
-    Read(json, path, "slot", medal.slot);
+OrderedJson WriteValue(RewardType value) {
+    return static_cast<int32_t>(value);
+}
+template <typename T>
+OrderedJson WriteValue(const SharedList<T>& list) {
+    return *list;
+}
+template <typename T>
+const T& WriteValue(const T& value) {
+    return value;
 }
 
-void ReadMembers(const Json& json, const std::string& path, Mail& mail) {
-    Read(json, path, "id", mail.id);
-    Read(json, path, "title", mail.title);
-    Read(json, path, "content", mail.content);
-    Read(json, path, "fromID", mail.fromID);
-}
-
-void ReadMembers(const Json& json, const std::string& path, QKReward& reward) {
-    Read(json, path, "id", reward.id);
-    Read(json, path, "type", reward.type);
-    Read(json, path, "number", reward.number);
-    Read(json, path, "receiveTime", reward.receiveTime);
-    Read(json, path, "validDate", reward.validDate);
-}
-
-void ReadMembers(const Json& json, const std::string& path, UserRanking& ranking) {
-    Read(json, path, "uuid", ranking.uuid);
-    Read(json, path, "fbID", ranking.fbID);
-    Read(json, path, "name", ranking.name);
-    Read(json, path, "bestScore", ranking.bestScore);
-    Read(json, path, "cash", ranking.cash);
-    Read(json, path, "crystal", ranking.crystal);
-    Read(json, path, "ships", ranking.ships);
-    Read(json, path, "medals", ranking.medals);
-}
-
-void ReadMembers(const Json& json, const std::string& path, PlayerDataSave& save) {
-    Read(json, path, "uuid", save.uuid);
-    Read(json, path, "fbID", save.fbID);
-    Read(json, path, "iosID", save.iosID);
-    Read(json, path, "androidID", save.androidID);
-    Read(json, path, "deviceID", save.deviceID);
-    Read(json, path, "firstName", save.firstName);
-    Read(json, path, "lastName", save.lastName);
-    Read(json, path, "email", save.email);
-    Read(json, path, "country", save.country);
-    Read(json, path, "cash", save.cash);
-    Read(json, path, "crystal", save.crystal);
-    Read(json, path, "bestScore", save.bestScore);
-    Read(json, path, "fullWeaponCount", save.fullWeaponCount);
-    Read(json, path, "extraPowerCount", save.extraPowerCount);
-    Read(json, path, "bompCount", save.bompCount);
-    Read(json, path, "shieldCount", save.shieldCount);
-    Read(json, path, "convoyShipCount", save.convoyShipCount);
-    Read(json, path, "extraHealthCount", save.extraHealthCount);
-    Read(json, path, "skipWaveCount", save.skipWaveCount);
-    Read(json, path, "extraLifeCount", save.extraLifeCount);
-    Read(json, path, "protectedSatCount", save.protectedSatCount);
-    Read(json, path, "isRemoveAds", save.isRemoveAds);
-    Read(json, path, "isFullItems", save.isFullItems);
-    Read(json, path, "ships", save.ships);
-    Read(json, path, "mails", save.mails);
-    Read(json, path, "rewards", save.rewards);
-    Read(json, path, "medals", save.medals);
-    Read(json, path, "lastLogin", save.lastLogin);
-    Read(json, path, "dailyBonusDate", save.dailyBonusDate);
-    Read(json, path, "hasReward", save.hasReward);
+// Every member of the field list, in its order.
+template <typename Record>
+void WriteMembers(OrderedJson& json, const Record& record) {
+    json = OrderedJson::object();
+    std::apply(
+        [&](const auto&... fields) { ((json[fields.name.data()] = WriteValue(record.*fields.member)), ...); },
+        RecordLayout<Record>::FIELDS);
 }
 
 // "[json.exception.type_error.302] medals is not an array" -> "medals is not an array"
@@ -198,81 +159,22 @@ std::string ReasonOf(const Json::exception& error) {
 }  // namespace
 
 void to_json(OrderedJson& json, const Mission& mission) {
-    json = OrderedJson::object();
-    json["id"] = mission.id;
-    json["collected"] = mission.collected;
-    json["target"] = mission.target;
+    WriteMembers(json, mission);
 }
-
 void to_json(OrderedJson& json, const Medal& medal) {
-    json = OrderedJson::object();
-    json["id"] = medal.id;
-    json["missions"] = medal.missions;
-    json["complete"] = medal.complete;
-    json["slot"] = medal.slot;
+    WriteMembers(json, medal);
 }
-
 void to_json(OrderedJson& json, const Mail& mail) {
-    json = OrderedJson::object();
-    json["id"] = mail.id;
-    json["title"] = mail.title;
-    json["content"] = mail.content;
-    json["fromID"] = mail.fromID;
+    WriteMembers(json, mail);
 }
-
 void to_json(OrderedJson& json, const QKReward& reward) {
-    json = OrderedJson::object();
-    json["id"] = reward.id;
-    json["type"] = static_cast<int32_t>(reward.type);
-    json["number"] = reward.number;
-    json["receiveTime"] = reward.receiveTime;
-    json["validDate"] = reward.validDate;
+    WriteMembers(json, reward);
 }
-
 void to_json(OrderedJson& json, const UserRanking& ranking) {
-    json = OrderedJson::object();
-    json["uuid"] = ranking.uuid;
-    json["fbID"] = ranking.fbID;
-    json["name"] = ranking.name;
-    json["bestScore"] = ranking.bestScore;
-    json["cash"] = ranking.cash;
-    json["crystal"] = ranking.crystal;
-    json["ships"] = *ranking.ships;
-    json["medals"] = *ranking.medals;
+    WriteMembers(json, ranking);
 }
-
 void to_json(OrderedJson& json, const PlayerDataSave& save) {
-    json = OrderedJson::object();
-    json["uuid"] = save.uuid;
-    json["fbID"] = save.fbID;
-    json["iosID"] = save.iosID;
-    json["androidID"] = save.androidID;
-    json["deviceID"] = save.deviceID;
-    json["firstName"] = save.firstName;
-    json["lastName"] = save.lastName;
-    json["email"] = save.email;
-    json["country"] = save.country;
-    json["cash"] = save.cash;
-    json["crystal"] = save.crystal;
-    json["bestScore"] = save.bestScore;
-    json["fullWeaponCount"] = save.fullWeaponCount;
-    json["extraPowerCount"] = save.extraPowerCount;
-    json["bompCount"] = save.bompCount;
-    json["shieldCount"] = save.shieldCount;
-    json["convoyShipCount"] = save.convoyShipCount;
-    json["extraHealthCount"] = save.extraHealthCount;
-    json["skipWaveCount"] = save.skipWaveCount;
-    json["extraLifeCount"] = save.extraLifeCount;
-    json["protectedSatCount"] = save.protectedSatCount;
-    json["isRemoveAds"] = save.isRemoveAds;
-    json["isFullItems"] = save.isFullItems;
-    json["ships"] = save.ships;
-    json["mails"] = save.mails;
-    json["rewards"] = save.rewards;
-    json["medals"] = save.medals;
-    json["lastLogin"] = save.lastLogin;
-    json["dailyBonusDate"] = save.dailyBonusDate;
-    json["hasReward"] = save.hasReward;
+    WriteMembers(json, save);
 }
 
 void from_json(const Json& json, Mission& mission) {

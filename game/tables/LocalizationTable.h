@@ -5,7 +5,7 @@
 #include <string_view>
 #include <tuple>
 
-#include "game/tables/RecordLayout.h"
+#include "game/base/RecordLayout.h"
 #include "game/tables/VQDataTable.h"
 #include "game/tables/VQLocale.h"
 

@@ -4,8 +4,8 @@
 #include <tuple>
 #include <vector>
 
+#include "game/base/RecordLayout.h"
 #include "game/tables/Mission.h"
-#include "game/tables/RecordLayout.h"
 #include "game/tables/VQDataTable.h"
 
 namespace quelvar {

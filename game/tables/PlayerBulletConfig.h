@@ -4,7 +4,7 @@
 #include <string>
 #include <tuple>
 
-#include "game/tables/RecordLayout.h"
+#include "game/base/RecordLayout.h"
 #include "game/tables/VQDataTable.h"
 
 namespace quelvar {

@@ -7,7 +7,7 @@
 #include <tuple>
 #include <vector>
 
-#include "game/tables/RecordLayout.h"
+#include "game/base/RecordLayout.h"
 #include "game/tables/VQDataTable.h"
 
 namespace quelvar {

@@ -18,7 +18,7 @@
 #include <variant>
 
 #include "engine/core/Log.h"
-#include "game/tables/RecordLayout.h"
+#include "game/base/RecordLayout.h"
 #include "game/tables/TableKey.h"
 
 namespace quelvar {

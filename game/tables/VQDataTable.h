@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "game/base/RecordLayout.h"
 #include "game/base/TypeName.h"
-#include "game/tables/RecordLayout.h"
 #include "game/tables/TableKey.h"
 
 namespace quelvar {

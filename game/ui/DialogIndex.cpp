@@ -1,36 +1,28 @@
 #include "game/ui/DialogIndex.h"
 
+#include "game/base/EnumNames.h"
+
 namespace quelvar {
+namespace {
+constexpr EnumNames<DialogIndex, 13> DIALOG_INDEX_NAMES{{{
+    {DialogIndex::None, "None"},
+    {DialogIndex::Loding, "Loding"},
+    {DialogIndex::GunDetailDialog, "GunDetailDialog"},
+    {DialogIndex::MapItemDialog, "MapItemDialog"},
+    {DialogIndex::VictoryDialog, "VictoryDialog"},
+    {DialogIndex::NotifyDialog, "NotifyDialog"},
+    {DialogIndex::PauseDialog, "PauseDialog"},
+    {DialogIndex::NotifyPurchaseDialog, "NotifyPurchaseDialog"},
+    {DialogIndex::AlertPurchaseDialog, "AlertPurchaseDialog"},
+    {DialogIndex::BackOptionDialog, "BackOptionDialog"},
+    {DialogIndex::ReviveDialog, "ReviveDialog"},
+    {DialogIndex::ConfirmDialog, "ConfirmDialog"},
+    {DialogIndex::RateDialog, "RateDialog"},
+}}};
+}  // namespace
 
 std::string DialogIndexName(DialogIndex index) {
-    switch (index) {
-        case DialogIndex::None:
-            return "None";
-        case DialogIndex::Loding:
-            return "Loding";
-        case DialogIndex::GunDetailDialog:
-            return "GunDetailDialog";
-        case DialogIndex::MapItemDialog:
-            return "MapItemDialog";
-        case DialogIndex::VictoryDialog:
-            return "VictoryDialog";
-        case DialogIndex::NotifyDialog:
-            return "NotifyDialog";
-        case DialogIndex::PauseDialog:
-            return "PauseDialog";
-        case DialogIndex::NotifyPurchaseDialog:
-            return "NotifyPurchaseDialog";
-        case DialogIndex::AlertPurchaseDialog:
-            return "AlertPurchaseDialog";
-        case DialogIndex::BackOptionDialog:
-            return "BackOptionDialog";
-        case DialogIndex::ReviveDialog:
-            return "ReviveDialog";
-        case DialogIndex::ConfirmDialog:
-            return "ConfirmDialog";
-        case DialogIndex::RateDialog:
-            return "RateDialog";
-    }
+    if (auto name = DIALOG_INDEX_NAMES.NameOf(index)) return std::string(*name);
     return std::to_string(static_cast<int>(index));
 }
 

@@ -1,42 +1,31 @@
 #include "game/ui/ViewIndexName.h"
 
+#include "game/base/EnumNames.h"
+
 namespace quelvar {
+namespace {
+constexpr EnumNames<ViewIndex, 16> VIEW_INDEX_NAMES{{{
+    {ViewIndex::None, "None"},
+    {ViewIndex::EmptyView, "EmptyView"},
+    {ViewIndex::StartView, "StartView"},
+    {ViewIndex::RankingView, "RankingView"},
+    {ViewIndex::SelectShipView, "SelectShipView"},
+    {ViewIndex::SelectItemView, "SelectItemView"},
+    {ViewIndex::InGameView, "InGameView"},
+    {ViewIndex::SettingView, "SettingView"},
+    {ViewIndex::ProfileView, "ProfileView"},
+    {ViewIndex::MedalDetailView, "MedalDetailView"},
+    {ViewIndex::ShopView, "ShopView"},
+    {ViewIndex::InviteView, "InviteView"},
+    {ViewIndex::MailBoxView, "MailBoxView"},
+    {ViewIndex::FriendProfileView, "FriendProfileView"},
+    {ViewIndex::LuckyGoldView, "LuckyGoldView"},
+    {ViewIndex::DailyBonusView, "DailyBonusView"},
+}}};
+}  // namespace
 
 std::string ViewIndexName(ViewIndex index) {
-    switch (index) {
-        case ViewIndex::None:
-            return "None";
-        case ViewIndex::EmptyView:
-            return "EmptyView";
-        case ViewIndex::StartView:
-            return "StartView";
-        case ViewIndex::RankingView:
-            return "RankingView";
-        case ViewIndex::SelectShipView:
-            return "SelectShipView";
-        case ViewIndex::SelectItemView:
-            return "SelectItemView";
-        case ViewIndex::InGameView:
-            return "InGameView";
-        case ViewIndex::SettingView:
-            return "SettingView";
-        case ViewIndex::ProfileView:
-            return "ProfileView";
-        case ViewIndex::MedalDetailView:
-            return "MedalDetailView";
-        case ViewIndex::ShopView:
-            return "ShopView";
-        case ViewIndex::InviteView:
-            return "InviteView";
-        case ViewIndex::MailBoxView:
-            return "MailBoxView";
-        case ViewIndex::FriendProfileView:
-            return "FriendProfileView";
-        case ViewIndex::LuckyGoldView:
-            return "LuckyGoldView";
-        case ViewIndex::DailyBonusView:
-            return "DailyBonusView";
-    }
+    if (auto name = VIEW_INDEX_NAMES.NameOf(index)) return std::string(*name);
     return std::to_string(static_cast<int>(index));
 }
 

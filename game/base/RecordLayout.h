@@ -1,8 +1,10 @@
 #pragma once
-// A record type's fields by name, in declaration order. Each record type
-// specialises RecordLayout with a FIELDS tuple of RecordField entries; the
-// JSON reader walks it to map members by exact name, and a table finds its
-// key field in it by the table's primaryKeyName.
+// A record type's fields by name, in declaration order: the one list that
+// both reading and writing a record walk. Each record type specialises
+// RecordLayout with a FIELDS tuple of RecordField entries (names are string
+// literals); the tables' reader maps members by exact name with it and finds
+// the key field by primaryKeyName, the profile snapshot reads and writes its
+// JSON through it (in the list's order), and so do the server's reply records.
 #include <string>
 #include <string_view>
 #include <tuple>
