@@ -14,5 +14,5 @@ quelvar_fuzzer(prefs_file
   LIBS fuzz_prefs
   RUNS 10000)
 quelvar_fuzzer(settings_file
-  SOURCES fuzz/SettingsFileFuzz.cpp game/shell/Settings.cpp
+  SOURCES fuzz/SettingsFileFuzz.cpp game/base/Settings.cpp
   LIBS fuzz_prefs)
