@@ -13,6 +13,8 @@
 // hierarchy order, each cut to the clip regions of the panels above it; a
 // widget wholly clipped away or transparent adds nothing. Soft clip edges are
 // drawn hard.
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/render/IRenderSource.h"
@@ -20,6 +22,8 @@
 namespace qv {
 
 class GameObject;
+class Transform;
+class UIWidget;
 
 enum class UIScaling { FixedWidth, FixedHeight };
 
@@ -53,6 +57,17 @@ public:
     void SubmitDraws(DrawList& list) override;
 
 private:
+    // The widgets of the frame being drawn; kept between frames so that a
+    // steady UI draws without touching the heap.
+    struct DrawEntry {
+        const UIWidget* widget;
+        int panelDepth;
+        int depth;
+        int order;
+    };
+    static void Collect(const Transform& t, int& order, std::vector<DrawEntry>& out);
+    std::vector<DrawEntry> drawEntries;
+
     UIScaling scaling = UIScaling::FixedWidth;
     int manualWidth = 768;
     int manualHeight = 1024;

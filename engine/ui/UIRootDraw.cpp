@@ -11,25 +11,16 @@
 #include "engine/ui/UIWidget.h"
 
 namespace qv {
-namespace {
 
-struct Entry {
-    const UIWidget* widget;
-    int panelDepth;
-    int depth;
-    int order;
-};
-
-void Collect(const Transform& t, int& order, std::vector<Entry>& out) {
+void UIRoot::Collect(const Transform& t, int& order, std::vector<DrawEntry>& out) {
     const GameObject& go = t.gameObject();
     if (!go.ActiveInHierarchy() || go.IsDestroyed()) return;
-    for (const UIWidget* w : go.GetComponents<UIWidget>()) {
-        if (w->IsActiveAndEnabled()) out.push_back({w, UIPanel::DepthOf(go), w->Depth(), order++});
+    for (const auto& component : go.Components()) {
+        const auto* w = dynamic_cast<const UIWidget*>(component.get());
+        if (w != nullptr && w->IsActiveAndEnabled()) out.push_back({w, UIPanel::DepthOf(go), w->Depth(), order++});
     }
     for (int i = 0; i < t.ChildCount(); ++i) Collect(*t.GetChild(i), order, out);
 }
-
-}  // namespace
 
 void UIRoot::OnEnable() {
     world().System<RenderSystem>().AddSource(this);
@@ -40,10 +31,11 @@ void UIRoot::OnDisable() {
 }
 
 void UIRoot::SubmitDraws(DrawList& list) {
-    std::vector<Entry> entries;
+    std::vector<DrawEntry>& entries = drawEntries;
+    entries.clear();
     int order = 0;
     Collect(transform(), order, entries);
-    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+    std::sort(entries.begin(), entries.end(), [](const DrawEntry& a, const DrawEntry& b) {
         if (a.panelDepth != b.panelDepth) return a.panelDepth < b.panelDepth;
         if (a.depth != b.depth) return a.depth < b.depth;
         return a.order < b.order;
@@ -52,7 +44,7 @@ void UIRoot::SubmitDraws(DrawList& list) {
                                 *this};
     bool pushed = false;
     Rect current;
-    for (const Entry& e : entries) {
+    for (const DrawEntry& e : entries) {
         if (!e.widget->IsVisible()) continue;
         Rect clip;
         const bool clipped = UIPanel::ScreenClip(e.widget->gameObject(), *this, clip);

@@ -64,6 +64,8 @@ public:
     void SetbgScrollSpeed(float value) { bgScrollSpeedValue = value * scaleRatioWidth; }
 
     virtual void ShakeCamera(float time, float intensity) = 0;
+    // Leaving a battle: the menu scene opens on the rankings.
+    virtual void OpenMenuOnRankings() = 0;
 
 private:
     float bgScrollSpeedValue = 0;

@@ -86,8 +86,32 @@ void GameManager::Start() {
 void GameManager::EnterMenu() {
     menuEntered = true;
     if (MainUI* shell = mainUI.Get()) shell->Setup();
+    if (quickBattle.shipId > 0) {
+        EnterQuickBattle();
+        return;
+    }
     selectedInfo.targetViewIndex = ViewIndex::StartView;
     world().Scenes().LoadScene(GameConfig::SceneName::MAINMENU);
+}
+
+void GameManager::EnterQuickBattle() {
+    currentShipID = quickBattle.shipId;
+    quickBattle.shipId = 0;
+    if (DataManager* data = DataManager::instance()) {
+        for (const std::string& item : quickBattle.items) {
+            if (item == "shield") data->isShield = true;
+            else if (item == "bomb") data->isBomb = true;
+            else if (item == "convoy") data->isConvoyShip = true;
+            else if (item == "satellites") data->isProtectedSat = true;
+            else if (item == "extralife") data->isExtralife = true;
+            else if (item == "fullweapon") data->isFullWeapon = true;
+            else if (item == "bulletdrop") data->isBuyBulletDrop = true;
+            else if (item == "hpdrop") data->isBuyHpDrop = true;
+            else if (item == "skipwave") data->isSkipWave = true;
+            else qv::Log::Error("[GameManager] Unknown support item " + item);
+        }
+    }
+    world().Scenes().LoadScene(GameConfig::SceneName::GAME);
 }
 
 void GameManager::ReportMissingTables() {

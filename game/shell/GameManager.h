@@ -33,6 +33,15 @@ struct CrystalPack {
 };
 
 // Its battle-facing half (metrics, ship figures, statics) is BattleHost.
+// A battle asked for on the command line: once the boot is done the game goes
+// straight into it with this ship and these support items ("shield", "bomb",
+// "convoy", "satellites", "extralife", "fullweapon", "bulletdrop", "hpdrop",
+// "skipwave") instead of opening the menu.
+struct QuickBattle {
+    int shipId = 0;
+    std::vector<std::string> items;
+};
+
 class GameManager : public SingletonBehaviour<GameManager, BattleHost> {
 public:
     // --- instance fields ---
@@ -63,6 +72,10 @@ public:
     void LoadMedalData();
     void CreatePlayer();
     void ShakeCamera(float time, float intensity) override;
+    void OpenMenuOnRankings() override { selectedInfo.targetViewIndex = ViewIndex::RankingView; }
+
+    // A battle asked for on the command line (0: none).
+    static inline QuickBattle quickBattle;
     std::string GetShipPurcharIDByConfId(int confId) const;
     void InitFreeCrystalData() {}
     void InitData();
@@ -81,6 +94,7 @@ public:
 private:
     void FillPurchaseTables();
     void EnterMenu();
+    void EnterQuickBattle();
     void OnSceneLoaded(int index);
     void ReportMissingTables();
 

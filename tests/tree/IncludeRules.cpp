@@ -50,10 +50,10 @@ std::vector<IncludeRule> GameRules() {
          "the view and dialog framework sits on base, tables and profile"},
         {"game/ads/", {engine, base, tables, profile}, {}, "ads sit on base and the profile"},
         {"game/battle/",
-         {engine, base, tables, profile, ui, "game/ads/"},
+         {engine, base, tables, profile, ui, "game/ads/", "game/net/"},
          {"game/ui/MainUI."},
          "the battle reaches the menus only through the game manager's BattleHost and the view and dialog "
-         "managers"},
+         "managers; it reports to the game server itself"},
         {"game/screens/", {engine, "game/", "wire/"}, {"game/shell/"}, "screens never include the shell"},
         {"game/social/",
          {engine, "game/", "wire/"},

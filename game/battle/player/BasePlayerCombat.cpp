@@ -1,0 +1,138 @@
+// Hits, healing, burning marks, the shield, the bomb and the enemy-bullet test.
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/pool/PoolManager.h"
+#include "engine/pool/SpawnPool.h"
+#include "engine/routine/Waits.h"
+#include "game/base/BattleHost.h"
+#include "game/base/SoundManager.h"
+#include "game/battle/enemy/EnemyRateController.h"
+#include "game/battle/player/BasePlayer.h"
+#include "game/profile/DataManager.h"
+
+namespace quelvar {
+namespace {
+qv::SpawnPool* Effects() { return qv::PoolManager::Pools()["Effects"]; }
+}  // namespace
+
+void BasePlayer::TestEnemyBullet(EnemyBulletRef bullet, float distance) {
+    EnemyBullet* record = bullet.Get();
+    if (record == nullptr) return;
+    const DataManager* data = DataManager::FindInstance();
+    if (data != nullptr && data->isProtectedSat && !record->isCachedBySat && distance <= disProtectedSat &&
+        protectedSatComponent) {
+        protectedSatComponent(bullet);
+        // The satellites may have returned it; a returned bullet is done.
+        record = bullet.Get();
+        if (record == nullptr) return;
+    }
+    if (isActiveBomb && distance <= disBomb) {
+        bullet.Despawn();
+        return;
+    }
+    const qv::Transform* point = posHp ? posHp.Get() : tfPlayer.Get();
+    if (point == nullptr) return;
+    if (bullet.Position().y < point->Position().y && distance <= BattleHost::limitDamge) {
+        const BattleHost* host = BattleHost::Current();
+        const int medalShield = host != nullptr ? host->medalShield : 0;
+        const int damge = record->damge;
+        const int kept = static_cast<int>(std::ceil(static_cast<double>(damge * medalShield) / 200.0));
+        SetDamge(kept - damge);
+        if (qv::SpawnPool* effects = Effects()) {
+            if (qv::GameObject* spark = effects->Spawn("eff_BulletEnemy", point->Position(), 0)) {
+                spark->transform().SetLocalScale(qv::Vector3::One());
+            }
+        }
+        bullet.Despawn();
+        if (EnemyRateController* waves = EnemyRateController::FindInstance()) waves->combo = 0;
+    }
+    // Bullets that leave the field are returned by the pool itself.
+}
+
+void BasePlayer::SetDamge(int change) {
+    if (isActiveShield) return;
+    hp += change;
+    if (SoundManager* sound = SoundManager::FindInstance()) sound->PlayerHit();
+    const float r = configShip.hp > 0 ? static_cast<float>(hp) / static_cast<float>(configShip.hp) : 0;
+    ShowHpBar(r);
+    if (r <= 0.3f && !effShipBurn2) AttachBurning(effShipBurn2, 2);
+    else if (r <= 0.6f && !effShipBurn1) AttachBurning(effShipBurn1, 1);
+    if (hp <= 0 && !isDead) {
+        isDead = true;
+        StartDeath();
+    }
+}
+
+void BasePlayer::AttachBurning(qv::Ref<qv::Transform>& effect, int mountIndex) {
+    qv::SpawnPool* effects = Effects();
+    if (effects == nullptr || mountIndex >= static_cast<int>(lsPosGun.size())) return;
+    qv::Transform* mount = lsPosGun[mountIndex].Get();
+    if (mount == nullptr) return;
+    qv::GameObject* burning = effects->Spawn("Burning", mount);
+    if (burning == nullptr) return;
+    burning->transform().SetLocalPosition({0, 0, 0});
+    burning->transform().SetLocalScale(qv::Vector3::One());
+    effect = &burning->transform();
+}
+
+void BasePlayer::RemoveBurning(qv::Ref<qv::Transform>& effect) {
+    qv::Transform* mark = effect.Get();
+    qv::SpawnPool* effects = Effects();
+    if (mark == nullptr || effects == nullptr || !effects->IsSpawned(&mark->gameObject())) return;
+    mark->SetParent(nullptr);
+    effects->Despawn(&mark->gameObject());
+    effect.Reset();
+}
+
+void BasePlayer::OnGetHP(int amount) {
+    hp = std::min(hp + amount, configShip.hp);
+    const float r = configShip.hp > 0 ? static_cast<float>(hp) / static_cast<float>(configShip.hp) : 0;
+    ShowHpBar(r);
+    if (r > 0.6f) {
+        RemoveBurning(effShipBurn1);
+        RemoveBurning(effShipBurn2);
+    } else if (r > 0.3f) {
+        RemoveBurning(effShipBurn2);
+    } else if (r > 0) {
+        isDead = false;
+        StopDeath();
+    }
+}
+
+void BasePlayer::ActiveShieldItem() {
+    StopRoutine("ShieldSequence");
+    StartRoutine("ShieldSequence", ShieldSequence());
+}
+
+qv::Routine BasePlayer::ShieldSequence() {
+    if (qv::ParticleSystem* shield = parShield.Get()) {
+        shield->emission.enabled = true;
+        shield->sortingLayerName = "bullet";
+        shield->sortingOrder = 1;
+        if (!shield->IsPlaying()) shield->Play();
+    }
+    isActiveShield = true;
+    co_await qv::WaitForSeconds(SHIELD_SECONDS);
+    if (qv::ParticleSystem* shield = parShield.Get()) shield->emission.enabled = false;
+    isActiveShield = false;
+}
+
+void BasePlayer::ActiveBombClear() {
+    StopRoutine("ActiveBombClearItem");
+    StartRoutine("ActiveBombClearItem", ActiveBombClearItem());
+}
+
+qv::Routine BasePlayer::ActiveBombClearItem() {
+    if (qv::ParticleSystem* bomb = parBomb.Get()) bomb->gameObject().SetActive(true);
+    isActiveBomb = true;
+    disBomb = BattleHost::limitDamge;
+    for (int i = 0; i < BOMB_STEPS; ++i) {
+        disBomb += disBombStep;
+        co_await qv::WaitForSeconds(BOMB_STEP_SECONDS);
+    }
+    isActiveBomb = false;
+    if (qv::ParticleSystem* bomb = parBomb.Get()) bomb->gameObject().SetActive(false);
+}
+
+}  // namespace quelvar

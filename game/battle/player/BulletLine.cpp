@@ -1,0 +1,89 @@
+#include "game/battle/player/BulletLine.h"
+
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/pool/PoolManager.h"
+#include "engine/pool/SpawnPool.h"
+#include "game/base/BattleHost.h"
+#include "game/battle/enemy/EnemyController.h"
+#include "game/battle/enemy/EnemyGun.h"
+
+namespace quelvar {
+namespace {
+float ScaleWidth() {
+    const BattleHost* host = BattleHost::Current();
+    return host != nullptr && host->scaleRatioWidth > 0 ? host->scaleRatioWidth : 1;
+}
+}  // namespace
+
+void BulletLine::Awake() {
+    X = 0.01f * static_cast<float>(qv::Screen::Width());
+    Y = 0.01f * static_cast<float>(qv::Screen::Height());
+    const float scale = sizeEffect * ScaleWidth();
+    if (qv::TrailRenderer* t = trail.Get()) {
+        t->SetSortingLayerName("bullet");
+        t->SetStartWidth(t->StartWidth() * scale);
+        t->SetEndWidth(t->EndWidth() * scale);
+        t->SetTime(t->Time() * sizeEffect);
+    }
+    if (qv::ParticleSystem* glow = particleEff.Get()) {
+        glow->sortingLayerName = "bullet";
+        glow->startSize *= scale;
+        glow->startSpeed *= scale;
+    }
+}
+
+void BulletLine::OnSpawned() { transform().SetLocalScale(qv::Vector3::One() * (0.6f * ScaleWidth())); }
+
+void BulletLine::SetDisplay(int damge_, const std::string& name) {
+    damge = damge_;
+    namePrefab = name;
+    transform().SetLocalRotationZ(directionAngle * 180.0f / 3.14159265f);
+    cosparam = std::cos(directionAngle);
+    sinParam = std::sin(directionAngle);
+    isShoot = true;
+}
+
+void BulletLine::Update() {
+    if (!isShoot) return;
+    const float dt = qv::Time::DeltaTime();
+    speed += ACCELERATION * dt;
+    bulletXPosition += speed * cosparam * dt;
+    bulletYPosition += speed * sinParam * dt;
+    transform().SetPosition({bulletXPosition, bulletYPosition, 0});
+    if (bulletYPosition > Y) ReturnToPool();
+}
+
+void BulletLine::OnTriggerEnter2D(qv::Collider2D& other) {
+    if (!isShoot) return;
+    qv::GameObject& target = other.gameObject();
+    if (target.CompareTag("EnemyGun")) {
+        EnemyGun* gun = target.GetComponent<EnemyGun>();
+        if (gun == nullptr) return;
+        gun->SetHP(gun->HP() - damge);
+    } else if (target.CompareTag("EnemyShip")) {
+        EnemyController* ship = target.GetComponent<EnemyController>();
+        if (ship == nullptr) return;
+        ship->SetHP(ship->HP() - damge);
+    } else {
+        return;
+    }
+    if (qv::SpawnPool* effects = qv::PoolManager::Pools()["Effects"]) {
+        effects->Spawn(HIT_EFFECT, transform().Position(), 0);
+    }
+    ReturnToPool();
+}
+
+void BulletLine::ReturnToPool() {
+    isShoot = false;
+    if (!pool || poolName != namePrefab) {
+        pool = qv::PoolManager::Pools()[namePrefab];
+        poolName = namePrefab;
+    }
+    qv::SpawnPool* home = pool.Get();
+    if (home != nullptr && home->IsSpawned(&gameObject())) home->Despawn(&gameObject());
+}
+
+}  // namespace quelvar

@@ -1,0 +1,50 @@
+#pragma once
+// A player bullet of the line and spread guns: pooled, flies straight and
+// speeds up (15 units/s every second), and damages the first enemy gun or
+// ship it touches; anything else it passes through. It goes back to its
+// weapon's pool when it hits or flies past twice the height of the field.
+#include <string>
+
+#include "engine/core/Object.h"
+#include "engine/pool/SpawnPool.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TrailRenderer.h"
+#include "engine/routine/Behaviour.h"
+
+namespace quelvar {
+
+class BulletLine : public qv::Behaviour {
+public:
+    static constexpr float ACCELERATION = 15;
+    static constexpr const char* HIT_EFFECT = "collision_rocket1";
+
+    float speed = 1;
+    float sizeEffect = 1;
+    qv::Ref<qv::SpriteRenderer> bulletSpriteRenderer;
+    float directionAngle = 0;  // radians
+    float bulletXPosition = 0, bulletYPosition = 0;
+    qv::Ref<qv::TrailRenderer> trail;
+    qv::Ref<qv::ParticleSystem> particleEff;
+    int damge = 0;
+    std::string namePrefab;
+    float cosparam = 0, sinParam = 1;
+    bool isShoot = false;
+    float X = 0, Y = 0;
+
+    void SetDisplay(int damge_, const std::string& name);
+
+    void Awake() override;
+    void OnSpawned() override;
+    void OnDespawned() override { isShoot = false; }
+    void Update() override;
+    void OnTriggerEnter2D(qv::Collider2D& other) override;
+
+private:
+    void ReturnToPool();
+    // The pool named namePrefab, found once per name: bullets return by the hundred a second.
+    qv::Ref<qv::SpawnPool> pool;
+    std::string poolName;
+};
+
+}  // namespace quelvar

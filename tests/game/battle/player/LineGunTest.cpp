@@ -1,0 +1,178 @@
+// The line and spread guns: volley geometry, levels per controller, the
+// Trinity periods, the one-shot burst, the bullet pool's recycling, and
+// bullets that hit enemy guns but pass through anything else.
+#include <cmath>
+
+#include "engine/physics/CircleCollider2D.h"
+#include "game/battle/enemy/EnemyGun.h"
+#include "game/battle/player/BulletLine.h"
+#include "game/battle/player/LineControllers.h"
+#include "tests/game/battle/player/PlayerTestKit.h"
+
+using namespace quelvar;
+using namespace quelvar::player_test;
+
+namespace {
+
+constexpr float PI = 3.14159265f;
+
+template <typename Controller, typename Form>
+void RegisterLineWeapon(const std::string& name) {
+    qv::Resources::RegisterTemplate("Player/Gun/" + name, [name](qv::World& w, qv::Transform* parent) {
+        qv::GameObject* root = w.CreateObject(name, parent);
+        auto* controller = root->AddComponent<Controller>();
+        controller->bulletLineForm = w.CreateObject("Form", &root->transform())->template AddComponent<Form>();
+        return root;
+    });
+}
+
+class LineGunTest : public PlayerBattle {
+protected:
+    void SetUp() override {
+        PlayerBattle::SetUp();
+        qv::Resources::RegisterTemplate("Player/Bullet/Line", [](qv::World& w, qv::Transform* parent) {
+            qv::GameObject* root = w.CreateObject("Line", parent);
+            root->AddComponent<qv::CircleCollider2D>()->radius = 0.1f;
+            root->AddComponent<BulletLine>();
+            return root;
+        });
+        RegisterLineWeapon<BulletLineController, BulletlineForm_1>("Twin");
+        RegisterLineWeapon<BulletLineController, BulletlineForm_3>("Single");
+        RegisterLineWeapon<BulletLineTrinity_2, BulletTrinityLineForm_2>("Trinity");
+        RegisterLineWeapon<BulletLineRandom_3, BulletLineFormRandom_3>("Burst");
+        weaponTable->records = {Line(1, "Twin", 4), Line(2, "Single", 3), Line(3, "Trinity", 4), Line(4, "Burst", 0)};
+        ship = FlyingShip();
+        ship->transform().SetPosition({0, -3, 0});
+        Step();
+        Calls().clear();
+    }
+    static PlayerBulletConfigRecord Line(int id, std::string name, int linemax) {
+        PlayerBulletConfigRecord r = Weapon(id, std::move(name), linemax);
+        r.prefab = "Line";
+        r.damage = 12;
+        return r;
+    }
+    BaseBulletPlayer* Arm(int id) {
+        ship->GetWeapon(*weaponTable->GetRecord(id));
+        return ship->dicBullet[id].Get();
+    }
+    std::vector<BulletLine*> Flying(const std::string& weapon) {
+        std::vector<BulletLine*> out;
+        if (qv::SpawnPool* pool = qv::PoolManager::Of(world).Find(weapon)) {
+            for (qv::GameObject* go : pool->SpawnedInstances("Line")) out.push_back(go->GetComponent<BulletLine>());
+        }
+        return out;
+    }
+    Phoenix* ship = nullptr;
+};
+
+TEST_F(LineGunTest, VolleysFanOutFromTheGunPoint) {
+    struct Case {
+        int id;
+        const char* weapon;
+        int count;
+        float spacing, spread;
+    };
+    for (const Case c : {Case{1, "Twin", 2, 0.8f, 0}, Case{2, "Single", 1, 0, 0}}) {
+        SCOPED_TRACE(c.weapon);
+        auto* weapon = dynamic_cast<BulletLineController*>(Arm(c.id));
+        ASSERT_NE(weapon, nullptr);
+        BulletLineForm* form = weapon->bulletLineForm.Get();
+        form->autoFire = false;
+        form->ShootGuns();
+        std::vector<BulletLine*> bullets = Flying(c.weapon);
+        ASSERT_EQ(static_cast<int>(bullets.size()), c.count);
+        const qv::Vector3 gun = ship->lsPosGun[0]->Position();
+        for (int i = 0; i < c.count; ++i) {
+            const float o = c.count > 1 ? c.spacing / 2 - static_cast<float>(i) * c.spacing / (c.count - 1) : 0;
+            const float angle = PI / 2 + (c.count > 1 ? -c.spread / 2 + i * c.spread / (c.count - 1) : 0);
+            EXPECT_NEAR(bullets[i]->bulletXPosition, gun.x + o, 1e-4) << "bullet " << i;
+            EXPECT_NEAR(bullets[i]->bulletYPosition, gun.y, 1e-4);
+            EXPECT_NEAR(bullets[i]->directionAngle, angle, 1e-5);
+            EXPECT_FLOAT_EQ(bullets[i]->speed, 10);
+            EXPECT_EQ(bullets[i]->damge, 12);
+        }
+    }
+}
+
+TEST_F(LineGunTest, ALineWeaponAddsABulletPerLevelUpToItsTopAndIsMarkedFull) {
+    auto* weapon = dynamic_cast<BulletLineController*>(Arm(1));
+    EXPECT_EQ(weapon->bulletLineForm->bulletCount, 2);
+    std::vector<int> counts;
+    std::vector<bool> full;
+    for (int raise = 0; raise < 3; ++raise) {
+        weapon->InCreaseBullet();
+        counts.push_back(weapon->bulletLineForm->bulletCount);
+        full.push_back(ship->dicBulletFull.count(1) > 0);
+    }
+    EXPECT_EQ(counts, (std::vector<int>{3, 4, 4}));
+    EXPECT_EQ(full, (std::vector<bool>{false, true, true}));
+}
+
+TEST_F(LineGunTest, TrinityVolleysComeFasterWithEachLevel) {
+    auto* weapon = dynamic_cast<BulletLineTrinity_2*>(Arm(3));
+    ASSERT_NE(weapon, nullptr);
+    std::vector<float> periods{weapon->bulletLineForm->weaponFireRate};
+    for (int raise = 0; raise < 3; ++raise) {
+        weapon->InCreaseBullet();
+        periods.push_back(weapon->bulletLineForm->weaponFireRate);
+    }
+    EXPECT_NEAR(periods[0], 1.7f, 1e-5);
+    EXPECT_NEAR(periods[1], 1.36f, 1e-5);
+    EXPECT_NEAR(periods[2], 1.02f, 1e-5);
+    EXPECT_NEAR(periods[3], 0.68f, 1e-5);
+    EXPECT_TRUE(ship->dicBulletFull[3]);
+}
+
+TEST_F(LineGunTest, TheOneShotBurstFiresOnceAfterItsPeriodAndAgainOnEachItem) {
+    Arm(4);
+    StepSeconds(1.45f);
+    EXPECT_TRUE(Flying("Burst").empty());
+    StepSeconds(0.1f);
+    EXPECT_EQ(Flying("Burst").size(), 10u);
+    EXPECT_TRUE(ship->dicBulletFull[4]) << "nothing to raise: full at set-up";
+    StepSeconds(3);
+    EXPECT_TRUE(Flying("Burst").empty()) << "silent after its burst";
+    ship->dicBullet[4]->ReFire();
+    EXPECT_EQ(Flying("Burst").size(), 10u);
+}
+
+TEST_F(LineGunTest, TheBulletPoolRecyclesItsOldestBulletAtTheCap) {
+    auto* weapon = dynamic_cast<BulletLineController*>(Arm(2));
+    BulletLineForm* form = weapon->bulletLineForm.Get();
+    form->autoFire = false;
+    qv::SpawnPool* pool = qv::PoolManager::Of(world).Find("Single");
+    for (int i = 0; i < 8; ++i) {
+        form->ShootGuns();
+        Step();
+    }
+    EXPECT_EQ(pool->SpawnedCount("Line"), 8);
+    BulletLine* oldest = Flying("Single").front();
+    const float highest = oldest->bulletYPosition;
+    form->ShootGuns();
+    EXPECT_EQ(pool->SpawnedCount("Line"), 8) << "never more than 2 x numberPreload";
+    EXPECT_LT(oldest->bulletYPosition, highest) << "the oldest starts again from the gun point";
+}
+
+TEST_F(LineGunTest, BulletsDamageEnemyGunsAndPassThroughAnythingElse) {
+    qv::GameObject* gunObject = world.CreateObject("Gun");
+    gunObject->SetTag("EnemyGun");
+    gunObject->transform().SetPosition({0, 1, 0});
+    gunObject->AddComponent<qv::CircleCollider2D>()->radius = 0.3f;
+    auto* gun = gunObject->AddComponent<EnemyGun>();
+    gun->isStart = true;
+    gun->SetHP(100);
+    qv::GameObject* rock = world.CreateObject("Rock");
+    rock->SetTag("Untagged");
+    rock->transform().SetPosition({0, -1, 0});
+    rock->AddComponent<qv::CircleCollider2D>()->radius = 0.3f;
+
+    auto* weapon = dynamic_cast<BulletLineController*>(Arm(2));
+    weapon->bulletLineForm->autoFire = false;
+    weapon->bulletLineForm->ShootGuns();
+    StepSeconds(1);
+    EXPECT_EQ(gun->HP(), 88) << "one bullet of damage 12, which passed the rock first";
+    EXPECT_TRUE(Flying("Single").empty());
+}
+
+}  // namespace
