@@ -3,10 +3,14 @@
 #include "content/art/EnemyBulletSheet.h"
 #include "content/art/MenuArt.h"
 #include "content/demo/BulletPatternDemo.h"
+#include "content/battle/BattleState.h"
+#include "content/battle/PlayerTemplates.h"
+#include "content/enemy/EnemyTemplates.h"
 #include "content/demo/RenderDemo.h"
 #include "content/demo/UiGallery.h"
 #include "content/scenes/GameScenes.h"
 #include "content/sounds/SoundBank.h"
+#include "content/views/BattleViewTemplates.h"
 #include "content/views/StartViewTemplate.h"
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
@@ -26,6 +30,9 @@ void RegisterAssets() {
     RegisterEnemyBulletSheet();
     SoundBank::RegisterAll();
     RegisterStartViewTemplate();
+    RegisterBattleViewTemplates();
+    RegisterPlayerTemplates();
+    RegisterEnemyTemplates();
 }
 
 std::string RegisterScenes(qv::World& world, const std::string& demo) {
@@ -84,6 +91,7 @@ nlohmann::json DescribeState(qv::World& world) {
         }
     }
     state["dialogs"] = std::move(dialogs);
+    state["battle"] = DescribeBattle(world);
     return state;
 }
 

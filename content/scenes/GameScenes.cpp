@@ -1,6 +1,7 @@
 #include "content/scenes/GameScenes.h"
 
 #include "content/art/MenuArt.h"
+#include "content/battle/BattleScene.h"
 #include "content/sounds/SoundBank.h"
 #include "engine/core/Engine.h"
 #include "engine/pool/PoolManager.h"
@@ -33,16 +34,17 @@ void FillViewPool(qv::SpawnPool& pool) {
     }
 }
 
+// The dialogs whose templates exist.
+void FillDialogPool(qv::SpawnPool& pool) {
+    for (const char* name : {"VictoryDialog", "PauseDialog", "ReviveDialog", "NotifyDialog"}) {
+        pool.AddTemplate(name, std::string(GameConfig::GUI_PREFAB_BASE_PATH) + name, {.preload = 0, .cap = 0});
+    }
+}
+
 void RegisterFrameViews() {
     qv::Resources::RegisterTemplate("View/EmptyView", [](qv::World& w, qv::Transform* parent) {
         qv::GameObject* root = w.CreateObject("EmptyView", parent);
         root->AddComponent<EmptyView>();
-        w.CreateObject("Content", &root->transform());
-        return root;
-    });
-    qv::Resources::RegisterTemplate("View/InGameView", [](qv::World& w, qv::Transform* parent) {
-        qv::GameObject* root = w.CreateObject("InGameView", parent);
-        root->AddComponent<InGameView>();
         w.CreateObject("Content", &root->transform());
         return root;
     });
@@ -72,7 +74,9 @@ void BuildBoot(qv::World& w) {
     w.CreateObject("DialogManager", &uiObject->transform())->AddComponent<DialogManager>();
     qv::PoolManager& pools = qv::PoolManager::Of(w);
     if (qv::SpawnPool* views = pools.CreatePool(ViewManager::POOL_NAME, &uiObject->transform())) FillViewPool(*views);
-    pools.CreatePool(DialogManager::POOL_NAME, &uiObject->transform());
+    if (qv::SpawnPool* dialogs = pools.CreatePool(DialogManager::POOL_NAME, &uiObject->transform())) {
+        FillDialogPool(*dialogs);
+    }
 
     // The managers, in the order they wake: the game manager's creation step
     // reaches the table loader and the data manager.
@@ -90,11 +94,7 @@ void BuildBoot(qv::World& w) {
 
 void BuildMainMenu(qv::World& w) { w.CreateObject("StartMenu")->AddComponent<StartMenu>(); }
 
-void BuildGame(qv::World& w) {
-    qv::GameObject* camera = w.CreateObject("Main Camera");
-    camera->AddComponent<qv::Camera>();
-    camera->transform().SetLocalPosition({0, 0, -10});
-}
+void BuildGame(qv::World& w) { BuildBattleScene(w); }
 }  // namespace
 
 void RegisterGameScenes(qv::World& world) {
