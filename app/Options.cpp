@@ -34,6 +34,17 @@ bool ParseOptions(int argc, char** argv, Options& options, int& exitCode) {
         ->check(CLI::Range(64, 8192));
     cli.add_flag("--fullscreen", options.fullscreen, "Start in desktop fullscreen (also the setting fullscreen=1)");
     cli.add_flag("--software", options.software, "Use SDL's software renderer");
+    cli.add_option("--battle", options.battle, "Start a battle at once with this ship (its id in the ship table)")
+        ->check(CLI::Range(1, 1000));
+    cli.add_option("--items", options.items,
+                   "With --battle: support items (shield, bomb, convoy, satellites, extralife, fullweapon, "
+                   "bulletdrop, hpdrop, skipwave)")
+        ->delimiter(',')
+        ->check(CLI::IsMember({"shield", "bomb", "convoy", "satellites", "extralife", "fullweapon", "bulletdrop",
+                               "hpdrop", "skipwave"}));
+    cli.add_flag("--autoplay", options.autoplay,
+                 "The bot flies the ship (with --headless and without --battle: one battle with the first ship, "
+                 "its result printed)");
     cli.add_option("--set", options.settings, "Override a setting: --set apiBaseUrl=http://host:9002/");
     try {
         cli.parse(argc, argv);

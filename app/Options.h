@@ -21,6 +21,9 @@ struct Options {
     bool fullscreen = false;
     bool software = false;  // the software renderer even where a GPU one exists
     std::vector<std::string> settings;  // key=value setting overrides
+    int battle = 0;                     // --battle SHIP_ID: straight into a battle with that ship
+    std::vector<std::string> items;     // --items: the support items of that battle
+    bool autoplay = false;              // the bot flies the ship
 };
 
 // The exit code of a bad flag or value.

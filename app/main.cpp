@@ -18,6 +18,8 @@
 #include "engine/prefs/StoredId.h"
 #include "engine/render/Png.h"
 #include "game/ads/AdServiceSettings.h"
+#include "game/battle/player/AutoPilot.h"
+#include "game/shell/GameManager.h"
 #include "game/base/Settings.h"
 #include "game/profile/SecurePrefs.h"
 
@@ -60,8 +62,16 @@ int RunHeadless(qv::World& world, const Options& options, const std::string& fir
         world.SendApplicationQuit();  // the profile is saved on quit
         return code;
     }
-    const int limit = options.frames >= 0 ? options.frames : DEFAULT_HEADLESS_FRAMES;
+    // A bot battle runs to its end (an hour of frames at most); anything else a minute.
+    const int limit = options.frames >= 0 ? options.frames : options.autoplay ? 60 * 60 * 60 : DEFAULT_HEADLESS_FRAMES;
     int frames = 0;
+    // A bot battle ends the run with its result, unless a frame count was asked for (the soak).
+    quelvar::AutoPilot::onBattleEnded = [&state, &options](const quelvar::BattleResult& r) {
+        std::printf("battle result: ship %s, score %d, crystals %d, waves %d, time %.1f s\n", r.ship.c_str(),
+                    r.score, r.crystals, r.waves, r.seconds);
+        std::fflush(stdout);
+        if (options.frames < 0) state.finished = true;
+    };
     while (frames < limit && !state.finished) {
         runtime.Step();
         ++frames;
@@ -160,6 +170,9 @@ int main(int argc, char** argv) {
         }
     }
     quelvar::content::RegisterAssets();
+    if (options.autoplay && options.battle == 0 && options.demo.empty()) options.battle = 1;
+    if (options.battle > 0) quelvar::GameManager::quickBattle = {options.battle, options.items};
+    quelvar::AutoPilot::enabled = options.autoplay;
     qv::World world;
     RunState state;
     const std::string firstScene = RegisterRunScenes(world, options, state);

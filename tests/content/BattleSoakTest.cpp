@@ -1,0 +1,166 @@
+// Ten minutes of a real battle (36,000 frames) flown by the bot, headless,
+// from a fixed seed, over the shipped tables and templates: the same seed
+// gives the same battle, nothing leaks, no pool grows past its cap.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "content/ContentCatalog.h"
+#include "engine/core/Engine.h"
+#include "engine/net/Http.h"
+#include "engine/net/ScriptedTransport.h"
+#include "engine/platform/headless/HeadlessRuntime.h"
+#include "engine/pool/PoolManager.h"
+#include "engine/pool/SpawnPool.h"
+#include "game/base/BattleHost.h"
+#include "game/base/Settings.h"
+#include "game/base/SoundSwitches.h"
+#include "game/battle/enemy/BulletEnemyPool.h"
+#include "game/battle/enemy/EnemyRateController.h"
+#include "game/battle/player/AutoPilot.h"
+#include "game/battle/player/BasePlayer.h"
+#include "game/battle/player/ItemPickup.h"
+#include "game/profile/SecurePrefs.h"
+#include "game/shell/GameManager.h"
+#include "game/shell/GlobalData.h"
+#include "game/tables/ConfigManager.h"
+#include "tests/support/AllocationCounter.h"
+#include "tests/support/TempFolder.h"
+
+using namespace quelvar;
+
+namespace {
+constexpr int FRAMES = 36000;
+constexpr std::uint64_t SEED = 0xBA771E5u;
+
+struct Soak {
+    std::uint64_t hash = 1469598103934665603ull;
+    std::size_t objectsAt10k = 0, mostObjectsAfter = 0;
+    int mostEnemyBullets = 0;
+    int mostPickups = 0;
+    int waves = 0;
+    BattleResult result;
+    bool ended = false;
+};
+
+void Mix(std::uint64_t& h, std::uint64_t v) {
+    h ^= v;
+    h *= 1099511628211ull;
+}
+void MixFloat(std::uint64_t& h, float f) { Mix(h, static_cast<std::uint64_t>(static_cast<std::int64_t>(f * 1000.0f))); }
+
+int LivePickups() {
+    const qv::SpawnPool* items = qv::PoolManager::Pools()[ItemPickup::POOL_NAME];
+    if (items == nullptr) return 0;
+    int n = 0;
+    for (const char* name : {"ItemBulletDrop", "ItemBulletDropRandom", "HP", "crystal"}) n += items->SpawnedCount(name);
+    return n;
+}
+
+Soak Fly(int shipId) {
+    Soak soak;
+    qv::test::TempFolder data;
+    qv::World world;
+    qv::HeadlessRuntime runtime(world, {.seed = SEED, .dataFolder = data.Path()});
+    qv::ScriptedTransport& net = qv::Http::UseScripted();
+    (void)net;
+    ConfigManager::ClearTables();
+    content::RegisterAssets();
+    GameManager::quickBattle = {shipId, {}};
+    AutoPilot::enabled = true;
+    AutoPilot::onBattleEnded = [&soak](const BattleResult& r) {
+        soak.result = r;
+        soak.ended = true;
+    };
+    world.Scenes().LoadScene(content::RegisterScenes(world, ""));
+    for (int frame = 1; frame <= FRAMES; ++frame) {
+        runtime.Step();
+        if (const BasePlayer* ship = BattleHost::playerController.Get()) {
+            const qv::Vector3 p = ship->transform().Position();
+            MixFloat(soak.hash, p.x);
+            MixFloat(soak.hash, p.y);
+            Mix(soak.hash, static_cast<std::uint64_t>(ship->hp));
+            Mix(soak.hash, static_cast<std::uint64_t>(static_cast<int>(ship->currentPoint)));
+        }
+        if (const BulletEnemyPool* bullets = BulletEnemyPool::Current()) {
+            soak.mostEnemyBullets = std::max(soak.mostEnemyBullets, bullets->SpawnedTotal());
+            if (frame % 60 == 0) Mix(soak.hash, static_cast<std::uint64_t>(bullets->SpawnedTotal()));
+        }
+        soak.mostPickups = std::max(soak.mostPickups, LivePickups());
+        if (frame == 10000) soak.objectsAt10k = qv::ObjectRegistry::LiveCount();
+        if (frame > 10000) soak.mostObjectsAfter = std::max(soak.mostObjectsAfter, qv::ObjectRegistry::LiveCount());
+    }
+    if (const EnemyRateController* director = EnemyRateController::FindInstance()) soak.waves = director->WavesSpawned();
+    qv::RandomStream state = qv::Random::Game();
+    Mix(soak.hash, state.NextUInt());
+    world.SendApplicationQuit();
+    AutoPilot::enabled = false;
+    AutoPilot::onBattleEnded = nullptr;
+    SecurePrefs::Close();
+    SoundSwitches::Close();
+    GlobalData::Objects().clear();
+    qv::Paths::ResetOverrides();
+    qv::Http::ResetTransport();
+    ConfigManager::ClearTables();
+    return soak;
+}
+}  // namespace
+
+TEST(BattleSoak, TheBotFliesTenMinutesTheSameWayTwiceWithoutLeaksOrGrowth) {
+    const Soak first = Fly(1);
+    const Soak second = Fly(1);
+    EXPECT_EQ(first.hash, second.hash) << "the same seed and inputs give the same battle";
+    EXPECT_GT(first.waves, 5) << "the bot gets through some waves";
+    EXPECT_LE(first.mostEnemyBullets, 4096) << "the bullet pool's cap";
+    EXPECT_LE(first.mostPickups, 4 * 24) << "the pickups' caps";
+    // After the battle's start, live objects stay within what the pools hold.
+    EXPECT_LE(first.mostObjectsAfter, first.objectsAt10k + 2000) << "objects keep growing";
+    EXPECT_TRUE(first.ended) << "the bot's battle ends with its result within ten minutes";
+    std::printf("soak: waves %d, score %d, crystals %d, %.0f s, most enemy bullets %d, objects %zu..%zu\n",
+                first.waves, first.result.score, first.result.crystals, first.result.seconds, first.mostEnemyBullets,
+                first.objectsAt10k, first.mostObjectsAfter);
+}
+
+TEST(BattleSoak, ASteadyBattleFrameAllocatesNothing) {
+    qv::test::TempFolder data;
+    qv::World world;
+    qv::HeadlessRuntime runtime(world, {.seed = SEED, .dataFolder = data.Path()});
+    qv::Http::UseScripted();
+    ConfigManager::ClearTables();
+    content::RegisterAssets();
+    GameManager::quickBattle = {1, {}};
+    world.Scenes().LoadScene(content::RegisterScenes(world, ""));
+    // Warm-up: every pooled effect and pickup has had its first life (its
+    // particle store is sized then); the ship is kept alive throughout.
+    for (int i = 0; i < 2400; ++i) {
+        if (BasePlayer* s = BattleHost::playerController.Get()) s->hp = 1 << 28;
+        runtime.Step();
+    }
+    BasePlayer* ship = BattleHost::playerController.Get();
+    ASSERT_NE(ship, nullptr);
+    // Measured from just after a wave has come in.
+    const EnemyRateController* director = EnemyRateController::FindInstance();
+    const int waveAtWarmUp = director->WavesSpawned();
+    ASSERT_TRUE(runtime.RunUntil([&] { return director->WavesSpawned() != waveAtWarmUp; }, 3600));
+    runtime.RunFrames(10);
+    const int wavesBefore = director->WavesSpawned();
+    std::size_t allocations = 0;
+    {
+        qv::test::AllocationCounter counter;
+        for (int i = 0; i < 60; ++i) {
+            ship->hp = 1 << 28;  // the load stays the same: no death sequence
+            runtime.Step();
+        }
+        allocations = counter.Count();
+    }
+    EXPECT_EQ(EnemyRateController::FindInstance()->WavesSpawned(), wavesBefore) << "measured within one wave";
+    EXPECT_EQ(allocations, 0u);
+    world.SendApplicationQuit();
+    SecurePrefs::Close();
+    SoundSwitches::Close();
+    GlobalData::Objects().clear();
+    qv::Paths::ResetOverrides();
+    qv::Http::ResetTransport();
+    ConfigManager::ClearTables();
+}
