@@ -3,6 +3,7 @@
 // from items, the drag limits and the idle timer.
 #include <cmath>
 
+#include "game/battle/player/BGScroll.h"
 #include "game/battle/player/TouchDetectMoveShip.h"
 #include "tests/game/battle/player/PlayerTestKit.h"
 
@@ -202,6 +203,48 @@ TEST_F(PlayerShipTest, TheIdleTimerCountsStillPeriodsAndRestartsOnEveryMove) {
 
     // The two ship types without the timer have no event at all.
     static_assert(!std::is_base_of_v<IdleTimerShip, Phoenix> && !std::is_base_of_v<IdleTimerShip, Mirage>);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PlayerShipTest, SatellitesTakeABulletFirstAndItCanStillHitInTheSameFrame) {
+    profile->isProtectedSat = true;
+    Phoenix* ship = FlyingShip();
+    std::vector<std::string> order;
+    ship->protectedSatComponent = [&](EnemyBulletRef bullet) {
+        order.push_back("satellites");
+        bullet->isCachedBySat = true;  // taken, but left in flight
+    };
+    const int before = ship->hp;
+    EnemyBulletRef bullet = BulletAt(*ship, {0, -0.1f}, 5);
+    ship->TestEnemyBullet(bullet, 0.1f);
+    EXPECT_EQ(order, (std::vector<std::string>{"satellites"}));
+    EXPECT_EQ(before - ship->hp, 5) << "within the hit distance and below the hit point it still hits";
+    EXPECT_FALSE(bullet);
+
+    EnemyBulletRef taken = BulletAt(*ship, {0, -1.0f}, 5);
+    taken->isCachedBySat = true;
+    ship->TestEnemyBullet(taken, 1.0f);
+    EXPECT_EQ(order.size(), 1u) << "a bullet the satellites hold is not handed over again";
+    taken.Despawn();
+}
+
+TEST_F(PlayerShipTest, TheBackgroundScrollsAtTheSharedSpeedAndJumpsBackBeforeMoving) {
+    qv::GameObject* backdrop = world.CreateObject("Background");
+    backdrop->transform().SetPosition({0, 2, 0});
+    auto* scroll = backdrop->AddComponent<BGScroll>();
+    Step();
+    EXPECT_FLOAT_EQ(host->bgScrollSpeed(), 1);
+    const float y0 = backdrop->transform().Position().y;
+    StepSeconds(1);
+    EXPECT_NEAR(backdrop->transform().Position().y, y0 - 1, 0.03f) << "one world unit a second on a 768-wide screen";
+    host->SetbgScrollSpeed(10);
+    backdrop->transform().SetPosition({0, scroll->limit - 0.01f, 0});
+    Step();
+    EXPECT_NEAR(backdrop->transform().Position().y, scroll->ogrinPosY - 10.0f / 60.0f, 1e-3)
+        << "back to the start first, then that frame's move";
 }
 
 }  // namespace
