@@ -3,7 +3,9 @@
 // gives the same battle, nothing leaks, no pool grows past its cap.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "content/ContentCatalog.h"
@@ -156,6 +158,56 @@ TEST(BattleSoak, ASteadyBattleFrameAllocatesNothing) {
     }
     EXPECT_EQ(EnemyRateController::FindInstance()->WavesSpawned(), wavesBefore) << "measured within one wave";
     EXPECT_EQ(allocations, 0u);
+    world.SendApplicationQuit();
+    SecurePrefs::Close();
+    SoundSwitches::Close();
+    GlobalData::Objects().clear();
+    qv::Paths::ResetOverrides();
+    qv::Http::ResetTransport();
+    ConfigManager::ClearTables();
+}
+
+// A short battle with a scripted finger: the state after 900 frames is pinned
+// by its hash, so that any change of the battle's behaviour shows here. A
+// change that is meant updates the constant (the test prints the new one).
+TEST(BattleSoak, AScriptedBattleMatchesItsGoldenHash) {
+    constexpr std::uint64_t GOLDEN = 0;
+    qv::test::TempFolder data;
+    qv::World world;
+    qv::HeadlessRuntime runtime(world, {.seed = 20261224, .dataFolder = data.Path()});
+    qv::Http::UseScripted();
+    ConfigManager::ClearTables();
+    content::RegisterAssets();
+    GameManager::quickBattle = {4, {"shield"}};
+    world.Scenes().LoadScene(content::RegisterScenes(world, ""));
+    std::uint64_t hash = 1469598103934665603ull;
+    qv::Vector2 finger{540, 700};
+    for (int frame = 1; frame <= 900; ++frame) {
+        // Down at frame 150, then a slow figure of eight, up at frame 800.
+        if (frame == 150) runtime.TouchDown(finger);
+        if (frame > 150 && frame < 800) {
+            const float t = static_cast<float>(frame - 150) / 60.0f;
+            finger = {540 + 220 * std::sin(t), 700 + 90 * std::sin(2 * t)};
+            runtime.TouchMove(finger);
+        }
+        if (frame == 800) runtime.TouchUp(finger);
+        runtime.Step();
+        if (frame % 30 != 0) continue;
+        if (const BasePlayer* ship = BattleHost::playerController.Get()) {
+            const qv::Vector3 p = ship->transform().Position();
+            MixFloat(hash, p.x);
+            MixFloat(hash, p.y);
+            Mix(hash, static_cast<std::uint64_t>(ship->hp));
+            Mix(hash, static_cast<std::uint64_t>(static_cast<int>(ship->currentPoint)));
+        }
+        if (const BulletEnemyPool* bullets = BulletEnemyPool::Current()) {
+            Mix(hash, static_cast<std::uint64_t>(bullets->SpawnedTotal()));
+        }
+    }
+    qv::RandomStream state = qv::Random::Game();
+    Mix(hash, state.NextUInt());
+    std::printf("scripted battle hash: 0x%016llx\n", static_cast<unsigned long long>(hash));
+    EXPECT_EQ(hash, GOLDEN);
     world.SendApplicationQuit();
     SecurePrefs::Close();
     SoundSwitches::Close();
