@@ -171,7 +171,7 @@ TEST(BattleSoak, ASteadyBattleFrameAllocatesNothing) {
 // by its hash, so that any change of the battle's behaviour shows here. A
 // change that is meant updates the constant (the test prints the new one).
 TEST(BattleSoak, AScriptedBattleMatchesItsGoldenHash) {
-    constexpr std::uint64_t GOLDEN = 0;
+    constexpr std::uint64_t GOLDEN = 0x12872b983690e5e2ull;
     qv::test::TempFolder data;
     qv::World world;
     qv::HeadlessRuntime runtime(world, {.seed = 20261224, .dataFolder = data.Path()});
@@ -182,6 +182,7 @@ TEST(BattleSoak, AScriptedBattleMatchesItsGoldenHash) {
     world.Scenes().LoadScene(content::RegisterScenes(world, ""));
     std::uint64_t hash = 1469598103934665603ull;
     qv::Vector2 finger{540, 700};
+    float leftmost = 1e9f, rightmost = -1e9f;
     for (int frame = 1; frame <= 900; ++frame) {
         // Down at frame 150, then a slow figure of eight, up at frame 800.
         if (frame == 150) runtime.TouchDown(finger);
@@ -195,6 +196,8 @@ TEST(BattleSoak, AScriptedBattleMatchesItsGoldenHash) {
         if (frame % 30 != 0) continue;
         if (const BasePlayer* ship = BattleHost::playerController.Get()) {
             const qv::Vector3 p = ship->transform().Position();
+            leftmost = std::min(leftmost, p.x);
+            rightmost = std::max(rightmost, p.x);
             MixFloat(hash, p.x);
             MixFloat(hash, p.y);
             Mix(hash, static_cast<std::uint64_t>(ship->hp));
@@ -204,6 +207,7 @@ TEST(BattleSoak, AScriptedBattleMatchesItsGoldenHash) {
             Mix(hash, static_cast<std::uint64_t>(bullets->SpawnedTotal()));
         }
     }
+    EXPECT_GT(rightmost - leftmost, 3.0f) << "the scripted finger steers the ship";
     qv::RandomStream state = qv::Random::Game();
     Mix(hash, state.NextUInt());
     std::printf("scripted battle hash: 0x%016llx\n", static_cast<unsigned long long>(hash));
