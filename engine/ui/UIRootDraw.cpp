@@ -44,6 +44,7 @@ void UIRoot::SubmitDraws(DrawList& list) {
                                 *this};
     bool pushed = false;
     Rect current;
+    UIWidget::BeginDrawPass();
     for (const DrawEntry& e : entries) {
         if (!e.widget->IsVisible()) continue;
         Rect clip;
@@ -60,6 +61,7 @@ void UIRoot::SubmitDraws(DrawList& list) {
         }
         e.widget->Draw(context);
     }
+    UIWidget::EndDrawPass();
     if (pushed) list.PopClip();
 }
 

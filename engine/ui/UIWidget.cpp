@@ -14,13 +14,35 @@ void UIWidget::SetDimensions(float w, float h) {
     OnDimensionsChanged();
 }
 
+namespace {
+// 0 outside a draw; otherwise the number of the draw under way.
+unsigned currentDrawPass = 0;
+unsigned lastDrawPass = 0;
+}  // namespace
+
+void UIWidget::BeginDrawPass() {
+    if (++lastDrawPass == 0) lastDrawPass = 1;
+    currentDrawPass = lastDrawPass;
+}
+
+void UIWidget::EndDrawPass() { currentDrawPass = 0; }
+
 float UIWidget::FinalAlpha() const {
+    if (currentDrawPass != 0 && drawPass == currentDrawPass) return drawPassAlpha;
     float alpha = color.a;
     if (const UIPanel* own = gameObject().GetComponent<UIPanel>()) alpha *= own->Alpha();
     for (const Transform* t = transform().Parent(); t != nullptr; t = t->Parent()) {
         const GameObject& go = t->gameObject();
-        if (const auto* widget = go.GetComponent<UIWidget>()) alpha *= widget->Alpha();
+        if (const auto* widget = go.GetComponent<UIWidget>()) {
+            // The widget above already holds everything further up.
+            alpha *= widget->FinalAlpha();
+            break;
+        }
         if (const auto* panel = go.GetComponent<UIPanel>()) alpha *= panel->Alpha();
+    }
+    if (currentDrawPass != 0) {
+        drawPass = currentDrawPass;
+        drawPassAlpha = alpha;
     }
     return alpha;
 }

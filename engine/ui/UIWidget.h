@@ -36,6 +36,11 @@ public:
     void SetAlpha(float value) { color.a = value; }
     // Own alpha times the alpha of every widget and panel above.
     float FinalAlpha() const;
+    // While a root draws its tree, every widget's final alpha is worked out
+    // once and reused by the widgets below it (a tree is drawn whole, with no
+    // change in between); outside a draw it is always computed afresh.
+    static void BeginDrawPass();
+    static void EndDrawPass();
     // Own colour with the final alpha.
     Color FinalColor() const;
 
@@ -63,6 +68,8 @@ private:
     UIPivot pivot = UIPivot::Center;
     int depth = 0;
     Color color = Color::White();
+    mutable float drawPassAlpha = 1;
+    mutable unsigned drawPass = 0;
 };
 
 }  // namespace qv
