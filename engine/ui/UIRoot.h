@@ -64,8 +64,12 @@ private:
         int panelDepth;
         int depth;
         int order;
+        bool clipped;  // a clipping panel is on or above it
     };
-    static void Collect(const Transform& t, int& order, std::vector<DrawEntry>& out);
+    // Walks the tree once, carrying the nearest panel's depth and whether any
+    // panel above clips, so that widgets under no clipping panel (most of
+    // them) skip the per-widget walks up to their panels.
+    static void Collect(const Transform& t, int& order, std::vector<DrawEntry>& out, int panelDepth, bool clipped);
     std::vector<DrawEntry> drawEntries;
 
     UIScaling scaling = UIScaling::FixedWidth;

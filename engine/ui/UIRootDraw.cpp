@@ -12,14 +12,18 @@
 
 namespace qv {
 
-void UIRoot::Collect(const Transform& t, int& order, std::vector<DrawEntry>& out) {
+void UIRoot::Collect(const Transform& t, int& order, std::vector<DrawEntry>& out, int panelDepth, bool clipped) {
     const GameObject& go = t.gameObject();
     if (!go.ActiveInHierarchy() || go.IsDestroyed()) return;
+    if (const UIPanel* panel = go.GetComponent<UIPanel>()) {
+        panelDepth = panel->Depth();
+        clipped = clipped || (panel->IsActiveAndEnabled() && panel->IsClipping());
+    }
     for (const auto& component : go.Components()) {
         const auto* w = dynamic_cast<const UIWidget*>(component.get());
-        if (w != nullptr && w->IsActiveAndEnabled()) out.push_back({w, UIPanel::DepthOf(go), w->Depth(), order++});
+        if (w != nullptr && w->IsActiveAndEnabled()) out.push_back({w, panelDepth, w->Depth(), order++, clipped});
     }
-    for (int i = 0; i < t.ChildCount(); ++i) Collect(*t.GetChild(i), order, out);
+    for (int i = 0; i < t.ChildCount(); ++i) Collect(*t.GetChild(i), order, out, panelDepth, clipped);
 }
 
 void UIRoot::OnEnable() {
@@ -34,7 +38,7 @@ void UIRoot::SubmitDraws(DrawList& list) {
     std::vector<DrawEntry>& entries = drawEntries;
     entries.clear();
     int order = 0;
-    Collect(transform(), order, entries);
+    Collect(transform(), order, entries, UIPanel::DepthOf(gameObject()), false);
     std::sort(entries.begin(), entries.end(), [](const DrawEntry& a, const DrawEntry& b) {
         if (a.panelDepth != b.panelDepth) return a.panelDepth < b.panelDepth;
         if (a.depth != b.depth) return a.depth < b.depth;
@@ -46,9 +50,14 @@ void UIRoot::SubmitDraws(DrawList& list) {
     Rect current;
     UIWidget::BeginDrawPass();
     for (const DrawEntry& e : entries) {
-        if (!e.widget->IsVisible()) continue;
         Rect clip;
-        const bool clipped = UIPanel::ScreenClip(e.widget->gameObject(), *this, clip);
+        bool clipped = false;
+        if (e.clipped) {
+            if (!e.widget->IsVisible()) continue;
+            clipped = UIPanel::ScreenClip(e.widget->gameObject(), *this, clip);
+        } else if (!e.widget->IsActiveAndEnabled() || e.widget->FinalAlpha() <= 0.001f) {
+            continue;  // what IsVisible says when no panel above clips
+        }
         // Neighbours under the same panels share one clip rectangle.
         if (pushed && (!clipped || !(clip == current))) {
             list.PopClip();
