@@ -2,9 +2,9 @@
 
 #include "content/art/EnemyBulletSheet.h"
 #include "content/art/MenuArt.h"
-#include "content/demo/BulletPatternDemo.h"
 #include "content/battle/BattleState.h"
 #include "content/battle/PlayerTemplates.h"
+#include "content/demo/BulletPatternDemo.h"
 #include "content/enemy/EnemyTemplates.h"
 #include "content/demo/RenderDemo.h"
 #include "content/demo/UiGallery.h"

@@ -44,6 +44,8 @@ void ContactTracker2D::Table::Reset(std::size_t expected) {
     while (size < expected * 2) size *= 2;  // at most half full keeps probes short
     if (slots.size() < size) {
         slots.assign(size, Key{});
+        // At most half the slots are ever used, so the list never grows mid-step.
+        used.reserve(size / 2);
     } else {
         for (std::uint32_t i : used) slots[i] = Key{};
     }
