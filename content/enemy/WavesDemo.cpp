@@ -15,13 +15,13 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/tween/Tween.h"
+#include "game/base/SoundManager.h"
 #include "game/battle/enemy/BulletEnemyPool.h"
-#include "game/battle/enemy/EnemyBulletShot.h"
 #include "game/battle/enemy/DeStructEffect.h"
+#include "game/battle/enemy/EnemyBulletShot.h"
 #include "game/battle/enemy/EnemyGun.h"
 #include "game/battle/enemy/EnemyRateController.h"
 #include "game/battle/enemy/EnemySeams.h"
-#include "game/shell/SoundManager.h"
 #include "game/tables/ConfigManager.h"
 
 namespace quelvar::content {

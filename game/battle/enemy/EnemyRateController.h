@@ -23,7 +23,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Transform.h"
 #include "engine/routine/Routine.h"
-#include "game/shell/SingletonBehaviour.h"
+#include "game/base/SingletonBehaviour.h"
 #include "game/tables/WaveConfig.h"
 
 namespace quelvar {
