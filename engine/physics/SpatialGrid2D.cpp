@@ -6,6 +6,14 @@
 
 namespace qv {
 
+namespace {
+// The buffers are emptied and refilled every step; grown by half again each
+// time they run short, the counts a battle moves through soon fit for good.
+void GrowFor(std::vector<std::int32_t>& buffer, std::size_t needed) {
+    if (buffer.capacity() < needed) buffer.reserve(needed + needed / 2);
+}
+}  // namespace
+
 void SpatialGrid2D::Build(std::span<const Aabb2D> items, std::span<const GridFilter> itemFilters) {
     boxes = items;
     filters = itemFilters.size() == items.size() ? itemFilters : std::span<const GridFilter>{};
@@ -40,6 +48,7 @@ void SpatialGrid2D::Build(std::span<const Aabb2D> items, std::span<const GridFil
     // Count into cellStart[c + 1], sum up, then fill each cell from its end
     // down: afterwards cellStart[c + 1] holds where cell c starts.
     const std::size_t cellCount = static_cast<std::size_t>(cellsX) * cellsY;
+    GrowFor(cellStart, cellCount + 2);
     cellStart.assign(cellCount + 2, 0);
     std::int32_t* count = cellStart.data() + 1;
     const std::size_t n = boxes.size();
@@ -52,6 +61,7 @@ void SpatialGrid2D::Build(std::span<const Aabb2D> items, std::span<const GridFil
     }
     for (std::size_t c = 1; c <= cellCount; ++c) cellStart[c] += cellStart[c - 1];
     // cellStart[c + 1] is now the end of cell c.
+    GrowFor(cellItems, static_cast<std::size_t>(cellStart[cellCount]));
     cellItems.resize(static_cast<std::size_t>(cellStart[cellCount]));
     std::int32_t* cursor = cellStart.data() + 1;
     std::int32_t* filled = cellItems.data();

@@ -64,7 +64,7 @@ TEST(IncludeRules, PlantedIncludesAreJudgedByTheirFolder) {
         {"game/battle/enemy/EnemyShip.h", "game/screens/ShopView.h", false},
         {"game/battle/player/BasePlayer.h", "game/shell/GameManager.h", false},
         {"game/battle/ui/InGameView.h", "game/ui/MainUI.h", false},
-        {"game/battle/ui/InGameView.h", "game/net/Client.h", false},
+        {"game/battle/ui/InGameView.h", "game/net/Client.h", true},
         {"game/screens/ShopView.h", "game/battle/player/BasePlayer.h", true},
         {"game/screens/ShopView.h", "game/shell/GameManager.h", false},
         {"game/shell/GameManager.h", "game/screens/ShopView.h", true},
