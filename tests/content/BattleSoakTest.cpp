@@ -171,7 +171,7 @@ TEST(BattleSoak, ASteadyBattleFrameAllocatesNothing) {
 // by its hash, so that any change of the battle's behaviour shows here. A
 // change that is meant updates the constant (the test prints the new one).
 TEST(BattleSoak, AScriptedBattleMatchesItsGoldenHash) {
-    constexpr std::uint64_t GOLDEN = 0x12872b983690e5e2ull;
+    constexpr std::uint64_t GOLDEN = 0x0864032dc87c1e31ull;
     qv::test::TempFolder data;
     qv::World world;
     qv::HeadlessRuntime runtime(world, {.seed = 20261224, .dataFolder = data.Path()});
