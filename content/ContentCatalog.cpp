@@ -13,6 +13,7 @@
 #include "content/views/BattleViewTemplates.h"
 #include "content/views/StartViewTemplate.h"
 #include "engine/core/Log.h"
+#include "engine/core/Paths.h"
 #include "engine/resources/Resources.h"
 #include "game/base/GameConfig.h"
 #include "game/base/Settings.h"
@@ -25,7 +26,8 @@
 namespace quelvar::content {
 
 void RegisterAssets() {
-    qv::Resources::SetDataRoot(Settings::Get("assetsDir"));
+    const std::string& assets = Settings::Get("assetsDir");
+    qv::Resources::SetDataRoot(assets.empty() ? qv::Paths::InstalledDataFolder() : std::filesystem::path(assets));
     RegisterMenuArt();
     RegisterEnemyBulletSheet();
     SoundBank::RegisterAll();

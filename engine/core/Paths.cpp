@@ -13,6 +13,7 @@ constexpr const char* APP_NAME = "quelvar";
 
 std::optional<std::filesystem::path> dataOverride;
 std::optional<std::filesystem::path> configOverride;
+std::optional<std::filesystem::path> cacheOverride;
 
 std::filesystem::path Home() {
     const char* home = std::getenv("HOME");
@@ -43,11 +44,28 @@ std::filesystem::path Paths::ConfigFolder() {
     return Ensure(FromXdg("XDG_CONFIG_HOME", ".config") / APP_NAME);
 }
 
+std::filesystem::path Paths::CacheFolder() {
+    if (cacheOverride) return Ensure(*cacheOverride);
+    return Ensure(FromXdg("XDG_CACHE_HOME", ".cache") / APP_NAME);
+}
+
+std::filesystem::path Paths::InstalledDataFolder() {
+    std::error_code error;
+    const std::filesystem::path binary = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) {
+        Log::Error("[Paths] Cannot tell where the binary is: " + error.message());
+        return QUELVAR_DATA_FROM_BINARY;
+    }
+    return (binary.parent_path() / QUELVAR_DATA_FROM_BINARY).lexically_normal();
+}
+
 void Paths::SetUserDataFolder(const std::filesystem::path& folder) { dataOverride = folder; }
 void Paths::SetConfigFolder(const std::filesystem::path& folder) { configOverride = folder; }
+void Paths::SetCacheFolder(const std::filesystem::path& folder) { cacheOverride = folder; }
 void Paths::ResetOverrides() {
     dataOverride.reset();
     configOverride.reset();
+    cacheOverride.reset();
 }
 
 }  // namespace qv

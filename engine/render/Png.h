@@ -1,8 +1,7 @@
 #pragma once
-// PNG files for screenshots: 8-bit RGBA, written with our own deflate (no
-// image library). Reading covers what this writer produces, which is enough
-// for tests and tools to check a screenshot; other encoders' files are
-// reported as unsupported, never misread.
+// PNG files through libpng: screenshots are written as 8-bit RGBA, and any
+// ordinary PNG (grey, palette, 16-bit, with or without alpha, interlaced)
+// reads back as 8-bit RGBA. Damaged files are reported, never misread.
 #include <cstdint>
 #include <span>
 #include <string>
@@ -13,15 +12,13 @@
 namespace qv {
 
 struct PngInfo {
-    bool valid = false;  // signature, IHDR and every chunk's CRC are right
+    bool valid = false;  // a whole, undamaged PNG (every chunk's CRC checked)
     int width = 0;
     int height = 0;
     int bitDepth = 0;
-    int colorType = 0;  // 6: RGBA
+    int colorType = 0;  // as in the file's header: 6 is RGBA
     std::string error;  // why not valid
 };
-
-std::uint32_t Crc32(std::span<const std::uint8_t> data, std::uint32_t crc = 0);
 
 std::vector<std::uint8_t> EncodePng(const Image& image);
 // Logs and returns false when the file cannot be written.
@@ -29,7 +26,7 @@ bool SavePng(const Image& image, const std::string& path);
 
 PngInfo ReadPngInfo(std::span<const std::uint8_t> file);
 PngInfo ReadPngInfo(const std::string& path);
-// Decodes an 8-bit RGBA file; false (with a logged reason) otherwise.
+// Decodes any PNG to 8-bit RGBA; false (with a logged reason) otherwise.
 bool LoadPng(const std::string& path, Image& out);
 bool DecodePng(std::span<const std::uint8_t> file, Image& out);
 

@@ -41,8 +41,9 @@ const std::map<std::string, std::string>& Settings::Defaults() {
         {"facebookAppId", ""},
         // "1" opens the window in desktop fullscreen (F11 / Alt+Enter switch it).
         {"fullscreen", "0"},
-        // Where the packed data (tables) is read from; the source tree's by default.
-        {"assetsDir", QUELVAR_ASSETS_DIR},
+        // Where the packed data (tables) is read from; empty: installed beside
+        // the binary (<prefix>/share/quelvar; the build tree mirrors that).
+        {"assetsDir", ""},
     };
     return defaults;
 }

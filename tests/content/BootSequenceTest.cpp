@@ -43,7 +43,7 @@ struct Launch {
         SoundSwitches::Close();
         GlobalData::Objects().clear();
         qv::Paths::ResetOverrides();
-        qv::Resources::SetDataRoot(Settings::Get("assetsDir"));
+        qv::Resources::SetDataRoot(QUELVAR_ASSETS_DIR);
         qv::Http::ResetTransport();
     }
     // How many sign-in requests the start-up sent.
@@ -133,7 +133,7 @@ TEST(BootSequence, SystemLanguagesMapToLocales) {
 TEST(BootSequence, AMissingTableIsAFatalErrorAndTheMenuIsNeverEntered) {
     qv::test::TempFolder data, assets;
     // A copy of the packed tables without one of them.
-    std::filesystem::copy(Settings::Get("assetsDir"), assets.Path(), std::filesystem::copy_options::recursive);
+    std::filesystem::copy(QUELVAR_ASSETS_DIR, assets.Path(), std::filesystem::copy_options::recursive);
     std::filesystem::remove(assets.Path() / "DataTable" / "MissionConfig.json");
     qv::LogCapture log;
     Launch game(data.Path(), 1080, 1920, qv::SystemLanguage::English, assets.Path());

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "engine/core/Log.h"
+#include "engine/platform/sdl/SdlFontFinder.h"
 
 namespace qv {
 namespace {
@@ -29,9 +30,7 @@ void SetScript(TTF_Font* font, const std::string& file) {
 }  // namespace
 
 std::vector<std::string> SdlFonts::DefaultFaceFiles() {
-    return {"/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf",
-            "/usr/share/fonts/truetype/noto/NotoSansThai-Regular.ttf",
-            "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"};
+    return fontfinder::DefaultFaceFiles();
 }
 
 SdlFonts::SdlFonts(std::vector<std::string> faceFiles) {

@@ -1,8 +1,8 @@
 #pragma once
 // The font faces text is drawn with, chosen per character: Noto Sans (Latin,
 // Cyrillic, Vietnamese), Noto Sans Thai, and DejaVu Sans as the last resort,
-// all from Debian font packages. Fonts are opened per face, pixel size and
-// outline thickness, and kept open.
+// found through fontconfig (SdlFontFinder). Fonts are opened per face, pixel
+// size and outline thickness, and kept open.
 #include <SDL_ttf.h>
 
 #include <map>
@@ -17,7 +17,7 @@ public:
     static constexpr int MIN_SIZE = 4, MAX_SIZE = 400;
 
     // Takes the first existing file of each face in `faceFiles`, in
-    // preference order; the default list is the Debian font paths.
+    // preference order; the default list is what fontconfig finds.
     explicit SdlFonts(std::vector<std::string> faceFiles = DefaultFaceFiles());
     ~SdlFonts();
     SdlFonts(const SdlFonts&) = delete;
