@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "content/procedural/CachedArt.h"
 #include "content/procedural/Canvas.h"
 #include "engine/core/Random.h"
 #include "engine/render/Texture.h"
@@ -84,8 +85,9 @@ qv::Image PanelFrame() {
     return canvas.ToImage();
 }
 
+// Drawn once per build: later runs read the picture from the cache.
 void Register(const char* name, qv::Image (*draw)()) {
-    if (qv::Textures::Find(name) == nullptr) qv::Textures::Create(name, draw());
+    if (qv::Textures::Find(name) == nullptr) qv::Textures::Create(name, CachedImage(name, draw));
 }
 }  // namespace
 

@@ -39,6 +39,35 @@ std::size_t Grow(std::vector<float>& out, float atSeconds, float seconds) {
 float OnePoleCoefficient(float cutoffHz) {
     return 1.0f - std::exp(-TWO_PI * std::clamp(cutoffHz, 1.0f, SAMPLE_RATE * 0.45f) / SAMPLE_RATE);
 }
+
+// Pitch, vibrato, envelopes and filter sweeps change slowly: they are worked
+// out (with their std::pow / std::exp) once per block of samples and followed
+// in straight lines between, which no ear tells from the exact curves and
+// which takes the transcendental calls out of the per-sample loop.
+constexpr std::size_t CONTROL_BLOCK = 32;
+
+// A value computed at block edges and interpolated inside each block.
+template <typename Fn>
+class ControlRamp {
+public:
+    ControlRamp(Fn fn, std::size_t count) : at(fn), total(count) {}
+    float operator()(std::size_t i) {
+        if (i % CONTROL_BLOCK == 0) {
+            const std::size_t end = std::min(i + CONTROL_BLOCK, total);
+            from = at(i);
+            to = at(end);
+            step = end > i ? (to - from) / static_cast<float>(end - i) : 0.0f;
+        }
+        return from + step * static_cast<float>(i % CONTROL_BLOCK);
+    }
+
+private:
+    Fn at;
+    std::size_t total;
+    float from = 0, to = 0, step = 0;
+};
+template <typename Fn>
+ControlRamp(Fn, std::size_t) -> ControlRamp<Fn>;
 }  // namespace
 
 float MidiToHz(float note) { return 440.0f * std::pow(2.0f, (note - 69.0f) / 12.0f); }
@@ -64,12 +93,19 @@ void AddTone(std::vector<float>& out, float atSeconds, const Tone& tone) {
     const std::size_t count = static_cast<std::size_t>(std::ceil(length * SAMPLE_RATE));
     RandomStream random(tone.seed);
     float phase = 0, held = 0;
+    ControlRamp pitch(
+        [&](std::size_t i) {
+            const float t = static_cast<float>(i) / SAMPLE_RATE;
+            float hz = Glide(tone.startHz, tone.endHz, t / length);
+            if (tone.vibratoSemitones != 0)
+                hz *= std::pow(2.0f, tone.vibratoSemitones * std::sin(TWO_PI * tone.vibratoHz * t) / 12.0f);
+            return hz;
+        },
+        count);
+    ControlRamp envelope([&](std::size_t i) { return tone.envelope.At(static_cast<float>(i) / SAMPLE_RATE, tone.gate); },
+                         count);
     for (std::size_t i = 0; i < count; ++i) {
-        const float t = static_cast<float>(i) / SAMPLE_RATE;
-        float hz = Glide(tone.startHz, tone.endHz, t / length);
-        if (tone.vibratoSemitones != 0) {
-            hz *= std::pow(2.0f, tone.vibratoSemitones * std::sin(TWO_PI * tone.vibratoHz * t) / 12.0f);
-        }
+        const float hz = pitch(i);
         const float dt = std::min(0.5f, hz / SAMPLE_RATE);
         float value = 0;
         switch (tone.wave) {
@@ -94,7 +130,7 @@ void AddTone(std::vector<float>& out, float atSeconds, const Tone& tone) {
                 value = held;
                 break;
         }
-        out[start + i] += value * tone.volume * tone.envelope.At(t, tone.gate);
+        out[start + i] += value * tone.volume * envelope(i);
         phase += dt;
         if (phase >= 1.0f) phase -= 1.0f;
     }
@@ -108,11 +144,19 @@ void AddNoise(std::vector<float>& out, float atSeconds, const NoiseBurst& noise)
     const bool lowPass = noise.lowPassStartHz > 0;
     const float highPass = noise.highPassHz > 0 ? 1.0f / (1.0f + TWO_PI * noise.highPassHz / SAMPLE_RATE) : 0.0f;
     float lp1 = 0, lp2 = 0, hpOut = 0, hpIn = 0;
+    const float lowPassEndHz = noise.lowPassEndHz > 0 ? noise.lowPassEndHz : noise.lowPassStartHz;
+    ControlRamp sweep(
+        [&](std::size_t i) {
+            const float t = static_cast<float>(i) / SAMPLE_RATE;
+            return lowPass ? OnePoleCoefficient(Glide(noise.lowPassStartHz, lowPassEndHz, t / length)) : 0.0f;
+        },
+        count);
+    ControlRamp envelope(
+        [&](std::size_t i) { return noise.envelope.At(static_cast<float>(i) / SAMPLE_RATE, noise.gate); }, count);
     for (std::size_t i = 0; i < count; ++i) {
-        const float t = static_cast<float>(i) / SAMPLE_RATE;
         float value = random.Value() * 2 - 1;
         if (lowPass) {
-            const float a = OnePoleCoefficient(Glide(noise.lowPassStartHz, noise.lowPassEndHz > 0 ? noise.lowPassEndHz : noise.lowPassStartHz, t / length));
+            const float a = sweep(i);
             lp1 += a * (value - lp1);
             lp2 += a * (lp1 - lp2);
             value = lp2;
@@ -122,7 +166,7 @@ void AddNoise(std::vector<float>& out, float atSeconds, const NoiseBurst& noise)
             hpIn = value;
             value = hpOut;
         }
-        out[start + i] += value * noise.volume * noise.envelope.At(t, noise.gate);
+        out[start + i] += value * noise.volume * envelope(i);
     }
 }
 

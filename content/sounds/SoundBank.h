@@ -1,8 +1,14 @@
 #pragma once
-// The game's sound bank: every clip the sound manager plays, synthesised on
-// first use (deterministically: the same samples on every run), registered
-// under its resource path, and handed to a sound manager as one audio source
-// per sound on child objects of the manager.
+// The game's sound bank: every clip the sound manager plays, synthesised
+// (deterministically: the same samples on every run) or read back from the
+// generated-asset cache, registered under its resource path, and handed to a
+// sound manager as one audio source per sound on child objects of the manager.
+//
+// Start-up makes only what the start screen plays (the menu music, the click,
+// the view switch) before the first frame; the rest is made on a worker
+// thread and collected, waiting for the worker if it is not done, the first
+// time it is needed: when a scene beyond the menus loads (the equipped
+// manager's sources get their clips then), or when Entries() or Find() ask.
 //
 //   SoundBank::RegisterAll();            // once, with the other assets
 //   SoundBank::Equip(*soundManager);     // when the boot scene builds it
@@ -54,12 +60,14 @@ public:
         float volume = 1.0f;
     };
 
-    // Every clip, built on the first call and kept for the run.
+    // Every clip (collecting the worker's), kept for the run.
     static const std::vector<Entry>& Entries();
     // The entry at that path; null when the bank has none.
     static const Entry* Find(const std::string& path);
-    // Registers every clip under its path (again, if the registry was cleared).
+    // Registers every clip made so far under its path (again, if the registry was cleared).
     static void RegisterAll();
+    // Forgets the bank (after its worker is done): the next use starts afresh. For tests.
+    static void Reset();
     // Gives the manager one audio source per sound, each on a child object
     // named after its field, and fills the manager's fields with them.
     static void Equip(SoundManager& manager);

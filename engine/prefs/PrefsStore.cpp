@@ -7,6 +7,7 @@
 
 #include "engine/core/JsonDepth.h"
 #include "engine/core/Log.h"
+#include "engine/core/Utf8.h"
 #include "engine/prefs/DurableFile.h"
 
 namespace qv {
@@ -16,40 +17,6 @@ constexpr int FORMAT_VERSION = 1;
 // Preference files are small; anything larger than this is not one of ours.
 constexpr std::size_t MAX_FILE_BYTES = 64u << 20;
 
-bool IsValidUtf8(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size()) {
-        unsigned char lead = static_cast<unsigned char>(text[i]);
-        std::size_t length;
-        uint32_t point;
-        if (lead < 0x80) {
-            ++i;
-            continue;
-        } else if ((lead & 0xE0) == 0xC0) {
-            length = 2;
-            point = lead & 0x1F;
-        } else if ((lead & 0xF0) == 0xE0) {
-            length = 3;
-            point = lead & 0x0F;
-        } else if ((lead & 0xF8) == 0xF0) {
-            length = 4;
-            point = lead & 0x07;
-        } else {
-            return false;
-        }
-        if (text.size() - i < length) return false;
-        for (std::size_t k = 1; k < length; ++k) {
-            unsigned char next = static_cast<unsigned char>(text[i + k]);
-            if ((next & 0xC0) != 0x80) return false;
-            point = (point << 6) | (next & 0x3F);
-        }
-        const uint32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
-        if (point < smallest[length] || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF))
-            return false;
-        i += length;
-    }
-    return true;
-}
 
 using Json = nlohmann::json;
 
@@ -144,7 +111,7 @@ bool PrefsStore::GetBool(std::string_view key, bool defaultValue) const {
 }
 
 void PrefsStore::Put(std::string_view key, Value value) {
-    if (!IsValidUtf8(key)) {
+    if (!utf8::IsValid(key)) {
         Log::Error(logTag + " Refused a key that is not valid UTF-8");
         return;
     }
@@ -172,7 +139,7 @@ void PrefsStore::SetFloat(std::string_view key, float value) {
 }
 
 void PrefsStore::SetString(std::string_view key, std::string_view value) {
-    if (!IsValidUtf8(value)) {
+    if (!utf8::IsValid(value)) {
         Log::Error(logTag + " Refused a value that is not valid UTF-8 for \"" + std::string(key) + "\"");
         return;
     }

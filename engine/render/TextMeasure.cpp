@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/render/Utf8.h"
+#include "engine/core/Utf8.h"
 
 namespace qv {
 namespace {

@@ -29,6 +29,6 @@
 #include "engine/ui/UITexture.h"
 #include "engine/ui/UIToggle.h"
 #include "engine/ui/UITreeDump.h"
-#include "engine/ui/UIUtf8.h"
+#include "engine/core/Utf8.h"
 #include "engine/ui/UIWidget.h"
 #include "engine/ui/UIWrapContent.h"

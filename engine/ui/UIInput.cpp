@@ -1,7 +1,7 @@
 #include "engine/ui/UIInput.h"
 
 #include "engine/ui/UILabel.h"
-#include "engine/ui/UIUtf8.h"
+#include "engine/core/Utf8.h"
 
 namespace qv {
 namespace {

@@ -1,7 +1,7 @@
 #include "engine/ui/UITextLayout.h"
 
 #include "engine/ui/UITextMetrics.h"
-#include "engine/ui/UIUtf8.h"
+#include "engine/core/Utf8.h"
 
 namespace qv {
 

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "engine/render/TextMeasure.h"
-#include "engine/ui/UIUtf8.h"
+#include "engine/core/Utf8.h"
 
 namespace qv {
 namespace {

@@ -17,6 +17,7 @@
 #include "engine/audio/NullAudioDevice.h"
 #include "engine/core/Engine.h"
 #include "engine/resources/Resources.h"
+#include "game/base/GameConfig.h"
 #include "game/base/SoundSwitches.h"
 #include "tests/content/SoundProbes.h"
 #include "tests/support/TempFolder.h"
@@ -150,10 +151,23 @@ TEST(SoundBank, SoundsAreTheSameOnEveryRun) {
               Samples(SoundBank::BATTLE_MUSIC_2));
 }
 
-TEST(SoundBank, ClipsAreFoundByTheirResourcePaths) {
+TEST(SoundBank, AtStartOnlyTheStartScreensClipsAreRegisteredAndTheRestOnceCollected) {
+    SoundBank::Reset();
+    qv::Resources::Clear();
+    // Before anything asks for the whole bank: the start screen's clips, made before the first frame.
     SoundBank::RegisterAll();
-    for (const SoundBank::Entry& e : SoundBank::Entries())
+    for (const char* path : {SoundBank::MENU_MUSIC, SoundBank::CLICK, SoundBank::SWITCH_VIEW})
+        EXPECT_NE(qv::LoadAudioClip(path), nullptr) << path;
+    {
+        qv::LogCapture quiet;
+        EXPECT_EQ(qv::LoadAudioClip(SoundBank::BATTLE_MUSIC), nullptr);  // still on the worker
+    }
+    // Asking for the bank collects the worker's clips; then every clip is registered.
+    SoundBank::RegisterAll();
+    for (const SoundBank::Entry& e : SoundBank::Entries()) {
+        SoundBank::RegisterAll();
         EXPECT_EQ(qv::LoadAudioClip(e.path), e.clip) << e.path;
+    }
     qv::Resources::Clear();
 }
 
@@ -162,11 +176,23 @@ TEST(SoundBank, EquippedManagerHasOneSourcePerSoundAndPlaysTheMenuMusic) {
     qv::Paths::SetUserDataFolder(folder.Path());
     SoundSwitches::Close();
     qv::NullAudioDevice device;  // paced by the frames: the mixer really plays
+    SoundBank::Reset();
     {
         qv::World world;
         world.System<qv::AudioSystem>().AttachDevice(&device);
+        // The battle scene: where the sounds made on the worker must be in place.
+        world.Scenes().Register(GameConfig::SceneName::GAME, 2, [](qv::World&) {});
         SoundManager* m = world.CreateObject("SoundManager")->AddComponent<SoundManager>();
+        world.DontDestroyOnLoad(&m->gameObject());
         SoundBank::Equip(*m);
+        // Until then only the start screen's sounds have their clips.
+        EXPECT_NE(m->menuBGM->Clip(), nullptr);
+        EXPECT_NE(m->btnClick->Clip(), nullptr);
+        EXPECT_EQ(m->ingameBGM->Clip(), nullptr);
+        EXPECT_EQ(m->playerCanons[0]->Clip(), nullptr);
+        world.Scenes().LoadScene(GameConfig::SceneName::GAME);
+        EXPECT_EQ(m->ingameBGM->Clip(), SoundBank::Find(SoundBank::BATTLE_MUSIC)->clip);
+        world.Scenes().LoadScene(GameConfig::SceneName::GAME);  // loading it again changes nothing
 
         const std::vector<SoundManager::Source> single = {
             m->menuBGM,        m->ingameBGM,        m->ingameBGM_1,       m->btnClick,

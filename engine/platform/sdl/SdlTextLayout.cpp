@@ -6,7 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/TextMeasure.h"
-#include "engine/render/Utf8.h"
+#include "engine/core/Utf8.h"
 
 namespace qv {
 namespace {

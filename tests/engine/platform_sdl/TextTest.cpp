@@ -9,7 +9,7 @@
 #include "engine/platform/sdl/SdlTextLayout.h"
 #include "engine/platform/sdl/SdlVideo.h"
 #include "engine/render/TextMeasure.h"
-#include "engine/render/Utf8.h"
+#include "engine/core/Utf8.h"
 #include "tests/engine/platform_sdl/SdlTestScene.h"
 
 using namespace qv;

@@ -1,4 +1,4 @@
-#include "engine/render/Utf8.h"
+#include "engine/core/Utf8.h"
 
 namespace qv {
 
@@ -47,4 +47,41 @@ std::size_t CountCodePoints(std::string_view text) {
     return n;
 }
 
+namespace utf8 {
+
+void Append(std::string& out, char32_t cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+std::string_view Prefix(std::string_view text, std::size_t count) {
+    std::size_t pos = 0;
+    for (std::size_t i = 0; i < count && pos < text.size(); ++i) DecodeUtf8(text, pos);
+    return text.substr(0, pos);
+}
+
+bool IsValid(std::string_view text) {
+    for (std::size_t pos = 0; pos < text.size();) {
+        const std::size_t at = pos;
+        // A malformed sequence reads as the replacement mark and moves one
+        // byte; a real U+FFFD in the text takes three.
+        if (DecodeUtf8(text, pos) == REPLACEMENT_CHARACTER && pos - at == 1) return false;
+    }
+    return true;
+}
+
+}  // namespace utf8
 }  // namespace qv
