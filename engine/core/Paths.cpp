@@ -6,6 +6,12 @@
 
 #include "engine/core/Log.h"
 
+// The build says where it installs the data; a build that does not (a tool
+// compiling this file alone) gets the GNUInstallDirs default.
+#ifndef QUELVAR_DATA_FROM_BINARY
+#define QUELVAR_DATA_FROM_BINARY "../share/quelvar"
+#endif
+
 namespace qv {
 namespace {
 constexpr const char* ORG_NAME = "Quelvar";
