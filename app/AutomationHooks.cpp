@@ -1,6 +1,7 @@
 #include "app/AutomationHooks.h"
 
 #include "content/ContentCatalog.h"
+#include "content/GameActions.h"
 #include "engine/core/Screen.h"
 #include "engine/platform/sdl/SdlOffscreen.h"
 #include "engine/render/Png.h"
@@ -45,6 +46,7 @@ qv::AutomationHooks MakeAutomationHooks(qv::World& world) {
         return image.width > 0 && qv::SavePng(image, file);
     };
     hooks.state = [&world] { return content::DescribeState(world); };
+    hooks.game = [](const nlohmann::json& command) { return content::RunGameAction(command); };
     return hooks;
 }
 

@@ -1,5 +1,6 @@
 #include "content/ContentCatalog.h"
 
+#include "content/GameActions.h"
 #include "content/art/EnemyBulletSheet.h"
 #include "content/art/MenuArt.h"
 #include "content/battle/BattleState.h"
@@ -83,9 +84,11 @@ nlohmann::json DescribeState(qv::World& world) {
             profile["cash"] = static_cast<int32_t>(player.Cash);
             profile["bestScore"] = static_cast<int32_t>(player.BestScore);
             profile["ships"] = *player.Ships;
+            AddAccount(*data, profile);
         }
         state["profile"] = std::move(profile);
     }
+    state["network"] = DescribeNetwork();
     nlohmann::json dialogs = nlohmann::json::array();
     if (DialogManager* manager = world.FindObjectOfType<DialogManager>()) {
         for (const qv::Ref<BaseDialog>& dialog : manager->dialogStack) {

@@ -16,3 +16,8 @@ quelvar_fuzzer(prefs_file
 quelvar_fuzzer(settings_file
   SOURCES fuzz/SettingsFileFuzz.cpp game/base/Settings.cpp
   LIBS fuzz_prefs)
+quelvar_fuzzer(reply_decoder
+  SOURCES fuzz/ReplyDecoderFuzz.cpp game/net/GameJSON.cpp game/profile/ProfileJson.cpp game/profile/PlayerDataSave.cpp
+          game/profile/PlayerData.cpp game/profile/UserRanking.cpp
+  LIBS fuzz_prefs
+  RUNS 100000)

@@ -4,6 +4,7 @@
 // validator sees it. Anything else is logged and goes no further.
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "engine/core/Log.h"
 #include "game/net/GameJSON.h"
@@ -16,9 +17,15 @@ class RespondChecker {
 public:
     template <typename T>
     static void Validate(const URLRequest& request, const std::function<void(int, T&)>& validator) {
+        ValidateText<T>(request.respondText, validator);
+    }
+
+    // The same check on a reply body.
+    template <typename T>
+    static void ValidateText(std::string_view respondText, const std::function<void(int, T&)>& validator) {
         T record;
         std::string error;
-        if (!ReadGameJSON(request.respondText, record, error)) {
+        if (!ReadGameJSON(respondText, record, error)) {
             qv::Log::Error("Exception = " + error);
             qv::Log::Message("[Network] Errorcode = " + std::to_string(static_cast<int>(HTTPErrorCode::FAILED)));
             return;

@@ -2,9 +2,9 @@
 // The persistent menu shell: the top bar with the player and both
 // currencies, the menu background, the loading picture and the busy
 // indicator. It lives in the boot scene. This is its frame: the start-up
-// calls below are what the boot sequence needs today; the shell's own
-// behaviour (currency counters, server synchronisation, scene changes
-// behind the loading picture) is built with the menu screens.
+// calls below are what the boot sequence needs today, and the currency
+// changes with their server synchronisation; the counters they animate and
+// the scene changes behind the loading picture come with the menu screens.
 #include "engine/core/Transform.h"
 #include "engine/ui/UITexture.h"
 #include "game/base/SingletonBehaviour.h"
@@ -22,6 +22,16 @@ public:
     // Hides the shell's widgets when a battle starts.
     void HideMainUI();
     bool IsSetUp() const { return setUp; }
+
+    // Change the profile's balance by n (negative spends). A result below 0
+    // is set to 0 and neither synchronised nor counted; otherwise, when
+    // asked, the game server hears the new balance (SynsCash / SyncCrystal).
+    void AddCash(int numberCash, bool isSyncData);
+    void AddCrystal(int numberCrystal, bool isSyncData);
+
+    // The data manager pays installation rewards through AddCrystal.
+    void Awake() override;
+    void OnDestroy() override;
 
 private:
     bool setUp = false;

@@ -16,7 +16,7 @@ const std::map<std::string, Kind, std::less<>>& KindsByName() {
         {"step", Kind::Step},       {"tree", Kind::Tree},     {"tap", Kind::Tap},
         {"drag", Kind::Drag},       {"back", Kind::Back},     {"network", Kind::Network},
         {"screen", Kind::Screen},   {"screenshot", Kind::Screenshot}, {"state", Kind::State},
-        {"quit", Kind::Quit},
+        {"game", Kind::Game},       {"quit", Kind::Quit},
     };
     return kinds;
 }
@@ -107,6 +107,16 @@ bool Check(const Json& object, AutomationCommand& command, std::string& error) {
         }
         case Kind::Screenshot:
             return ReadString(object, "file", command.file, error);
+        case Kind::Game: {
+            // What an action needs beyond its name is the game's to check.
+            auto action = object.find("action");
+            if (action == object.end() || !action->is_string()) {
+                error = "\"action\" must be a string";
+                return false;
+            }
+            command.game = object;
+            return true;
+        }
         case Kind::Tree:
         case Kind::Back:
         case Kind::Screen:

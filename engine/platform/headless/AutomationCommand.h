@@ -17,7 +17,7 @@
 namespace qv {
 
 struct AutomationCommand {
-    enum class Kind { Step, Tree, Tap, Drag, Back, Network, Screen, Screenshot, State, Quit };
+    enum class Kind { Step, Tree, Tap, Drag, Back, Network, Screen, Screenshot, State, Game, Quit };
 
     // Commands that step frames are capped so a typo cannot hang a driver for hours.
     static constexpr int MAX_STEP = 100000;
@@ -31,6 +31,7 @@ struct AutomationCommand {
     Vector2 delta{};                  // Drag
     bool on = false;                  // Network
     std::string file;                 // Screenshot
+    nlohmann::json game;              // Game: the whole command, its "action" a string
 };
 
 // Parses and checks one line; false with error set when it is not a command.

@@ -108,6 +108,9 @@ nlohmann::json AutomationSession::Dispatch(const AutomationCommand& command) {
                                                   : Fail("could not write " + command.file);
         case Kind::State:
             return {{"ok", true}, {"state", hooks.state ? hooks.state() : nlohmann::json::object()}};
+        case Kind::Game:
+            if (!hooks.game) return Fail("this run has no game operations");
+            return hooks.game(command.game);
         case Kind::Quit:
             quit = true;
             return {{"ok", true}};

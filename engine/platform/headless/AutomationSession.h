@@ -26,6 +26,9 @@ struct AutomationHooks {
     std::function<bool(const std::string& file)> screenshot;
     // What the game wants a driver to see (current view, dialogs, profile, battle).
     std::function<nlohmann::json()> state;
+    // One of the game's own operations, named by the command's "action"
+    // (changing a balance as a screen would); returns the whole reply.
+    std::function<nlohmann::json(const nlohmann::json& command)> game;
 };
 
 class AutomationSession {
