@@ -35,7 +35,8 @@ struct Fixture : ::testing::Test {
                               return std::nullopt;
                           },
                           .screenshot = {},
-                          .state = [] { return json{{"view", "StartView"}}; }};
+                          .state = [] { return json{{"view", "StartView"}}; },
+                          .game = [](const json& command) { return json{{"ok", true}, {"did", command["action"]}}; }};
     AutomationSession session{runtime, hooks};
     json Send(const std::string& line) { return json::parse(session.Handle(line)); }
     ~Fixture() override { Paths::ResetOverrides(); }
@@ -92,4 +93,12 @@ TEST_F(Fixture, BadCommandsAreAnsweredNotFatal) {
         EXPECT_FALSE(reply["ok"]) << c.line;
         EXPECT_NE(reply["error"].get<std::string>().find(c.errorFragment), std::string::npos) << c.line << " -> " << reply;
     }
+}
+
+TEST_F(Fixture, GameOperationsGoToTheGameWithTheirAction) {
+    EXPECT_EQ(Send(R"({"cmd":"game","action":"addCrystal","amount":5})")["did"], "addCrystal");
+    json missing = Send(R"({"cmd":"game","amount":5})");
+    EXPECT_FALSE(missing["ok"]);
+    EXPECT_EQ(missing["error"], "\"action\" must be a string");
+    EXPECT_FALSE(Send(R"({"cmd":"game","action":7})")["ok"]);
 }
