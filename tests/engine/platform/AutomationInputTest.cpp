@@ -26,7 +26,8 @@ struct AutomationInput : ::testing::Test {
                           .state = [this] {
                               if (stateThrows) throw std::runtime_error("state is not ready");
                               return json{{"view", "StartView"}};
-                          }};
+                          },
+                          .game = {}};
     AutomationSession session{runtime, hooks};
     ~AutomationInput() override { Paths::ResetOverrides(); }
 
