@@ -48,6 +48,8 @@ std::vector<IncludeRule> GameRules() {
          {engine, base, tables, profile},
          {},
          "the view and dialog framework sits on base, tables and profile"},
+        // The menu shell changes the currencies with the game server's synchronisation.
+        {"game/ui/MainUI.", {engine, base, tables, profile, "game/net/"}, {}, "the menu shell may report to the server"},
         {"game/ads/", {engine, base, tables, profile}, {}, "ads sit on base and the profile"},
         {"game/battle/",
          {engine, base, tables, profile, ui, "game/ads/", "game/net/"},
