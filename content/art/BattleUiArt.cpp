@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "content/art/ArtColor.h"
 #include "content/procedural/Canvas.h"
 #include "engine/render/Texture.h"
 
@@ -10,8 +11,6 @@ namespace {
 using qv::Color;
 using qv::Vector2;
 using namespace qv::procedural;
-
-Color Rgb(int r, int g, int b, float a = 1.0f) { return {r / 255.0f, g / 255.0f, b / 255.0f, a}; }
 
 // A round glassy button with a rim, the base of the three battle buttons.
 Canvas RoundButton(Color inner, Color outer, Color rim) {

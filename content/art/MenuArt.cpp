@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "content/art/ArtColor.h"
 #include "content/procedural/CachedArt.h"
 #include "content/procedural/Canvas.h"
 #include "engine/core/Random.h"
@@ -12,8 +13,6 @@ namespace {
 using qv::Color;
 using qv::Vector2;
 using namespace qv::procedural;
-
-Color Rgb(int r, int g, int b, float a = 1.0f) { return {r / 255.0f, g / 255.0f, b / 255.0f, a}; }
 
 // Deep space: a vertical gradient, soft nebulae and a fixed field of stars.
 Canvas SpaceBackdrop(int width, int height, std::uint64_t seed, Color top, Color bottom, Color nebula) {

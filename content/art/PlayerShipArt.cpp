@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "content/art/ArtColor.h"
 #include "content/procedural/Canvas.h"
 #include "engine/render/Texture.h"
 
@@ -12,8 +13,6 @@ namespace {
 using qv::Color;
 using qv::Vector2;
 using namespace qv::procedural;
-
-Color Rgb(int r, int g, int b, float a = 1.0f) { return {r / 255.0f, g / 255.0f, b / 255.0f, a}; }
 
 struct ShipLook {
     const char* name;

@@ -21,7 +21,9 @@ void GameManager::SetisBGM(int32_t value) { SoundSwitches::SetIsBGM(value); }
 void GameManager::Awake() {
     // The creation step: with every table present, everything up to the
     // server sign-in runs before the first frame.
-    qv::Tweens::Primary().Init(qv::TweenEngine::DEFAULT_CAPACITY);
+    // Room for a busy battle up front (every gun recoils with two tweens,
+    // every ship drifts with one), so no battle frame grows the engine.
+    qv::Tweens::Primary().Init(BATTLE_TWEEN_CAPACITY);
     qv::Tweens::Secondary().Init(200);
     qv::Application::SetTargetFrameRate(60);
     sceneLoadedToken = world().Scenes().sceneLoaded.Subscribe([this](int index) { OnSceneLoaded(index); });

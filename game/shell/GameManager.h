@@ -74,6 +74,7 @@ public:
     void ShakeCamera(float time, float intensity) override;
     void OpenMenuOnRankings() override { selectedInfo.targetViewIndex = ViewIndex::RankingView; }
 
+    static constexpr std::size_t BATTLE_TWEEN_CAPACITY = 256;
     // A battle asked for on the command line (0: none).
     static inline QuickBattle quickBattle;
     std::string GetShipPurcharIDByConfId(int confId) const;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "content/ContentCatalog.h"
 #include "engine/core/Engine.h"
@@ -60,22 +61,41 @@ int LivePickups() {
     return n;
 }
 
-Soak Fly(int shipId) {
-    Soak soak;
+// One quick battle of the real game in a fresh world: boot, then straight
+// into the battle with the given ship and items; everything process-wide is
+// put back when it goes.
+struct BattleRun {
+    BattleRun(int shipId, std::vector<std::string> items, std::uint64_t seed)
+        : runtime(world, {.seed = seed, .dataFolder = data.Path()}) {
+        qv::Http::UseScripted();
+        ConfigManager::ClearTables();
+        content::RegisterAssets();
+        GameManager::quickBattle = {shipId, std::move(items)};
+        world.Scenes().LoadScene(content::RegisterScenes(world, ""));
+    }
+    ~BattleRun() {
+        world.SendApplicationQuit();
+        SecurePrefs::Close();
+        SoundSwitches::Close();
+        GlobalData::Objects().clear();
+        qv::Paths::ResetOverrides();
+        qv::Http::ResetTransport();
+        ConfigManager::ClearTables();
+    }
     qv::test::TempFolder data;
     qv::World world;
-    qv::HeadlessRuntime runtime(world, {.seed = SEED, .dataFolder = data.Path()});
-    qv::ScriptedTransport& net = qv::Http::UseScripted();
-    (void)net;
-    ConfigManager::ClearTables();
-    content::RegisterAssets();
-    GameManager::quickBattle = {shipId, {}};
+    qv::HeadlessRuntime runtime;
+};
+
+Soak Fly(int shipId) {
+    Soak soak;
     AutoPilot::enabled = true;
     AutoPilot::onBattleEnded = [&soak](const BattleResult& r) {
         soak.result = r;
         soak.ended = true;
     };
-    world.Scenes().LoadScene(content::RegisterScenes(world, ""));
+    BattleRun battle(shipId, {}, SEED);
+    qv::HeadlessRuntime& runtime = battle.runtime;
     for (int frame = 1; frame <= FRAMES; ++frame) {
         runtime.Step();
         if (const BasePlayer* ship = BattleHost::playerController.Get()) {
@@ -96,15 +116,8 @@ Soak Fly(int shipId) {
     if (const EnemyRateController* director = EnemyRateController::FindInstance()) soak.waves = director->WavesSpawned();
     qv::RandomStream state = qv::Random::Game();
     Mix(soak.hash, state.NextUInt());
-    world.SendApplicationQuit();
     AutoPilot::enabled = false;
     AutoPilot::onBattleEnded = nullptr;
-    SecurePrefs::Close();
-    SoundSwitches::Close();
-    GlobalData::Objects().clear();
-    qv::Paths::ResetOverrides();
-    qv::Http::ResetTransport();
-    ConfigManager::ClearTables();
     return soak;
 }
 }  // namespace
@@ -125,14 +138,8 @@ TEST(BattleSoak, TheBotFliesTenMinutesTheSameWayTwiceWithoutLeaksOrGrowth) {
 }
 
 TEST(BattleSoak, ASteadyBattleFrameAllocatesNothing) {
-    qv::test::TempFolder data;
-    qv::World world;
-    qv::HeadlessRuntime runtime(world, {.seed = SEED, .dataFolder = data.Path()});
-    qv::Http::UseScripted();
-    ConfigManager::ClearTables();
-    content::RegisterAssets();
-    GameManager::quickBattle = {1, {}};
-    world.Scenes().LoadScene(content::RegisterScenes(world, ""));
+    BattleRun battle(1, {}, SEED);
+    qv::HeadlessRuntime& runtime = battle.runtime;
     // Warm-up: every pooled effect and pickup has had its first life (its
     // particle store is sized then); the ship is kept alive throughout.
     for (int i = 0; i < 2400; ++i) {
@@ -158,13 +165,6 @@ TEST(BattleSoak, ASteadyBattleFrameAllocatesNothing) {
     }
     EXPECT_EQ(EnemyRateController::FindInstance()->WavesSpawned(), wavesBefore) << "measured within one wave";
     EXPECT_EQ(allocations, 0u);
-    world.SendApplicationQuit();
-    SecurePrefs::Close();
-    SoundSwitches::Close();
-    GlobalData::Objects().clear();
-    qv::Paths::ResetOverrides();
-    qv::Http::ResetTransport();
-    ConfigManager::ClearTables();
 }
 
 // A short battle with a scripted finger: the state after 900 frames is pinned
@@ -172,14 +172,8 @@ TEST(BattleSoak, ASteadyBattleFrameAllocatesNothing) {
 // change that is meant updates the constant (the test prints the new one).
 TEST(BattleSoak, AScriptedBattleMatchesItsGoldenHash) {
     constexpr std::uint64_t GOLDEN = 0x0864032dc87c1e31ull;
-    qv::test::TempFolder data;
-    qv::World world;
-    qv::HeadlessRuntime runtime(world, {.seed = 20261224, .dataFolder = data.Path()});
-    qv::Http::UseScripted();
-    ConfigManager::ClearTables();
-    content::RegisterAssets();
-    GameManager::quickBattle = {4, {"shield"}};
-    world.Scenes().LoadScene(content::RegisterScenes(world, ""));
+    BattleRun battle(4, {"shield"}, 20261224);
+    qv::HeadlessRuntime& runtime = battle.runtime;
     std::uint64_t hash = 1469598103934665603ull;
     qv::Vector2 finger{540, 700};
     float leftmost = 1e9f, rightmost = -1e9f;
@@ -212,11 +206,4 @@ TEST(BattleSoak, AScriptedBattleMatchesItsGoldenHash) {
     Mix(hash, state.NextUInt());
     std::printf("scripted battle hash: 0x%016llx\n", static_cast<unsigned long long>(hash));
     EXPECT_EQ(hash, GOLDEN);
-    world.SendApplicationQuit();
-    SecurePrefs::Close();
-    SoundSwitches::Close();
-    GlobalData::Objects().clear();
-    qv::Paths::ResetOverrides();
-    qv::Http::ResetTransport();
-    ConfigManager::ClearTables();
 }
