@@ -6,8 +6,13 @@
 // over plain arrays of the same load (enemy bullets moved, tested against the
 // ship and the field; player bullets moved and tested against every gun;
 // particles aged and moved; one quad each).
+//
+// BM_SoakHeaviestFrame plays the bot soak's battle (ship 1, its seed, 36,000
+// frames) once and reports the battle frame with the most live things (enemy
+// and player bullets, particles) with its cost, and the costliest one.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -20,14 +25,19 @@
 #include "engine/net/Http.h"
 #include "engine/net/ScriptedTransport.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/platform/headless/HeadlessRuntime.h"
 #include "engine/pool/PoolManager.h"
 #include "engine/pool/SpawnPool.h"
 #include "game/base/BattleHost.h"
 #include "game/battle/enemy/BulletEnemyPool.h"
 #include "game/battle/enemy/EnemyBulletShot.h"
+#include "game/battle/enemy/EnemyController.h"
+#include "game/battle/enemy/EnemyGun.h"
 #include "game/battle/enemy/EnemyRateController.h"
 #include "game/battle/player/BasePlayer.h"
+#include "game/battle/player/AutoPilot.h"
 #include "game/battle/player/BulletLine.h"
+#include "game/battle/player/LineBulletField.h"
 #include "game/shell/GameManager.h"
 #include "game/tables/ConfigManager.h"
 
@@ -37,8 +47,10 @@ constexpr float FRAME = 1.0f / 60.0f;
 constexpr int ENEMY_BULLETS = 3000;
 constexpr int PLAYER_BULLETS = 400;
 constexpr int PARTICLES = 2000;
-// Every ship class up to its pool's cap, as many guns as the gun pools hold.
-constexpr const char* HEAVY = "10;20;30;9;19;29;3;13;23;3;1;11;21;1;2;12;22;2";
+// Sixty guns on 24 ships, every class within its pool's cap and no gun design
+// beyond its pool's: a wave the game's pools can field as it stands.
+constexpr const char* HEAVY = "30;30;28;18;17;17;6;6;5;5;4;4;3;3;3;3;1;11;21;1;2;12;22;2";
+constexpr int HEAVY_GUNS = 60;
 constexpr const char* FILLER_WEAPON = "BenchLineGun";
 
 struct Heavy {
@@ -80,6 +92,20 @@ void TopUpPlayerBullets(Heavy& h) {
     }
 }
 
+// The ship and the guns take their hits but never die while measured, so the
+// load stays the same from the first frame to the last.
+void KeepAlive() {
+    if (quelvar::BasePlayer* ship = quelvar::BattleHost::playerController.Get()) ship->hp = 1 << 28;
+    if (const auto* director = quelvar::EnemyRateController::FindInstance()) {
+        for (const auto& ref : director->lsCurrentEnemyGun) {
+            quelvar::EnemyGun* gun = ref.Get();
+            if (gun == nullptr) continue;
+            gun->SetHP(1 << 28);
+            if (quelvar::EnemyController* carrier = gun->enemyController.Get()) carrier->SetHP(1 << 28);
+        }
+    }
+}
+
 Heavy Build() {
     Heavy h;
     // The player's files of the run go to a folder of its own, never the real ones.
@@ -100,7 +126,10 @@ Heavy Build() {
         waves->records[0].shipidlist_1 = waves->records[0].shipidlist_2 = waves->records[0].shipidlist_3 = HEAVY;
         quelvar::ConfigManager::waveConfig = waves;
     }
-    for (int i = 0; i < 300; ++i) h.world->Step(FRAME);  // the ship's arrival, the ships' entry
+    for (int i = 0; i < 300; ++i) {  // the ship's arrival, the ships' entry
+        KeepAlive();
+        h.world->Step(FRAME);
+    }
     h.bullets = quelvar::BulletEnemyPool::Current();
     qv::PoolManager& pools = qv::PoolManager::Of(*h.world);
     h.filler = pools.CreatePool(FILLER_WEAPON);
@@ -117,6 +146,7 @@ Heavy Build() {
     for (int i = 0; i < 150; ++i) {
         if (h.bullets != nullptr) TopUpEnemyBullets(*h.bullets);
         TopUpPlayerBullets(h);
+        KeepAlive();
         h.world->Step(FRAME);
     }
     if (const auto* director = quelvar::EnemyRateController::FindInstance()) {
@@ -131,26 +161,85 @@ void BM_HeavyBattleFrame(benchmark::State& state) {
         state.SkipWithError("the battle did not start");
         return;
     }
-    // The ship takes its hits but never dies while measured: the load stays the same.
+    if (h.guns < HEAVY_GUNS) {
+        state.SkipWithError("the formation fielded fewer guns than it carries");
+        return;
+    }
     for (auto _ : state) {
         TopUpEnemyBullets(*h.bullets);
         TopUpPlayerBullets(h);
-        if (quelvar::BasePlayer* ship = quelvar::BattleHost::playerController.Get()) ship->hp = 1 << 28;
+        KeepAlive();
         h.world->Step(FRAME);
     }
     state.counters["enemyBullets"] = h.bullets->SpawnedTotal();
     state.counters["playerBullets"] = h.filler->SpawnedCount("BlueLineBullet");
     state.counters["particles"] = h.particles->ParticleCount();
-    state.counters["guns"] = h.guns;
+    const auto* director = quelvar::EnemyRateController::FindInstance();
+    state.counters["guns"] = director != nullptr ? static_cast<double>(director->lsCurrentEnemyGun.size()) : 0;
 }
 BENCHMARK(BM_HeavyBattleFrame)->Unit(benchmark::kMicrosecond);
+
+struct FrameLoad {
+    int enemyBullets = 0, playerBullets = 0, particles = 0;
+    double micros = 0;
+    int frame = 0;
+    int Things() const { return enemyBullets + playerBullets + particles; }
+};
+
+FrameLoad LoadNow(qv::World& world) {
+    FrameLoad load;
+    if (const quelvar::BulletEnemyPool* bullets = quelvar::BulletEnemyPool::Current()) load.enemyBullets = bullets->SpawnedTotal();
+    if (const auto* field = world.FindObjectOfType<quelvar::LineBulletField>()) load.playerBullets = field->Count();
+    for (const qv::ParticleSystem* system : world.FindObjectsOfType<qv::ParticleSystem>()) load.particles += system->ParticleCount();
+    return load;
+}
+
+void BM_SoakHeaviestFrame(benchmark::State& state) {
+    constexpr int FRAMES = 36000;
+    constexpr std::uint64_t SOAK_SEED = 0xBA771E5u;  // the bot soak's
+    FrameLoad heaviest, costliest;
+    for (auto _ : state) {
+        std::string folder = (std::filesystem::temp_directory_path() / "quelvar-bench-XXXXXX").string();
+        if (mkdtemp(folder.data()) == nullptr) folder.clear();
+        qv::Http::UseScripted();
+        quelvar::ConfigManager::ClearTables();
+        quelvar::content::RegisterAssets();
+        quelvar::AutoPilot::enabled = true;
+        quelvar::GameManager::quickBattle = {1, {}};
+        qv::World world;
+        qv::HeadlessRuntime runtime(world, {.seed = SOAK_SEED, .dataFolder = folder});
+        world.Scenes().LoadScene(quelvar::content::RegisterScenes(world, ""));
+        for (int frame = 1; frame <= FRAMES; ++frame) {
+            const auto start = std::chrono::steady_clock::now();
+            runtime.Step();
+            const std::chrono::duration<double, std::micro> spent = std::chrono::steady_clock::now() - start;
+            // Only frames of the battle under way (not its start, its end or the menus after).
+            if (frame < 600 || !quelvar::BattleHost::isGameStart) continue;
+            FrameLoad load = LoadNow(world);
+            load.micros = spent.count();
+            load.frame = frame;
+            if (load.Things() > heaviest.Things()) heaviest = load;
+            if (load.micros > costliest.micros) costliest = load;
+        }
+        world.SendApplicationQuit();
+        quelvar::AutoPilot::enabled = false;
+    }
+    state.counters["heaviestFrame"] = heaviest.frame;
+    state.counters["heaviestEnemyBullets"] = heaviest.enemyBullets;
+    state.counters["heaviestPlayerBullets"] = heaviest.playerBullets;
+    state.counters["heaviestParticles"] = heaviest.particles;
+    state.counters["heaviestMicros"] = heaviest.micros;
+    state.counters["costliestMicros"] = costliest.micros;
+    state.counters["costliestThings"] = costliest.Things();
+}
+BENCHMARK(BM_SoakHeaviestFrame)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_LeanHeavyFrame(benchmark::State& state) {
     struct Quad {
         float x, y, size;
         std::uint32_t sprite;
     };
-    const int guns = 49;
+    const int guns = HEAVY_GUNS;
     std::vector<float> ex(ENEMY_BULLETS), ey(ENEMY_BULLETS), evx(ENEMY_BULLETS), evy(ENEMY_BULLETS);
     std::vector<float> px(PLAYER_BULLETS), py(PLAYER_BULLETS), pv(PLAYER_BULLETS);
     std::vector<float> qx(PARTICLES), qy(PARTICLES), qvx(PARTICLES), qvy(PARTICLES), qlife(PARTICLES);
