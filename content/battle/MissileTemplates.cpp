@@ -145,8 +145,8 @@ void RegisterConvoyShip() {
         gun->transform().SetLocalPosition({0, 0.3f, 0});
         auto* stream = gun->AddComponent<qv::ParticleSystem>();
         stream->spriteName = SPARK;
-        stream->startColor = Rgb(170, 240, 255);
-        stream->startSize = {0.16f, 0.22f};
+        stream->startColor = Rgb(200, 250, 255);
+        stream->startSize = {0.24f, 0.32f};
         stream->startSpeed = 11;
         stream->startLifetime = 1.1f;
         stream->emission.rateOverTime = 14;

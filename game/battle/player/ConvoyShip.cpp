@@ -82,8 +82,10 @@ void PaticleBulletConvoy::OnParticleCollision(qv::GameObject& other) {
     const int n = stream->NumCollisionEvents(other);
     if (n <= 0) return;
     if (EnemyGun* gun = other.GetComponent<EnemyGun>()) {
+        strikes += n;
         for (int i = 0; i < n; ++i) gun->SetHP(gun->HP() - damge);
     } else if (EnemyController* enemy = other.GetComponent<EnemyController>()) {
+        strikes += n;
         for (int i = 0; i < n; ++i) enemy->SetHP(enemy->HP() - damge);
     }
 }

@@ -47,6 +47,11 @@ class PaticleBulletConvoy : public qv::Component {
 public:
     int damge = 50;
     void OnParticleCollision(qv::GameObject& other) override;
+    // Particles that have struck an enemy so far.
+    int Strikes() const { return strikes; }
+
+private:
+    int strikes = 0;
 };
 
 }  // namespace quelvar

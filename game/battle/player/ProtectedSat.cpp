@@ -100,6 +100,7 @@ void BulletProtectedSat::DestroyBullet(EnemyBulletRef enemyBullet) {
     record->isCachedBySat = true;
     bullet = enemyBullet;
     ticks = 0;
+    ++zaps;
     startFrame = qv::Time::FrameCount();
     if (qv::LineRenderer* beam = lineRenderer.Get()) {
         if (const BulletEnemyPool* pool = enemyBullet.Pool()) beam->SetSortingOrder(pool->Field().Order(enemyBullet.Id()) + 1);

@@ -53,14 +53,16 @@ public:
     void LateUpdate() override;
     void OnDisable() override;
 
-    // The bullet being zapped (null when free or once it is gone).
+    // The bullet being zapped (null when free or once it is gone), and the zaps begun so far.
     const EnemyBulletRef& Zapping() const { return bullet; }
+    int Zaps() const { return zaps; }
 
 private:
     void Tick();
     void Finish();
     EnemyBulletRef bullet;
     int ticks = 0;
+    int zaps = 0;
     float nextTick = 0;
     int startFrame = 0;
 };
