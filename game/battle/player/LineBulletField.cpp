@@ -31,6 +31,7 @@ void LineBulletField::Awake() {
     layerMask.reserve(BULLET_ROOM);
     owners.reserve(BULLET_ROOM);
     looks.reserve(BULLET_ROOM);
+    shown.reserve(BULLET_ROOM);
     touches.reserve(BULLET_ROOM);
     gone.reserve(BULLET_ROOM);
     targets.reserve(TARGET_ROOM);
@@ -97,7 +98,7 @@ void LineBulletField::Add(BulletLine& bullet) {
         look.width = size.x * scale.x;
         look.height = size.y * scale.y;
         look.color = renderer->GetColor();
-        look.layer = renderer->Layer();
+        if (look.sprite != nullptr) look.mesh = MeshOf(renderer->Layer(), look.sprite->texture);
         if (renderer->Enabled()) renderer->SetEnabled(false);
     }
     looks[i] = look;
@@ -256,62 +257,57 @@ void LineBulletField::Deliver() {
     }
 }
 
+std::int32_t LineBulletField::MeshOf(const qv::DrawLayer& layer, qv::TextureId texture) {
+    for (std::size_t m = 0; m < meshes.size(); ++m) {
+        const Mesh& mesh = meshes[m];
+        if (mesh.texture == texture && mesh.layer.sortingLayer == layer.sortingLayer && mesh.layer.order == layer.order &&
+            mesh.layer.blend == layer.blend && mesh.layer.space == layer.space) {
+            return static_cast<std::int32_t>(m);
+        }
+    }
+    meshes.push_back({layer, texture, 0, 0});
+    return static_cast<std::int32_t>(meshes.size() - 1);
+}
+
 void LineBulletField::SubmitDraws(qv::DrawList& list) {
     const qv::ViewTransform& view = list.View();
     const float halfHeight = view.orthographicSize;
-    const float halfWidth = view.screenHeight > 0 ? halfHeight * static_cast<float>(view.screenWidth) /
-                                                        static_cast<float>(view.screenHeight)
-                                                  : 1e30f;
-    auto inView = [&](std::size_t k) {
-        const Look& look = looks[k];
-        const float reach = std::max(look.width, look.height);  // any turn, any pivot inside the picture
-        return std::abs(x[k] - view.center.x) <= halfWidth + reach &&
-               std::abs(y[k] - view.center.y) <= halfHeight + reach;
-    };
-    auto sameMesh = [&](const Look& a, const Look& b) {
-        return b.sprite != nullptr && b.sprite->texture == a.sprite->texture &&
-               b.layer.sortingLayer == a.layer.sortingLayer && b.layer.order == a.layer.order &&
-               b.layer.blend == a.layer.blend;
-    };
+    const float halfWidth =
+        view.screenHeight > 0 ? halfHeight * static_cast<float>(view.screenWidth) / static_cast<float>(view.screenHeight) : 1e30f;
     const std::size_t n = owners.size();
-    // Bullets of one weapon share one look and sit side by side (a volley
-    // joins at the end), so each run of one look is one mesh, written in place.
-    std::size_t i = 0;
-    while (i < n) {
-        const Look& first = looks[i];
-        if (first.sprite == nullptr) {
-            ++i;
-            continue;
-        }
-        std::size_t end = i, shown = 0;
-        for (; end < n && sameMesh(first, looks[end]); ++end)
-            shown += inView(end) && looks[end].color.a > 0 ? 1 : 0;
-        if (shown == 0) {
-            i = end;
-            continue;
-        }
-        const std::uint32_t start =
-            list.AddTriangleMesh(first.layer, first.sprite->texture, static_cast<std::uint32_t>(shown * 6));
-        qv::DrawVertex* v = list.WritableVertices().data() + start;
-        for (std::size_t k = i; k < end; ++k) {
-            const Look& look = looks[k];
-            if (!inView(k) || look.color.a <= 0) continue;
-            const qv::Rect uv = look.sprite->UvRect();
-            const float left = -look.sprite->pivot.x * look.width, right = left + look.width;
-            const float bottom = -look.sprite->pivot.y * look.height, top = bottom + look.height;
-            // Turned to its flight direction, as BulletLine turns its transform.
-            const float c = cosine[k], s = sine[k], px = x[k], py = y[k];
-            auto at = [&](float lx, float ly) {
-                return qv::Vector2{px + lx * c - ly * s, py + lx * s + ly * c};
-            };
-            const qv::DrawVertex bl{at(left, bottom), {uv.x, uv.YMax()}, look.color};
-            const qv::DrawVertex br{at(right, bottom), {uv.XMax(), uv.YMax()}, look.color};
-            const qv::DrawVertex tr{at(right, top), {uv.XMax(), uv.y}, look.color};
-            const qv::DrawVertex tl{at(left, top), {uv.x, uv.y}, look.color};
-            v[0] = bl, v[1] = br, v[2] = tr, v[3] = bl, v[4] = tr, v[5] = tl;
-            v += 6;
-        }
-        i = end;
+    // Count first, so each mesh is opened once at its full size and every
+    // bullet's two triangles are written straight into their place.
+    for (Mesh& mesh : meshes) mesh.count = 0;
+    shown.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const Look& look = looks[i];
+        const float reach = std::max(look.width, look.height);  // any turn, any pivot inside the picture
+        const bool visible = look.mesh >= 0 && look.color.a > 0 && std::abs(x[i] - view.center.x) <= halfWidth + reach &&
+                             std::abs(y[i] - view.center.y) <= halfHeight + reach;
+        shown[i] = visible ? 1 : 0;
+        if (visible) ++meshes[static_cast<std::size_t>(look.mesh)].count;
+    }
+    for (Mesh& mesh : meshes) {
+        if (mesh.count > 0) mesh.next = list.AddTriangleMesh(mesh.layer, mesh.texture, mesh.count * 6);
+    }
+    const std::span<qv::DrawVertex> out = list.WritableVertices();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (shown[i] == 0) continue;
+        const Look& look = looks[i];
+        const qv::Rect uv = look.sprite->UvRect();
+        const float left = -look.sprite->pivot.x * look.width, right = left + look.width;
+        const float bottom = -look.sprite->pivot.y * look.height, top = bottom + look.height;
+        // Turned to its flight direction, as BulletLine turns its transform.
+        const float c = cosine[i], s = sine[i], px = x[i], py = y[i];
+        auto at = [&](float lx, float ly) { return qv::Vector2{px + lx * c - ly * s, py + lx * s + ly * c}; };
+        const qv::DrawVertex bl{at(left, bottom), {uv.x, uv.YMax()}, look.color};
+        const qv::DrawVertex br{at(right, bottom), {uv.XMax(), uv.YMax()}, look.color};
+        const qv::DrawVertex tr{at(right, top), {uv.XMax(), uv.y}, look.color};
+        const qv::DrawVertex tl{at(left, top), {uv.x, uv.y}, look.color};
+        Mesh& mesh = meshes[static_cast<std::size_t>(look.mesh)];
+        qv::DrawVertex* v = &out[mesh.next];
+        mesh.next += 6;
+        v[0] = bl, v[1] = br, v[2] = tr, v[3] = bl, v[4] = tr, v[5] = tl;
     }
 }
 

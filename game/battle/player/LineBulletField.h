@@ -24,8 +24,8 @@
 //      (the bullet's own rule: a gun or ship is damaged and the bullet goes
 //      home; anything else it passes), then bullets past their top bound go
 //      home. A callback may move, return or destroy anything.
-// In the render phase every bullet is two triangles of one mesh per sorting
-// layer, order and texture.
+// In the render phase every bullet in view is two triangles of one mesh per
+// sorting layer, order, blend and texture, whatever order the bullets came in.
 #include <cstdint>
 #include <vector>
 
@@ -67,8 +67,17 @@ private:
         const qv::Sprite* sprite = nullptr;
         float width = 0, height = 0;  // world size with the bullet's scale
         qv::Color color;
-        qv::DrawLayer layer;
+        std::int32_t mesh = -1;       // its place in meshes; -1: nothing to draw
     };
+    // One triangle mesh per sorting layer, order, blend and texture: a few per
+    // battle, remembered once seen, so the draw sorts a handful of items.
+    struct Mesh {
+        qv::DrawLayer layer;
+        qv::TextureId texture = 0;
+        std::uint32_t count = 0;  // this frame: bullets drawn
+        std::uint32_t next = 0;   // this frame: the next vertex to write
+    };
+    std::int32_t MeshOf(const qv::DrawLayer& layer, qv::TextureId texture);
     struct Touch {
         qv::Ref<BulletLine> bullet;
         qv::Ref<qv::Collider2D> target;
@@ -100,6 +109,8 @@ private:
     int cellsX = 0, cellsY = 0;
     float cellWidth = CELL_SIZE, cellHeight = CELL_SIZE;
 
+    std::vector<Mesh> meshes;
+    std::vector<std::uint8_t> shown;  // this frame's draw: in view or not, per bullet
     std::vector<Touch> touches;
     std::vector<qv::Ref<BulletLine>> gone;
     bool registered = false;

@@ -218,7 +218,7 @@ TEST_F(LineGunTest, BulletsInFlightAreDrawnAsOneMeshNotAsASpriteEach) {
     for (const qv::DrawItem& item : list.Items()) {
         if (item.texture == sheet) meshes.push_back(&item);
     }
-    ASSERT_EQ(meshes.size(), 1u) << "two volleys of one weapon, one mesh";
+    ASSERT_EQ(meshes.size(), 1u) << "two volleys of one weapon, with the ship's own between them: one mesh";
     EXPECT_EQ(meshes[0]->kind, qv::DrawKind::Triangles);
     EXPECT_EQ(meshes[0]->count, 4u * 6u);
     EXPECT_EQ(meshes[0]->sortingLayer, qv::SortingLayers::IdOrDefault("bullet"));
@@ -247,6 +247,10 @@ TEST_F(LineGunTest, BulletsHitAShipsHullAndHangStillWhileTheBattleIsPaused) {
     enemy->isStart = true;
     enemy->SetHP(100);
 
+    // Only this bullet flies at the hull: the ship's own weapons are put away.
+    for (auto& [id, armed] : ship->dicBullet) {
+        if (BaseBulletPlayer* other = armed.Get()) other->gameObject().SetActive(false);
+    }
     auto* weapon = dynamic_cast<BulletLineController*>(Arm(2));
     weapon->bulletLineForm->autoFire = false;
     weapon->bulletLineForm->ShootGuns();
