@@ -217,7 +217,7 @@ void TrinityLazerLine::FixedUpdate() {
     Glow(true);
     const qv::Vector3 mount = Mount();
     StepStraightBeam(*this, mount, TickDamage());
-    pos = End();
+    pos = BeamEnd();
     TileForLength(pos.y - mount.y);
 }
 

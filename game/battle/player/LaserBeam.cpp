@@ -56,12 +56,12 @@ void LaserBeam::SetEnd(qv::Vector3 end) {
     if (qv::LineRenderer* line = lineRenderer.Get()) line->SetPosition(1, end);
 }
 
-qv::Vector3 LaserBeam::Start() const {
+qv::Vector3 LaserBeam::BeamStart() const {
     const qv::LineRenderer* line = lineRenderer.Get();
     return line != nullptr ? line->GetPosition(0) : qv::Vector3{};
 }
 
-qv::Vector3 LaserBeam::End() const {
+qv::Vector3 LaserBeam::BeamEnd() const {
     const qv::LineRenderer* line = lineRenderer.Get();
     return line != nullptr ? line->GetPosition(1) : qv::Vector3{};
 }

@@ -65,8 +65,8 @@ struct LaserBeam {
 
     void SetStart(qv::Vector3 start);
     void SetEnd(qv::Vector3 end);
-    qv::Vector3 Start() const;
-    qv::Vector3 End() const;
+    qv::Vector3 BeamStart() const;
+    qv::Vector3 BeamEnd() const;
     // Both ends on one point: nothing drawn.
     void Collapse(qv::Vector3 at);
     void SetWidth(float value);

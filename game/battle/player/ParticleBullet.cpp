@@ -40,6 +40,15 @@ void ParticleBullet::Settup(int numberCountArray, int damge_) {
         stream->Play();
     }
     collisionEvents.resize(static_cast<std::size_t>(std::max(0, numberCountArray)));
+    ReserveForCapacity();
+}
+
+void ParticleBullet::ReserveForCapacity() {
+    // No step can report more strikes than the stream has particles: room
+    // for that many means the buffer never grows in the middle of a battle.
+    if (const qv::ParticleSystem* stream = particleSystem_.Get()) {
+        collisionEvents.reserve(static_cast<std::size_t>(std::max(0, stream->maxParticles)));
+    }
 }
 
 void ParticleBullet::Start() {

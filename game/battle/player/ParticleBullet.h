@@ -37,6 +37,8 @@ public:
     // Arms the stream: damage d + ceil(d x d x medalATK / 200), the
     // collision buffer `numberCountArray` long, the system cleared and playing.
     void Settup(int numberCountArray, int damge_);
+    // Room in the collision buffer for as many strikes as the stream has particles.
+    void ReserveForCapacity();
 
     void Awake() override;
     void Start() override;

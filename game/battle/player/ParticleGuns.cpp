@@ -82,6 +82,7 @@ void BulletLineParticleOne::InCreaseBullet() {
             stream->maxParticles = currentNumberGun * defaultMaxparticle;
             stream->emission.rateOverTime = static_cast<float>(currentNumberGun * defaultMaxparticle);
         }
+        if (ParticleBullet* bullet = particleBullet.Get()) bullet->ReserveForCapacity();
     }
     if (currentNumberGun >= maxNumberGun) MarkWeaponFull(*this);
 }
