@@ -29,7 +29,7 @@ qv::Image BeamImage(const BeamLook& look) {
     for (int y = 0; y < THICKNESS; ++y) {
         const float across = std::fabs((static_cast<float>(y) + 0.5f) / THICKNESS * 2 - 1);  // 0 centre, 1 edge
         const float core = std::clamp(1 - across / look.coreWidth, 0.0f, 1.0f);
-        const float halo = std::pow(1 - across, 1.6f);
+        const float halo = std::min(1.0f, 1.25f * std::pow(1 - across, 0.6f));
         for (int x = 0; x < LENGTH; ++x) {
             const float u = (static_cast<float>(x) + 0.5f) / LENGTH;
             const float pulse = 0.8f + 0.2f * std::sin(u * static_cast<float>(look.pulses) * 2 * qv::math::PI);
@@ -37,7 +37,7 @@ qv::Image BeamImage(const BeamLook& look) {
             const float r = std::min(1.0f, look.halo.r * h + core);
             const float g = std::min(1.0f, look.halo.g * h + core);
             const float b = std::min(1.0f, look.halo.b * h + core);
-            const float a = std::min(1.0f, h * 0.9f + core);
+            const float a = std::min(1.0f, h + core);
             std::uint8_t* p = image.Pixel(x, y);
             p[0] = static_cast<std::uint8_t>(std::lround(255 * r));
             p[1] = static_cast<std::uint8_t>(std::lround(255 * g));
@@ -74,8 +74,14 @@ qv::Image LightningImage() {
 
 qv::Image StreamDrop() {
     Canvas canvas(32, 32);
-    canvas.Glow({16, 16}, 16, Rgb(120, 230, 255, 0.9f), 1.8f);
-    canvas.Fill(Path::Circle({16, 16}, 4.5f), Paint::Solid(Rgb(245, 255, 255)));
+    canvas.Glow({16, 16}, 16, Rgb(120, 230, 255, 1), 1.3f);
+    canvas.Fill(Path::Circle({16, 16}, 6.5f), Paint::Radial({16, 16}, 7, Rgb(255, 255, 255), Rgb(170, 240, 255)));
+    return canvas.ToImage();
+}
+
+qv::Image SoftGlow() {
+    Canvas canvas(64, 64);
+    canvas.Glow({32, 32}, 32, Rgb(255, 255, 255, 1), 2.4f);
     return canvas.ToImage();
 }
 
@@ -105,6 +111,7 @@ void RegisterBeamArt() {
     Register(BEAM_LIGHTNING, LightningImage);
     Register(STREAM_DROP, StreamDrop);
     Register(HIT_SPARK, HitSpark);
+    Register(SOFT_GLOW, SoftGlow);
 }
 
 }  // namespace quelvar::content

@@ -16,5 +16,6 @@ inline constexpr const char* BEAM_THIN = "Player/Bullet/Art/ThinBeam";         /
 inline constexpr const char* BEAM_LIGHTNING = "Player/Bullet/Art/Lightning";   // locking beams and the storm
 inline constexpr const char* STREAM_DROP = "Player/Bullet/Art/StreamDrop";     // one particle of a stream
 inline constexpr const char* HIT_SPARK = "Player/Bullet/Art/HitSpark";         // a four-pointed spark
+inline constexpr const char* SOFT_GLOW = "Player/Bullet/Art/SoftGlow";         // round light at a muzzle
 
 }  // namespace quelvar::content

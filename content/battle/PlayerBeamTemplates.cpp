@@ -67,7 +67,7 @@ ParticleBullet* Stream(qv::World& w, const char* name, qv::Transform& parent, Ve
     p->playOnAwake = false;
     p->simulationSpace = qv::ParticleSpace::World;
     p->startColor = colour;
-    p->startSize = {0.18f, 0.26f};
+    p->startSize = {0.26f, 0.34f};
     p->startSpeed = {12, 13};
     p->startLifetime = 1.0f;
     p->emission.rateOverTime = static_cast<float>(capacity);
@@ -93,7 +93,7 @@ ParticleBullet* Stream(qv::World& w, const char* name, qv::Transform& parent, Ve
 
 ParticleBulletController* StreamGun(qv::World& w, const char* name, qv::Transform& parent, Vector3 at, float degrees,
                                     Color colour) {
-    ParticleBullet* stream = Stream(w, name, parent, at, degrees, colour, 22, 1.5f);
+    ParticleBullet* stream = Stream(w, name, parent, at, degrees, colour, 24, 1.5f);
     auto* controller = stream->gameObject().AddComponent<ParticleBulletController>();
     controller->particleBullet = stream;
     return controller;
@@ -157,7 +157,7 @@ void RegisterStreamGuns() {
 
 qv::ParticleSystem* MuzzleGlow(qv::World& w, qv::Transform& parent, Color colour, float size) {
     qv::GameObject* glow = Child(w, "Glow", parent);
-    return Sparks(*glow, HIT_SPARK, colour, size, 0.3f, 0.25f, 24, 12);
+    return Sparks(*glow, SOFT_GLOW, colour, size, 0.3f, 0.25f, 24, 12);
 }
 
 void RegisterBeamLasers() {
@@ -167,10 +167,11 @@ void RegisterBeamLasers() {
         beam->lineRenderer = Beam(*root, BEAM_CHARGE);
         beam->width = 0.2f;
         beam->posYogrin = 0.08f;
-        beam->particalStart = MuzzleGlow(w, root->transform(), {0.6f, 0.95f, 1, 0.9f}, 0.5f);
+        // The charge sets the glow's size (2 units and more): kept faint so the ship shows through.
+        beam->particalStart = MuzzleGlow(w, root->transform(), {0.5f, 0.9f, 1, 0.35f}, 0.5f);
         qv::GameObject* hit = Child(w, "Hit", root->transform());
         beam->particalEffect_1 = Sparks(*Child(w, "Sparks1", hit->transform()), HIT_SPARK, {0.7f, 1, 1, 1}, 1, 3, 0.25f, 40, 24);
-        beam->particalEffect_2 = Sparks(*Child(w, "Sparks2", hit->transform()), HIT_SPARK, {1, 1, 1, 0.6f}, 1, 0.5f, 0.15f, 20, 8);
+        beam->particalEffect_2 = Sparks(*Child(w, "Sparks2", hit->transform()), SOFT_GLOW, {0.7f, 0.95f, 1, 0.4f}, 1, 0.5f, 0.15f, 20, 8);
         beam->effectCollision = &hit->transform();
         return root;
     });
@@ -202,7 +203,7 @@ void RegisterBeamLasers() {
         qv::GameObject* root = w.CreateObject("AngleLaserBeam", parent);
         auto* beam = root->AddComponent<LineLazer>();
         beam->lineRenderer = Beam(*root, BEAM_THIN);
-        beam->width = 0.09f;
+        beam->width = 0.16f;
         beam->isRotate = true;
         beam->speed = 0.45f;
         beam->particalStart = MuzzleGlow(w, root->transform(), {0.6f, 1, 0.85f, 0.9f}, 0.3f);

@@ -240,7 +240,6 @@ TEST(BattleSoak, ASteadyFrameWithEveryStreamAndBeamAllocatesNothing) {
         runtime.Step();
     }
     EnemyRateController* director = EnemyRateController::FindInstance();
-    ASSERT_TRUE(runtime.RunUntil([&] { return director->lsCurrentEnemyGun.size() >= 3; }, 1200));
     auto keepEnemiesAlive = [director] {
         for (const qv::Ref<EnemyGun>& ref : director->lsCurrentEnemyGun) {
             if (EnemyGun* gun = ref.Get()) {
@@ -249,6 +248,24 @@ TEST(BattleSoak, ASteadyFrameWithEveryStreamAndBeamAllocatesNothing) {
             }
         }
     };
+    // A wave of at least three guns, every one of them in the field and past
+    // its second volley (a gun's first volleys set up its pattern's storage).
+    auto waveUnderWay = [director] {
+        if (director->lsCurrentEnemyGun.size() < 3) return false;
+        for (const qv::Ref<EnemyGun>& ref : director->lsCurrentEnemyGun) {
+            const EnemyGun* gun = ref.Get();
+            if (gun == nullptr || !gun->isStart || gun->VolleyCount() < 2) return false;
+        }
+        return true;
+    };
+    bool ready = false;
+    for (int i = 0; i < 2400 && !ready; ++i) {
+        keepShipAlive();
+        if (director->lsCurrentEnemyGun.size() >= 3) keepEnemiesAlive();
+        runtime.Step();
+        ready = waveUnderWay();
+    }
+    ASSERT_TRUE(ready);
     ship->dicBullet[14]->ReFire();
     for (int i = 0; i < 60; ++i) {
         keepShipAlive();
@@ -257,15 +274,23 @@ TEST(BattleSoak, ASteadyFrameWithEveryStreamAndBeamAllocatesNothing) {
     }
     const int wavesBefore = director->WavesSpawned();
     std::size_t allocations = 0;
+    long long damageDealt = 0;  // to the guns and their ships, topped up before every frame
     {
         qv::test::AllocationCounter counter;
         for (int i = 0; i < 60; ++i) {
             keepShipAlive();
             keepEnemiesAlive();
             runtime.Step();
+            for (const qv::Ref<EnemyGun>& ref : director->lsCurrentEnemyGun) {
+                const EnemyGun* gun = ref.Get();
+                if (gun == nullptr) continue;
+                damageDealt += (1 << 28) - gun->HP();
+                if (const EnemyController* enemy = gun->enemyController.Get()) damageDealt += (1 << 28) - enemy->HP();
+            }
         }
         allocations = counter.Count();
     }
     EXPECT_EQ(director->WavesSpawned(), wavesBefore) << "measured within one wave";
+    EXPECT_GT(damageDealt, 0) << "the weapons were hitting the enemies while measured";
     EXPECT_EQ(allocations, 0u);
 }

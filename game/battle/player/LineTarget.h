@@ -30,11 +30,10 @@
 #include "engine/core/Transform.h"
 #include "engine/pool/PooledRef.h"
 #include "engine/routine/Behaviour.h"
+#include "game/battle/enemy/EnemyGun.h"
 #include "game/battle/player/LaserBeam.h"
 
 namespace quelvar {
-
-class EnemyGun;
 
 class LockLaserBeam : public qv::Behaviour, public LaserBeam {
 public:
