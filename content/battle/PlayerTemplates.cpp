@@ -5,6 +5,7 @@
 
 #include "content/art/PlayerShipArt.h"
 #include "content/battle/PlayerBeamTemplates.h"
+#include "content/battle/MissileTemplates.h"
 #include "engine/core/Engine.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/physics/CircleCollider2D.h"
@@ -216,6 +217,7 @@ void RegisterPlayerTemplates() {
     RegisterBullets();
     RegisterPickupsAndEffects();
     RegisterBeamWeaponTemplates();
+    RegisterMissileTemplates();
 }
 
 void FillItemPool(qv::SpawnPool& items) {
@@ -231,6 +233,7 @@ void FillPlayerEffects(qv::SpawnPool& effects) {
         effects.AddTemplate("collision_rocket1", "Effects/collision_rocket1", {.preload = 16, .cap = 48});
     }
     FillBeamEffects(effects);
+    FillMissileEffects(effects);
 }
 
 }  // namespace quelvar::content

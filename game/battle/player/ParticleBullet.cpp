@@ -74,12 +74,4 @@ void ParticleBulletController::Settup(bool /*isVisible*/, int numberCountBullet,
     if (ParticleBullet* stream = particleBullet.Get()) stream->Settup(numberCountBullet, damge);
 }
 
-void PaticleBulletConvoy::Awake() {
-    if (!particleSystem_) particleSystem_ = gameObject().GetComponent<qv::ParticleSystem>();
-}
-
-void PaticleBulletConvoy::OnParticleCollision(qv::GameObject& other) {
-    if (const qv::ParticleSystem* stream = particleSystem_.Get()) ApplyParticleStrikes(*stream, other, collisionEvents, damge);
-}
-
 }  // namespace quelvar

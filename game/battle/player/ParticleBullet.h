@@ -53,15 +53,4 @@ public:
     void Settup(bool isVisible, int numberCountBullet, int damge);
 };
 
-// The escort ship's stream: a fixed 50 per strike, whatever the medals.
-class PaticleBulletConvoy : public qv::Behaviour {
-public:
-    int damge = 50;
-    std::vector<qv::ParticleCollisionEvent> collisionEvents = std::vector<qv::ParticleCollisionEvent>(1);
-    qv::Ref<qv::ParticleSystem> particleSystem_;
-
-    void Awake() override;
-    void OnParticleCollision(qv::GameObject& other) override;
-};
-
 }  // namespace quelvar

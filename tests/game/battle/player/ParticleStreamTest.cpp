@@ -1,7 +1,6 @@
 // The particle-stream guns, stepped frame by frame: strikes turned into
 // damage (the medal bonus, several strikes in one report, a gun before its
-// ship), the levels of the pair, single and Phoenix streams, and the escort
-// ship's fixed stream.
+// ship), and the levels of the pair, single and Phoenix streams.
 #include "game/battle/player/ParticleGuns.h"
 #include "tests/game/battle/player/WeaponTestKit.h"
 
@@ -177,20 +176,6 @@ TEST_F(ParticleStreamTest, ThePhoenixStreamsBothFireAndAreFullAtOnce) {
     EXPECT_TRUE(ship->dicBulletFull[3]);
     EXPECT_TRUE(gun->left_gun->particleBullet->particleSystem_->IsPlaying());
     EXPECT_TRUE(gun->right_gun->particleBullet->particleSystem_->IsPlaying());
-}
-
-TEST_F(ParticleStreamTest, TheEscortsStreamDealsFiftyPerStrikeWhateverTheMedals) {
-    host->medalATK = 40;
-    EnemyGun* gun = AddGun({0, 2}, 1000);
-    qv::ParticleSystem* p = StreamSystem(world, "Convoy", nullptr, 10);
-    p->transform().SetPosition({0, 1, 0});
-    auto* convoy = p->gameObject().AddComponent<PaticleBulletConvoy>();
-    EXPECT_EQ(convoy->collisionEvents.size(), 1u);
-    p->Play();
-    Step();
-    p->Emit(2);
-    Step(5);
-    EXPECT_EQ(gun->HP(), 1000 - 2 * 50);
 }
 
 }  // namespace
