@@ -30,7 +30,9 @@ struct Family {
     const char* name;
     int ship, weapon, level;
     const char* bullets;  // the bullet template that shows the weapon fired
-    bool bot;             // false: the ship stands still (and is kept alive), as a skill that fires on idling needs
+    // False: no finger; the ship stands still (kept alive), as a weapon that
+    // fires while the ship idles needs: the bot never stops dodging for long.
+    bool bot = true;
 };
 
 // Live instances of a weapon's bullet template, from its pool (named by the weapon).
@@ -47,9 +49,9 @@ protected:
 
 TEST_F(WeaponFamilySoak, TheBotClearsWavesWithEachWeaponFamilyAlone) {
     const Family families[] = {
-        {"line gun", 1, 1, 5, "BlueLineBullet", true},
-        {"pair missiles", 1, 21, 3, "PairHomingMissile", true},
-        {"salvo missiles", 1, 22, 1, "SalvoHomingMissile", true},
+        {"line gun", 1, 1, 5, "BlueLineBullet"},
+        {"pair missiles", 1, 21, 3, "PairHomingMissile"},
+        {"salvo missiles", 1, 22, 1, "SalvoHomingMissile"},
         {"Striker's idle salvos", 4, 23, 1, "StrikerSkillMissile", false},
     };
     for (const Family& f : families) {
