@@ -5,7 +5,7 @@
 // choice and the draw-list build (null backend). Baseline in the same
 // program: a lean loop over plain arrays of the same load (64 points steered
 // by the same law, the strike test against their gun, the target choice by
-// counters, a 12-point trail and 24 exhaust sparks each, one quad per point).
+// counters, a 12-point trail and 16 exhaust sparks each, one quad per point).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -18,6 +18,7 @@
 #include "engine/pool/SpawnPool.h"
 #include "engine/render/Camera.h"
 #include "engine/resources/Resources.h"
+#include "game/base/SoundManager.h"
 #include "game/battle/enemy/EnemyGun.h"
 #include "game/battle/enemy/EnemyRateController.h"
 #include "game/battle/player/HommingBullet.h"
@@ -29,7 +30,7 @@ constexpr float FRAME = 1.0f / 60.0f;
 constexpr int MISSILES = 64;
 constexpr int GUNS = 40;
 constexpr int TRAIL_POINTS = 12;
-constexpr int SPARKS = 24;
+constexpr int SPARKS = 16;
 constexpr const char* WEAPON = "PairMissileLauncher";
 constexpr const char* MISSILE = "PairHomingMissile";
 
@@ -64,6 +65,8 @@ Field Build() {
     f.world = std::make_unique<qv::World>();
     qv::World& w = *f.world;
     w.CreateObject("Main Camera")->AddComponent<qv::Camera>();
+    // A battle always has its sound manager (found once, not searched for at every launch); silent here.
+    w.CreateObject("SoundManager")->AddComponent<quelvar::SoundManager>()->isSound = false;
     auto* director = w.CreateObject("EnemyRateController")->AddComponent<quelvar::EnemyRateController>();
     qv::PoolManager& pools = qv::PoolManager::Of(w);
     quelvar::content::FillPlayerEffects(*pools.CreatePool("Effects"));
