@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "content/art/PlayerShipArt.h"
+#include "content/battle/PlayerBeamTemplates.h"
 #include "content/battle/MissileTemplates.h"
 #include "engine/core/Engine.h"
 #include "engine/particles/ParticleSystem.h"
@@ -216,6 +217,7 @@ void RegisterPlayerTemplates() {
     RegisterGuns();
     RegisterBullets();
     RegisterPickupsAndEffects();
+    RegisterBeamWeaponTemplates();
     RegisterMissileTemplates();
 }
 
@@ -234,6 +236,7 @@ void FillPlayerEffects(qv::SpawnPool& effects) {
     if (!effects.HasTemplate("collision_rocket1")) {
         effects.AddTemplate("collision_rocket1", "Effects/collision_rocket1", {.preload = 16, .cap = 48});
     }
+    FillBeamEffects(effects);
     FillMissileEffects(effects);
 }
 
