@@ -45,7 +45,7 @@ void MixMissiles(std::uint64_t& hash, const BasePlayer& ship) {
 }
 
 TEST(WeaponBattleGoldenHash, AScriptedBattleWithBeamsLockingLasersMissilesAndSatellitesMatchesItsHash) {
-    constexpr std::uint64_t GOLDEN = 0x982bfde368cb3d4aull;
+    constexpr std::uint64_t GOLDEN = 0x63211a8b27f2686eull;
     BattleRun battle(3, {"fullweapon", "satellites", "shield"}, 20261225);
     qv::HeadlessRuntime& runtime = battle.runtime;
     std::uint64_t hash = quelvar::test::HASH_START;
@@ -89,7 +89,12 @@ TEST(WeaponBattleGoldenHash, AScriptedBattleWithBeamsLockingLasersMissilesAndSat
     }
     const BasePlayer* ship = BattleHost::playerController.Get();
     ASSERT_NE(ship, nullptr);
-    EXPECT_EQ(ship->dicBullet.count(21), 1u) << "the pair missiles are mounted";
+    // Its widening beam, its locking beams and the pair missiles, each with its weapon in place.
+    for (const int id : {15, 20, 21}) {
+        SCOPED_TRACE(id);
+        ASSERT_EQ(ship->dicBullet.count(id), 1u);
+        EXPECT_NE(ship->dicBullet.at(id).Get(), nullptr);
+    }
     EXPECT_GT(static_cast<int>(ship->currentPoint), 0) << "the weapons destroy enemy ships";
     qv::RandomStream state = qv::Random::Game();
     Mix(hash, state.NextUInt());
