@@ -13,6 +13,15 @@ RenderSystem::RenderSystem(World& w) : world(w) {
     world.AddPhaseSystem(FramePhase::Render, this);
 }
 
+RenderSystem::~RenderSystem() {
+    // Renderers that outlive the system must not write through to it.
+    for (Renderer* r : renderers) {
+        if (r == nullptr) continue;
+        r->renderSystem = nullptr;
+        r->renderSlot = -1;
+    }
+}
+
 void RenderSystem::RunPhase(FramePhase phase) {
     if (phase != FramePhase::Render) return;
     BuildFrame(Screen::Width(), Screen::Height());
@@ -34,7 +43,13 @@ const DrawList& RenderSystem::BuildFrame(int screenWidth, int screenHeight) {
         list.SetBackground(Color::Black());
     }
     // Index loops: a renderer disabled mid-frame leaves a hole, never a shift.
+    const SpriteDraw::View view = SpriteDraw::ViewOf(list.View());
     for (std::size_t i = 0; i < renderers.size(); ++i) {
+        const SpriteDraw& draw = draws[i];
+        if (draw.transform != nullptr) {
+            draw.Submit(view, list);
+            continue;
+        }
         Renderer* r = renderers[i];
         if (r != nullptr && r->IsActiveAndEnabled()) r->SubmitDraws(list);
     }
@@ -79,14 +94,26 @@ std::size_t RenderSystem::RendererCount() const {
 void RenderSystem::Register(Renderer* renderer) {
     if (renderer->renderSlot >= 0) return;
     renderer->renderSlot = static_cast<int>(renderers.size());
+    renderer->renderSystem = this;
     renderers.push_back(renderer);
+    draws.emplace_back();
+    if (!renderer->FillSpriteDraw(draws.back())) draws.back().transform = nullptr;
+}
+
+void RenderSystem::Resync(Renderer* renderer) {
+    const int slot = renderer->renderSlot;
+    if (slot < 0 || slot >= static_cast<int>(renderers.size()) || renderers[slot] != renderer) return;
+    SpriteDraw& draw = draws[static_cast<std::size_t>(slot)];
+    if (!renderer->FillSpriteDraw(draw)) draw.transform = nullptr;
 }
 
 void RenderSystem::Unregister(Renderer* renderer) {
     const int slot = renderer->renderSlot;
     if (slot < 0 || slot >= static_cast<int>(renderers.size()) || renderers[slot] != renderer) return;
     renderers[slot] = nullptr;
+    draws[static_cast<std::size_t>(slot)].transform = nullptr;
     renderer->renderSlot = -1;
+    renderer->renderSystem = nullptr;
     hasHoles = true;
 }
 
@@ -108,12 +135,15 @@ void RenderSystem::Compact() {
     if (!hasHoles) return;
     // Stable: renderers keep their relative order, so equal keys keep drawing alike.
     std::size_t out = 0;
-    for (Renderer* r : renderers) {
+    for (std::size_t i = 0; i < renderers.size(); ++i) {
+        Renderer* r = renderers[i];
         if (r == nullptr) continue;
         r->renderSlot = static_cast<int>(out);
+        draws[out] = draws[i];
         renderers[out++] = r;
     }
     renderers.resize(out);
+    draws.resize(out);
     out = 0;
     for (Camera* c : cameras) {
         if (c == nullptr) continue;

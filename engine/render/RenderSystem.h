@@ -4,6 +4,10 @@
 // enabled), then every registered source (particle systems, UI), sorts the
 // list and gives it to the active backend. Every buffer is reused, so a
 // steady frame allocates nothing.
+//
+// Sprite renderers are drawn from a dense array of their drawing data
+// (SpriteDraw), kept beside the renderer list in the same order, so the
+// frame reads neither the renderer components nor a virtual call per sprite.
 #include <cstddef>
 #include <vector>
 
@@ -11,6 +15,7 @@
 #include "engine/render/DrawList.h"
 #include "engine/render/IRenderBackend.h"
 #include "engine/render/IRenderSource.h"
+#include "engine/render/SpriteDraw.h"
 
 namespace qv {
 
@@ -20,6 +25,9 @@ class Renderer;
 class RenderSystem final : public FrameSystem {
 public:
     explicit RenderSystem(World& world);
+    ~RenderSystem() override;
+    RenderSystem(const RenderSystem&) = delete;
+    RenderSystem& operator=(const RenderSystem&) = delete;
     void RunPhase(FramePhase phase) override;
 
     // Builds and sorts the list for a screen of the given size from the
@@ -41,6 +49,8 @@ public:
     // Renderers and cameras call these from their enable / disable hooks.
     void Register(Renderer* renderer);
     void Unregister(Renderer* renderer);
+    // A renderer's drawing data has changed (its setters call this).
+    void Resync(Renderer* renderer);
     void RegisterCamera(Camera* camera);
     void UnregisterCamera(Camera* camera);
 
@@ -50,6 +60,7 @@ private:
     World& world;
     DrawList list;
     std::vector<Renderer*> renderers;  // holes (nullptr) are closed up at the next frame
+    std::vector<SpriteDraw> draws;     // one per renderer; transform == nullptr: it submits itself
     std::vector<Camera*> cameras;
     std::vector<IRenderSource*> sources;
     bool hasHoles = false;
