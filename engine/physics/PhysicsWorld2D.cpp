@@ -119,6 +119,15 @@ void PhysicsWorld2D::LayerChanged(Collider2D* collider) {
     collider->physicsSlot = static_cast<std::int32_t>(PutIn(proxy, source));
 }
 
+void PhysicsWorld2D::MoveWatch::OnTransformChanged() {
+    if (Watched()->Parent() != nullptr) {
+        physics->MarkMoved(slot);
+        return;
+    }
+    physics->RefreshOne(LayerOfSlot(slot), IndexOfSlot(slot));
+    ++physics->changeCount;
+}
+
 void PhysicsWorld2D::MarkMoved(std::uint32_t slot) {
     Source& source = sets[static_cast<std::size_t>(LayerOfSlot(slot))].sources[IndexOfSlot(slot)];
     if (!source.moved) {

@@ -100,14 +100,18 @@ private:
     void DeliverNewContacts();
     void TestPair(std::uint32_t slotA, std::uint32_t slotB);
 
-    // Hears a collider's transform change and marks its entry, without a
-    // visit to the collider: the nodes sit together in a pool of their own.
+    // Hears a collider's transform change, without a visit to the collider:
+    // the nodes sit together in a pool of their own. A root transform's
+    // shape is worked out at once, while the transform is still in cache
+    // (its placement depends on nothing above it); one under a parent is
+    // marked and worked out when next read, since its parent may be in the
+    // middle of changing.
     struct MoveWatch final : TransformWatcher {
         PhysicsWorld2D* physics = nullptr;
         std::uint32_t slot = 0;
         void Start(Transform& t) { Watch(t); }
         void Stop() { Unwatch(); }
-        void OnTransformChanged() override { physics->MarkMoved(slot); }
+        void OnTransformChanged() override;
     };
     // What a collider's shape is worked out from.
     struct Source {

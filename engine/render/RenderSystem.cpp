@@ -20,6 +20,16 @@ RenderSystem::~RenderSystem() {
         r->renderSystem = nullptr;
         r->renderSlot = -1;
     }
+    for (DrawWatch& w : watchPool) w.Stop();
+}
+
+void RenderSystem::DrawWatch::OnTransformChanged() {
+    SpriteDraw& draw = system->draws[slot];
+    if (Watched()->Parent() == nullptr) {
+        draw.UpdateCorners();
+    } else {
+        draw.cornersStale = true;
+    }
 }
 
 void RenderSystem::RunPhase(FramePhase phase) {
@@ -45,7 +55,7 @@ const DrawList& RenderSystem::BuildFrame(int screenWidth, int screenHeight) {
     // Index loops: a renderer disabled mid-frame leaves a hole, never a shift.
     const SpriteDraw::View view = SpriteDraw::ViewOf(list.View());
     for (std::size_t i = 0; i < renderers.size(); ++i) {
-        const SpriteDraw& draw = draws[i];
+        SpriteDraw& draw = draws[i];
         if (draw.transform != nullptr) {
             draw.Submit(view, list);
             continue;
@@ -97,21 +107,47 @@ void RenderSystem::Register(Renderer* renderer) {
     renderer->renderSystem = this;
     renderers.push_back(renderer);
     draws.emplace_back();
-    if (!renderer->FillSpriteDraw(draws.back())) draws.back().transform = nullptr;
+    drawWatches.push_back(nullptr);
+    SpriteDraw& draw = draws.back();
+    if (!renderer->FillSpriteDraw(draw)) {
+        draw.transform = nullptr;
+        return;
+    }
+    DrawWatch* watch = nullptr;
+    if (freeWatches.empty()) {
+        watch = &watchPool.emplace_back();
+        watch->system = this;
+    } else {
+        watch = freeWatches.back();
+        freeWatches.pop_back();
+    }
+    watch->slot = static_cast<std::uint32_t>(renderer->renderSlot);
+    watch->Start(renderer->gameObject().transform());
+    drawWatches.back() = watch;
+}
+
+void RenderSystem::Forget(std::size_t slot) {
+    draws[slot].transform = nullptr;
+    if (DrawWatch* watch = drawWatches[slot]) {
+        watch->Stop();
+        freeWatches.push_back(watch);
+        drawWatches[slot] = nullptr;
+    }
 }
 
 void RenderSystem::Resync(Renderer* renderer) {
     const int slot = renderer->renderSlot;
     if (slot < 0 || slot >= static_cast<int>(renderers.size()) || renderers[slot] != renderer) return;
     SpriteDraw& draw = draws[static_cast<std::size_t>(slot)];
-    if (!renderer->FillSpriteDraw(draw)) draw.transform = nullptr;
+    // Only sprites refill (they always are sprites once registered as one).
+    if (drawWatches[static_cast<std::size_t>(slot)] != nullptr) renderer->FillSpriteDraw(draw);
 }
 
 void RenderSystem::Unregister(Renderer* renderer) {
     const int slot = renderer->renderSlot;
     if (slot < 0 || slot >= static_cast<int>(renderers.size()) || renderers[slot] != renderer) return;
     renderers[slot] = nullptr;
-    draws[static_cast<std::size_t>(slot)].transform = nullptr;
+    Forget(static_cast<std::size_t>(slot));
     renderer->renderSlot = -1;
     renderer->renderSystem = nullptr;
     hasHoles = true;
@@ -140,10 +176,13 @@ void RenderSystem::Compact() {
         if (r == nullptr) continue;
         r->renderSlot = static_cast<int>(out);
         draws[out] = draws[i];
+        drawWatches[out] = drawWatches[i];
+        if (drawWatches[out] != nullptr) drawWatches[out]->slot = static_cast<std::uint32_t>(out);
         renderers[out++] = r;
     }
     renderers.resize(out);
     draws.resize(out);
+    drawWatches.resize(out);
     out = 0;
     for (Camera* c : cameras) {
         if (c == nullptr) continue;

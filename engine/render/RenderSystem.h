@@ -8,7 +8,13 @@
 // Sprite renderers are drawn from a dense array of their drawing data
 // (SpriteDraw), kept beside the renderer list in the same order, so the
 // frame reads neither the renderer components nor a virtual call per sprite.
+// Each sprite's world corners are kept there too: a watcher on the object's
+// transform works them out again when it moves (at once for a root object,
+// whose transform is then in cache; at the next frame under a parent), so
+// a frame of still or moved sprites reads no transform.
 #include <cstddef>
+#include <cstdint>
+#include <deque>
 #include <vector>
 
 #include "engine/core/World.h"
@@ -55,12 +61,23 @@ public:
     void UnregisterCamera(Camera* camera);
 
 private:
+    struct DrawWatch final : TransformWatcher {
+        RenderSystem* system = nullptr;
+        std::uint32_t slot = 0;
+        void Start(Transform& t) { Watch(t); }
+        void Stop() { Unwatch(); }
+        void OnTransformChanged() override;
+    };
     void Compact();
+    void Forget(std::size_t slot);
 
     World& world;
     DrawList list;
     std::vector<Renderer*> renderers;  // holes (nullptr) are closed up at the next frame
     std::vector<SpriteDraw> draws;     // one per renderer; transform == nullptr: it submits itself
+    std::vector<DrawWatch*> drawWatches;  // one per renderer; nullptr unless a sprite
+    std::deque<DrawWatch> watchPool;      // a deque keeps their addresses as it grows
+    std::vector<DrawWatch*> freeWatches;
     std::vector<Camera*> cameras;
     std::vector<IRenderSource*> sources;
     bool hasHoles = false;

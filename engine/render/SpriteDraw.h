@@ -21,6 +21,11 @@ struct SpriteDraw {
     DrawLayer layer;
     bool hasSize = false;
     bool flipX = false, flipY = false;
+    // The quad's world corners as last worked out, and the drawn size and
+    // pivot they were worked out for (a sprite may be redefined).
+    bool cornersStale = true;
+    Vector2 corners[4];
+    Vector2 cornersSize, cornersPivot;
 
     // The view rectangle sprites are culled against, worked out once a frame.
     struct View {
@@ -28,11 +33,15 @@ struct SpriteDraw {
         float loX = 0, hiX = 0, loY = 0, hiY = 0;
     };
     static View ViewOf(const ViewTransform& view);
-    // Adds the quad unless it is wholly outside the view (edges touching count as in).
-    void Submit(const View& view, DrawList& list) const;
+    // Adds the quad unless it is wholly outside the view (edges touching
+    // count as in), working the corners out again first if they are stale.
+    void Submit(const View& view, DrawList& list);
+    // Works the corners out from the transform's placement now.
+    void UpdateCorners();
     // The quad's corners in world space: bottom-left, bottom-right, top-right, top-left.
-    void Corners(Vector2 (&corners)[4]) const;
+    void Corners(Vector2 (&out)[4]) const;
     Vector2 DrawnSize() const;
+    Vector2 Pivot() const;
 };
 
 }  // namespace qv

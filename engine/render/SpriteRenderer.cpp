@@ -17,12 +17,23 @@ Vector2 SpriteDraw::DrawnSize() const {
     return sprite != nullptr ? sprite->WorldSize() : Vector2{};
 }
 
+Vector2 SpriteDraw::Pivot() const {
+    return sprite != nullptr ? sprite->pivot : Vector2{0.5f, 0.5f};
+}
+
+void SpriteDraw::UpdateCorners() {
+    cornersSize = DrawnSize();
+    cornersPivot = Pivot();
+    Corners(corners);
+    cornersStale = false;
+}
+
 void SpriteDraw::Corners(Vector2 (&corners)[4]) const {
     // One read of the cached placement gives position, rotation (with its
     // cosine and sine) and scale.
     const Transform::WorldPlacement& w = transform->Placement();
     const Vector2 drawn = DrawnSize();
-    const Vector2 pivot = sprite != nullptr ? sprite->pivot : Vector2{0.5f, 0.5f};
+    const Vector2 pivot = Pivot();
     const float left = -pivot.x * drawn.x * w.scale.x, right = left + drawn.x * w.scale.x;
     const float bottom = -pivot.y * drawn.y * w.scale.y, top = bottom + drawn.y * w.scale.y;
     const Vector2 local[4] = {{left, bottom}, {right, bottom}, {right, top}, {left, top}};
@@ -47,10 +58,9 @@ SpriteDraw::View SpriteDraw::ViewOf(const ViewTransform& view) {
             view.center.y + halfHeight};
 }
 
-void SpriteDraw::Submit(const View& view, DrawList& list) const {
+void SpriteDraw::Submit(const View& view, DrawList& list) {
     if (sprite == nullptr || color.a <= 0) return;
-    Vector2 corners[4];
-    Corners(corners);
+    if (cornersStale || cornersSize != DrawnSize() || cornersPivot != sprite->pivot) UpdateCorners();
     if (view.cull) {
         // Off screen: nothing to draw, and nothing for the sort to carry.
         float loX = corners[0].x, hiX = corners[0].x, loY = corners[0].y, hiY = corners[0].y;
@@ -105,7 +115,8 @@ Rect SpriteRenderer::Bounds() const {
 }
 
 void SpriteRenderer::SubmitDraws(DrawList& list) {
-    Current().Submit(SpriteDraw::ViewOf(list.View()), list);
+    SpriteDraw d = Current();
+    d.Submit(SpriteDraw::ViewOf(list.View()), list);
 }
 
 }  // namespace qv
