@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/art/PlayerShipArt.h"
+#include "content/battle/MissileTemplates.h"
 #include "engine/core/Engine.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/physics/CircleCollider2D.h"
@@ -214,6 +215,7 @@ void RegisterPlayerTemplates() {
     RegisterGuns();
     RegisterBullets();
     RegisterPickupsAndEffects();
+    RegisterMissileTemplates();
 }
 
 void FillItemPool(qv::SpawnPool& items) {
@@ -228,6 +230,7 @@ void FillPlayerEffects(qv::SpawnPool& effects) {
     if (!effects.HasTemplate("collision_rocket1")) {
         effects.AddTemplate("collision_rocket1", "Effects/collision_rocket1", {.preload = 16, .cap = 48});
     }
+    FillMissileEffects(effects);
 }
 
 }  // namespace quelvar::content

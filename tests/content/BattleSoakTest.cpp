@@ -29,9 +29,11 @@
 #include "game/shell/GlobalData.h"
 #include "game/tables/ConfigManager.h"
 #include "tests/support/AllocationCounter.h"
+#include "tests/content/BattleRun.h"
 #include "tests/support/TempFolder.h"
 
 using namespace quelvar;
+using quelvar::test::BattleRun;
 
 namespace {
 constexpr int FRAMES = 36000;
@@ -60,32 +62,6 @@ int LivePickups() {
     for (const char* name : {"ItemBulletDrop", "ItemBulletDropRandom", "HP", "crystal"}) n += items->SpawnedCount(name);
     return n;
 }
-
-// One quick battle of the real game in a fresh world: boot, then straight
-// into the battle with the given ship and items; everything process-wide is
-// put back when it goes.
-struct BattleRun {
-    BattleRun(int shipId, std::vector<std::string> items, std::uint64_t seed)
-        : runtime(world, {.seed = seed, .dataFolder = data.Path()}) {
-        qv::Http::UseScripted();
-        ConfigManager::ClearTables();
-        content::RegisterAssets();
-        GameManager::quickBattle = {shipId, std::move(items)};
-        world.Scenes().LoadScene(content::RegisterScenes(world, ""));
-    }
-    ~BattleRun() {
-        world.SendApplicationQuit();
-        SecurePrefs::Close();
-        SoundSwitches::Close();
-        GlobalData::Objects().clear();
-        qv::Paths::ResetOverrides();
-        qv::Http::ResetTransport();
-        ConfigManager::ClearTables();
-    }
-    qv::test::TempFolder data;
-    qv::World world;
-    qv::HeadlessRuntime runtime;
-};
 
 Soak Fly(int shipId) {
     Soak soak;
