@@ -16,14 +16,12 @@ RenderSystem::RenderSystem(World& w) : world(w) {
 RenderSystem::~RenderSystem() {
     // Renderers that outlive the system must not write through to it.
     for (Renderer* r : renderers) {
-        if (r == nullptr) continue;
-        r->renderSystem = nullptr;
-        r->renderSlot = -1;
+        if (r != nullptr) r->renderHandle = nullptr;
     }
-    for (DrawWatch& w : watchPool) w.Stop();
+    for (RenderHandle& h : handlePool) h.Stop();
 }
 
-void RenderSystem::DrawWatch::OnTransformChanged() {
+void RenderHandle::OnTransformChanged() {
     SpriteDraw& draw = system->draws[slot];
     if (Watched()->Parent() == nullptr) {
         draw.UpdateCorners();
@@ -101,55 +99,53 @@ std::size_t RenderSystem::RendererCount() const {
         std::count_if(renderers.begin(), renderers.end(), [](Renderer* r) { return r != nullptr; }));
 }
 
-void RenderSystem::Register(Renderer* renderer) {
-    if (renderer->renderSlot >= 0) return;
-    renderer->renderSlot = static_cast<int>(renderers.size());
-    renderer->renderSystem = this;
-    renderers.push_back(renderer);
-    draws.emplace_back();
-    drawWatches.push_back(nullptr);
-    SpriteDraw& draw = draws.back();
-    if (!renderer->FillSpriteDraw(draw)) {
-        draw.transform = nullptr;
-        return;
-    }
-    DrawWatch* watch = nullptr;
-    if (freeWatches.empty()) {
-        watch = &watchPool.emplace_back();
-        watch->system = this;
-    } else {
-        watch = freeWatches.back();
-        freeWatches.pop_back();
-    }
-    watch->slot = static_cast<std::uint32_t>(renderer->renderSlot);
-    watch->Start(renderer->gameObject().transform());
-    drawWatches.back() = watch;
+int RenderSystem::SlotOf(const Renderer* renderer) const {
+    const RenderHandle* handle = renderer->renderHandle;
+    if (handle == nullptr || handle->system != this) return -1;
+    return static_cast<int>(handle->slot);
 }
 
-void RenderSystem::Forget(std::size_t slot) {
-    draws[slot].transform = nullptr;
-    if (DrawWatch* watch = drawWatches[slot]) {
-        watch->Stop();
-        freeWatches.push_back(watch);
-        drawWatches[slot] = nullptr;
+void RenderSystem::Register(Renderer* renderer) {
+    if (renderer->renderHandle != nullptr) return;
+    RenderHandle* handle = nullptr;
+    if (freeHandles.empty()) {
+        handle = &handlePool.emplace_back();
+        handle->system = this;
+    } else {
+        handle = freeHandles.back();
+        freeHandles.pop_back();
+    }
+    handle->slot = static_cast<std::uint32_t>(renderers.size());
+    renderer->renderHandle = handle;
+    renderers.push_back(renderer);
+    handles.push_back(handle);
+    draws.emplace_back();
+    SpriteDraw& draw = draws.back();
+    if (renderer->FillSpriteDraw(draw)) {
+        handle->Start(renderer->gameObject().transform());
+    } else {
+        draw.transform = nullptr;
     }
 }
 
 void RenderSystem::Resync(Renderer* renderer) {
-    const int slot = renderer->renderSlot;
-    if (slot < 0 || slot >= static_cast<int>(renderers.size()) || renderers[slot] != renderer) return;
+    const int slot = SlotOf(renderer);
+    if (slot < 0) return;
     SpriteDraw& draw = draws[static_cast<std::size_t>(slot)];
-    // Only sprites refill (they always are sprites once registered as one).
-    if (drawWatches[static_cast<std::size_t>(slot)] != nullptr) renderer->FillSpriteDraw(draw);
+    // A renderer registered as a sprite stays one; the others draw themselves.
+    if (draw.transform != nullptr) renderer->FillSpriteDraw(draw);
 }
 
 void RenderSystem::Unregister(Renderer* renderer) {
-    const int slot = renderer->renderSlot;
-    if (slot < 0 || slot >= static_cast<int>(renderers.size()) || renderers[slot] != renderer) return;
-    renderers[slot] = nullptr;
-    Forget(static_cast<std::size_t>(slot));
-    renderer->renderSlot = -1;
-    renderer->renderSystem = nullptr;
+    const int slot = SlotOf(renderer);
+    if (slot < 0) return;
+    renderers[static_cast<std::size_t>(slot)] = nullptr;
+    draws[static_cast<std::size_t>(slot)].transform = nullptr;
+    RenderHandle* handle = handles[static_cast<std::size_t>(slot)];
+    handle->Stop();
+    handles[static_cast<std::size_t>(slot)] = nullptr;
+    freeHandles.push_back(handle);
+    renderer->renderHandle = nullptr;
     hasHoles = true;
 }
 
@@ -174,15 +170,14 @@ void RenderSystem::Compact() {
     for (std::size_t i = 0; i < renderers.size(); ++i) {
         Renderer* r = renderers[i];
         if (r == nullptr) continue;
-        r->renderSlot = static_cast<int>(out);
         draws[out] = draws[i];
-        drawWatches[out] = drawWatches[i];
-        if (drawWatches[out] != nullptr) drawWatches[out]->slot = static_cast<std::uint32_t>(out);
+        handles[out] = handles[i];
+        handles[out]->slot = static_cast<std::uint32_t>(out);
         renderers[out++] = r;
     }
     renderers.resize(out);
     draws.resize(out);
-    drawWatches.resize(out);
+    handles.resize(out);
     out = 0;
     for (Camera* c : cameras) {
         if (c == nullptr) continue;

@@ -8,10 +8,9 @@
 // Sprite renderers are drawn from a dense array of their drawing data
 // (SpriteDraw), kept beside the renderer list in the same order, so the
 // frame reads neither the renderer components nor a virtual call per sprite.
-// Each sprite's world corners are kept there too: a watcher on the object's
-// transform works them out again when it moves (at once for a root object,
-// whose transform is then in cache; at the next frame under a parent), so
-// a frame of still or moved sprites reads no transform.
+// Each sprite's world corners are kept there too, worked out again when its
+// transform moves (RenderHandle), so a frame reads no transform of a
+// sprite that stood still or moved as a root object.
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -27,6 +26,21 @@ namespace qv {
 
 class Camera;
 class Renderer;
+class RenderSystem;
+
+// A registered renderer's place in its render system's arrays. The handles
+// sit in a pool of the system's own, so closing up the holes left by
+// renderers that went away touches no renderer. A sprite's handle also
+// watches the object's transform and works the sprite's corners out again
+// when it moves: at once for a root object, whose transform is then in
+// cache; at the next frame under a parent, which may be in mid-change.
+struct RenderHandle final : TransformWatcher {
+    RenderSystem* system = nullptr;
+    std::uint32_t slot = 0;
+    void Start(Transform& t) { Watch(t); }
+    void Stop() { Unwatch(); }
+    void OnTransformChanged() override;
+};
 
 class RenderSystem final : public FrameSystem {
 public:
@@ -61,23 +75,18 @@ public:
     void UnregisterCamera(Camera* camera);
 
 private:
-    struct DrawWatch final : TransformWatcher {
-        RenderSystem* system = nullptr;
-        std::uint32_t slot = 0;
-        void Start(Transform& t) { Watch(t); }
-        void Stop() { Unwatch(); }
-        void OnTransformChanged() override;
-    };
+    friend struct RenderHandle;
     void Compact();
-    void Forget(std::size_t slot);
+    // The renderer's slot, or -1 when it is not registered here.
+    int SlotOf(const Renderer* renderer) const;
 
     World& world;
     DrawList list;
     std::vector<Renderer*> renderers;  // holes (nullptr) are closed up at the next frame
     std::vector<SpriteDraw> draws;     // one per renderer; transform == nullptr: it submits itself
-    std::vector<DrawWatch*> drawWatches;  // one per renderer; nullptr unless a sprite
-    std::deque<DrawWatch> watchPool;      // a deque keeps their addresses as it grows
-    std::vector<DrawWatch*> freeWatches;
+    std::vector<RenderHandle*> handles;   // one per renderer
+    std::deque<RenderHandle> handlePool;  // a deque keeps their addresses as it grows
+    std::vector<RenderHandle*> freeHandles;
     std::vector<Camera*> cameras;
     std::vector<IRenderSource*> sources;
     bool hasHoles = false;

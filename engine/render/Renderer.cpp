@@ -16,7 +16,7 @@ void Renderer::SetSortingLayerName(std::string_view name) {
 }
 
 void Renderer::DrawChanged() {
-    if (renderSystem != nullptr) renderSystem->Resync(this);
+    if (renderHandle != nullptr) renderHandle->system->Resync(this);
 }
 
 void Renderer::OnEnable() {

@@ -14,6 +14,7 @@
 namespace qv {
 
 class RenderSystem;
+struct RenderHandle;
 struct SpriteDraw;
 
 class Renderer : public Component {
@@ -47,10 +48,9 @@ protected:
 
 private:
     friend class RenderSystem;
-    RenderSystem* renderSystem = nullptr;  // while registered
+    RenderHandle* renderHandle = nullptr;  // while registered
     int sortingLayer = SortingLayers::DEFAULT_ID;
     int sortingOrder = 0;
-    int renderSlot = -1;
 };
 
 }  // namespace qv

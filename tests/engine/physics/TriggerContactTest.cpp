@@ -411,3 +411,34 @@ TEST(TriggerContact, HandlersAreToldInOrderAfterComponentsBeforeThemLeave) {
     StepOnce(world);
     EXPECT_EQ(journal, (std::vector<std::string>{"one", "two", "three", "one", "two", "three", "last"}));
 }
+
+namespace {
+// Like a pooled bullet recycled on its first hit: leaves and joins again at
+// once, somewhere else, inside the callback.
+class RecycleOnHit : public Component {
+public:
+    void OnTriggerEnter2D(Collider2D& other) override {
+        heard.push_back(other.gameObject().Name());
+        gameObject().SetActive(false);
+        transform().SetPosition({0, -50});
+        gameObject().SetActive(true);
+    }
+    std::vector<std::string> heard;
+};
+}  // namespace
+
+TEST(TriggerContact, AColliderThatLeftAndCameBackHearsNoContactOfItsEarlierStay) {
+    World world;
+    GameObject* bullet = MakeCircle(world, "Bullet", {0, 0}, 0.2f);
+    auto* recycle = bullet->AddComponent<RecycleOnHit>();
+    auto* left = MakeCircle(world, "Left", {-0.3f, 0}, 0.2f)->AddComponent<TriggerLog>();
+    auto* right = MakeCircle(world, "Right", {0.3f, 0}, 0.2f)->AddComponent<TriggerLog>();
+    StepOnce(world);
+    // Both contacts were found in one step; the first sent the bullet away,
+    // so the second is not its to hear. Both targets were hit and hear it.
+    EXPECT_EQ(recycle->heard.size(), 1u);
+    EXPECT_EQ(left->heard, (std::vector<std::string>{"Bullet"}));
+    EXPECT_EQ(right->heard, (std::vector<std::string>{"Bullet"}));
+    StepOnce(world);
+    EXPECT_EQ(recycle->heard.size(), 1u) << "far away now";
+}
