@@ -59,6 +59,10 @@ private:
     LocalShape2D local;
     PhysicsWorld2D* physics = nullptr;
     std::int32_t physicsSlot = -1;  // the physics' own handle on its entry
+    // Grows each time the collider joins: a contact found before it left
+    // (a pooled bullet taken back and handed out again inside a callback)
+    // belongs to its earlier stay and is not delivered to the new one.
+    std::uint32_t stay = 0;
 };
 
 }  // namespace qv

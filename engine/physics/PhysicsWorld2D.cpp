@@ -16,11 +16,16 @@ bool InMask(std::uint32_t mask, int layer) {
 // (those whose type handles contacts; the others are not visited).
 // Callbacks may destroy either side or add components, so both refs are read
 // again before every call and the component list is walked by index.
-void Tell(const Ref<Collider2D>& self, const Ref<Collider2D>& other) {
+}  // namespace
+
+void PhysicsWorld2D::Tell(const Ref<Collider2D>& self, std::uint32_t selfStay, const Ref<Collider2D>& other) {
     for (std::size_t k = 0;; ++k) {
         Collider2D* receiver = self.Get();
         Collider2D* sender = other.Get();
         if (receiver == nullptr || sender == nullptr) return;
+        // The receiver left and came back since the contact was found (the
+        // other side may have: the contact still happened to the receiver).
+        if (receiver->stay != selfStay) return;
         const GameObject& go = receiver->gameObject();
         k = go.NextTriggerHandler(k);
         const auto& components = go.Components();
@@ -29,8 +34,6 @@ void Tell(const Ref<Collider2D>& self, const Ref<Collider2D>& other) {
         if (c->IsActiveAndEnabled()) c->OnTriggerEnter2D(*sender);
     }
 }
-
-}  // namespace
 
 PhysicsWorld2D::PhysicsWorld2D(World& w) : world(w) {
     world.AddPhaseSystem(FramePhase::FixedStep, this);
@@ -95,6 +98,7 @@ void PhysicsWorld2D::Register(Collider2D* collider) {
     collider->physicsSlot =
         static_cast<std::int32_t>(PutIn(proxy, {&go.transform(), watch, collider->local, true}));
     collider->physics = this;
+    ++collider->stay;
     ++colliderCount;
 }
 
@@ -266,9 +270,9 @@ void PhysicsWorld2D::TestPair(std::uint32_t slotA, std::uint32_t slotB) {
     if (!contacts.Touch(a.colliderId, b.colliderId, aFirst)) return;
     // The collider with the lower id hears first, whatever order the grid found them in.
     if (aFirst) {
-        pending.push_back({a.collider, b.collider});
+        pending.push_back({a.collider, b.collider, a.collider->stay, b.collider->stay});
     } else {
-        pending.push_back({b.collider, a.collider});
+        pending.push_back({b.collider, a.collider, b.collider->stay, a.collider->stay});
     }
 }
 
@@ -276,8 +280,8 @@ void PhysicsWorld2D::DeliverNewContacts() {
     delivering = true;
     for (std::size_t i = 0; i < pending.size(); ++i) {
         const PendingContact contact = pending[i];
-        Tell(contact.a, contact.b);
-        Tell(contact.b, contact.a);
+        Tell(contact.a, contact.stayA, contact.b);
+        Tell(contact.b, contact.stayB, contact.a);
     }
     pending.clear();
     delivering = false;

@@ -147,7 +147,9 @@ private:
     struct PendingContact {
         Ref<Collider2D> a;
         Ref<Collider2D> b;
+        std::uint32_t stayA, stayB;  // the stays the contact was found in
     };
+    static void Tell(const Ref<Collider2D>& self, std::uint32_t selfStay, const Ref<Collider2D>& other);
 
     World& world;
     // Mutable: a query made between steps refreshes the shapes it reads.
