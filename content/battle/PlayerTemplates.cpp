@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/art/PlayerShipArt.h"
+#include "content/battle/PlayerBeamTemplates.h"
 #include "content/battle/MissileTemplates.h"
 #include "engine/core/Engine.h"
 #include "engine/particles/ParticleSystem.h"
@@ -215,6 +216,7 @@ void RegisterPlayerTemplates() {
     RegisterGuns();
     RegisterBullets();
     RegisterPickupsAndEffects();
+    RegisterBeamWeaponTemplates();
     RegisterMissileTemplates();
 }
 
@@ -230,6 +232,7 @@ void FillPlayerEffects(qv::SpawnPool& effects) {
     if (!effects.HasTemplate("collision_rocket1")) {
         effects.AddTemplate("collision_rocket1", "Effects/collision_rocket1", {.preload = 16, .cap = 48});
     }
+    FillBeamEffects(effects);
     FillMissileEffects(effects);
 }
 
