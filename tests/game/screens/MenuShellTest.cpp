@@ -314,6 +314,8 @@ TEST(MenuShellShape, TheTopBarSpansTheWidthAndTheSideButtonsSitOnTheEdges) {
         EXPECT_NEAR(bar[1].y, c.height * 0.5f, 2);
         const auto mail =
             MenuLaunch::Find(shell, "Content/Left/Content/Mail")->GetComponent<qv::UIWidget>()->WorldCorners();
+        EXPECT_NEAR((mail[2].x - mail[0].x) / static_cast<float>(c.width), 112.0f / 768.0f, 0.005f)
+            << "a side button keeps its share of the width";
         EXPECT_GE(mail[0].x, -c.width * 0.5f);
         EXPECT_LT(mail[0].x, -c.width * 0.5f + c.width * 0.1f);
         const auto spin =
