@@ -91,6 +91,19 @@ TEST_F(MenuShell, ASecondGainRestartsTheCountFromTheNewTotalLessTheNewAmount) {
     EXPECT_EQ(Crystals(), "1720");
 }
 
+TEST_F(MenuShell, AChangeWhileTheShellIsPutAwayIsKeptAndShownWhenItComesBack) {
+    game.Data().playerData.Crystal = 100;
+    shell->UpdateInfo();
+    shell->gameObject().SetActive(false);  // as during a battle
+    qv::LogCapture log;
+    shell->AddCrystal(50, false);
+    EXPECT_EQ(static_cast<int>(game.Data().playerData.Crystal), 150);
+    EXPECT_FALSE(log.HasErrors());
+    shell->gameObject().SetActive(true);
+    shell->AnimationWalkIn();
+    EXPECT_EQ(Crystals(), "150");
+}
+
 TEST_F(MenuShell, ASpendBelowZeroLeavesZeroWithoutCountingOrReporting) {
     game.Data().playerData.uuid = 7;
     game.Data().playerData.Cash = 40;
