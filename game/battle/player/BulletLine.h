@@ -4,8 +4,8 @@
 // ship it touches; anything else it passes through. It goes back to its
 // weapon's pool when it hits or flies past twice the height of the field.
 // In flight it is one of the battle's LineBulletField, which moves, tests
-// and draws all of them over dense arrays and keeps speed and position here
-// up to date; its transform stays where it was taken out.
+// and draws all of them over dense arrays and keeps speed, position and
+// transform here up to date.
 #include <cstdint>
 #include <string>
 

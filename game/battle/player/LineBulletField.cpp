@@ -145,12 +145,14 @@ void LineBulletField::Move(float dt) {
         x[i] += speed[i] * cosine[i] * dt;
         y[i] += speed[i] * sine[i] * dt;
     }
-    // The bullets' own fields stay true for whoever reads them.
+    // The bullets' own fields and places stay true for whoever reads them
+    // (with its collider and renderer off, a moved transform costs little).
     for (std::size_t i = 0; i < n; ++i) {
         if (BulletLine* bullet = owners[i].Get()) {
             bullet->speed = speed[i];
             bullet->bulletXPosition = x[i];
             bullet->bulletYPosition = y[i];
+            bullet->transform().SetPosition({x[i], y[i], 0});
         }
     }
 }
@@ -171,7 +173,7 @@ void LineBulletField::FileTargets() {
     qv::Aabb2D all{{1e30f, 1e30f}, {-1e30f, -1e30f}};
     for (const qv::ColliderProxy& t : targets) {
         // Grown by the widest bullet, so that a bullet's centre inside says "maybe".
-        const qv::Aabb2D b = t.shape.Bounds().Inflated(widest);
+        const qv::Aabb2D b = t.bounds.Inflated(widest);
         targetBounds.push_back(b);
         all.min = {std::min(all.min.x, b.min.x), std::min(all.min.y, b.min.y)};
         all.max = {std::max(all.max.x, b.max.x), std::max(all.max.y, b.max.y)};

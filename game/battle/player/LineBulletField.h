@@ -6,9 +6,9 @@
 // runs here, over arrays, instead of once per object: the move, the touch
 // test against the enemy colliders and the draw. A bullet's own sprite
 // renderer and collider are switched off when it first flies here (the field
-// draws and tests for them, from what they say then) and stay off; its
-// transform is left where it was taken out, and the field writes its speed
-// and position back into it every frame.
+// draws and tests for them, from what they say then) and stay off; the
+// field writes its speed and position back into it, and places its
+// transform there, every frame.
 //
 //   LineBulletField* field = LineBulletField::Of(world);  // made on first use
 //   field->Add(bullet);     // BulletLine::SetDisplay does this
@@ -16,7 +16,8 @@
 //
 // One frame, in this component's Update (dt = the frame's game time; nothing
 // moves and nothing is hit while dt is 0, as the contact step rests then):
-//   1. every bullet speeds up by BulletLine::ACCELERATION x dt and moves;
+//   1. every bullet speeds up by BulletLine::ACCELERATION x dt and moves
+//      (fields and transform);
 //   2. the colliders on the layers each bullet's layer meets are gathered
 //      once, filed in a coarse grid, and each bullet tests the ones in its
 //      cell in the physics' order: the first it touches is its target;
