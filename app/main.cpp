@@ -20,6 +20,7 @@
 #include "game/ads/AdServiceSettings.h"
 #include "game/battle/player/AutoPilot.h"
 #include "game/shell/GameManager.h"
+#include "game/shell/LoadingPicture.h"
 #include "game/base/Settings.h"
 #include "game/profile/SecurePrefs.h"
 
@@ -111,6 +112,8 @@ int RunWindow(qv::World& world, const Options& options, const std::string& first
     qv::Random::InitState(options.seed);
     qv::Device::SetLanguage(UserLanguage());
     qv::Device::SetUniqueIdentifier(qv::LoadOrCreateDeviceId(qv::Paths::UserDataFolder()));
+    // A window shows a battle's wait for the background work on its loading picture.
+    quelvar::LoadingPicture::waitFrameByFrame = true;
     qv::GameObject* watch = world.CreateObject("StartupWatch");
     watch->AddComponent<StartupWatch>(platform);
     world.DontDestroyOnLoad(watch);
