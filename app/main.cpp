@@ -179,7 +179,12 @@ int main(int argc, char** argv) {
     qv::World world;
     RunState state;
     const std::string firstScene = RegisterRunScenes(world, options, state);
-    if (firstScene.empty()) return 2;
-    return options.headless ? RunHeadless(world, options, firstScene, state)
-                            : RunWindow(world, options, firstScene, state);
+    if (firstScene.empty()) {
+        quelvar::content::StopBackgroundWork();
+        return 2;
+    }
+    const int code = options.headless ? RunHeadless(world, options, firstScene, state)
+                                      : RunWindow(world, options, firstScene, state);
+    quelvar::content::StopBackgroundWork();
+    return code;
 }

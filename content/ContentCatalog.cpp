@@ -48,6 +48,11 @@ void RegisterAssets() {
     };
 }
 
+void StopBackgroundWork() {
+    qv::Textures::StopDrawing();
+    SoundBank::Reset();
+}
+
 std::string RegisterScenes(qv::World& world, const std::string& demo) {
     if (demo.empty()) {
         RegisterGameScenes(world);

@@ -39,10 +39,18 @@ bool ValidImage(const Image& image) {
 }
 
 // Made on the first CreateLater, after the table, so it goes first at exit:
-// its threads are joined while the table still holds their futures.
-WorkerPool& Drawers() {
-    static WorkerPool pool(WorkerPool::SpareThreads(4));
+// its threads are joined while the table still holds their futures. A
+// program stops it itself before it returns (StopDrawing), so no drawing runs
+// while the statics it may use are being destroyed.
+std::unique_ptr<WorkerPool>& DrawersSlot() {
+    static std::unique_ptr<WorkerPool> pool;
     return pool;
+}
+
+WorkerPool& Drawers() {
+    std::unique_ptr<WorkerPool>& pool = DrawersSlot();
+    if (!pool) pool = std::make_unique<WorkerPool>(WorkerPool::SpareThreads(4));
+    return *pool;
 }
 
 // Puts a finished (or, waiting, any) drawing's pixels into its texture.
@@ -182,9 +190,14 @@ std::size_t Textures::Count() {
     return Table().byName.size();
 }
 
+void Textures::StopDrawing() {
+    DrawersSlot().reset();  // drops the drawings not begun, waits for the rest
+    Table().drawing.clear();
+}
+
 void Textures::Clear() {
+    StopDrawing();
     TextureTable& t = Table();
-    t.drawing.clear();  // the workers finish into promises nobody reads
     t.askedLater = 0;
     t.byId.clear();
     t.byName.clear();

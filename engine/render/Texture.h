@@ -59,7 +59,11 @@ public:
     static std::size_t Count();
     // Forgets every texture (tests). Ids are never reused, so a backend's
     // cached copies of forgotten textures can never be mistaken for new ones.
-    // Pictures still being drawn are dropped.
+    // Drops the drawings not begun and waits for the running ones; the
+    // textures they were for stay empty. A program calls it before it
+    // returns from main; the next CreateLater starts the workers again.
+    static void StopDrawing();
+    // Pictures still being drawn are dropped (StopDrawing).
     static void Clear();
     // Moves on whenever any texture is added, given new pixels or forgotten,
     // so values worked out from texture sizes (sprite texture coordinates)

@@ -5,6 +5,7 @@
 
 #include <future>
 #include <memory>
+#include <thread>
 
 #include "engine/core/Log.h"
 #include "engine/render/Texture.h"
@@ -95,16 +96,20 @@ TEST_F(TextureLaterTest, AFailedOrEmptyDrawingIsLoggedAndLeavesTheTextureEmpty) 
     EXPECT_EQ(Textures::Get(empty)->Width(), 0);
 }
 
-TEST_F(TextureLaterTest, ClearDropsDrawingsStillOnTheirWay) {
-    auto gate = std::make_unique<Gate>();
-    Textures::CreateLater("Later/Dropped", gate->Draw(4, 5));
+TEST_F(TextureLaterTest, ClearWaitsForARunningDrawingAndForgetsIt) {
+    Gate gate;
+    Textures::CreateLater("Later/Dropped", gate.Draw(4, 5));
+    // Clear waits for the drawing that runs; it ends once the gate opens,
+    // whichever of the two comes first.
+    std::thread opener([&gate] { gate.open.set_value(); });
     Textures::Clear();
+    opener.join();
     EXPECT_EQ(Textures::Pending(), 0u);
     EXPECT_EQ(Textures::IdOf("Later/Dropped"), 0u);
-    gate->open.set_value();  // the worker finishes into a promise nobody reads
+    // The workers start again for the next picture.
     const TextureId again = Textures::CreateLater("Later/Dropped", [] { return Solid(3, 7); });
-    EXPECT_EQ(Textures::Find("Later/Dropped")->Width(), 3);
     EXPECT_NE(again, 0u);
+    EXPECT_EQ(Textures::Find("Later/Dropped")->Width(), 3);
 }
 
 }  // namespace
