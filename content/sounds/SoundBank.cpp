@@ -174,9 +174,10 @@ private:
             for (const Recipe& recipe : recipes) {
                 if (shared->stop.load()) return;
                 std::shared_ptr<qv::AudioClip> clip = CachedClip(recipe.path, [&] { return recipe.make(shared->stop); });
-                if (clip == nullptr) return;  // stopped half-way
+                if (shared->stop.load()) return;  // the run is ending (the clip may be cut short)
                 std::lock_guard lock(shared->mutex);
-                shared->ready.emplace_back(recipe.path, std::move(clip));
+                // A recipe that made nothing leaves its stand-in; it still counts as done.
+                if (clip != nullptr) shared->ready.emplace_back(recipe.path, std::move(clip));
                 shared->made.fetch_add(1);
             }
         });
