@@ -12,6 +12,7 @@
 #include "content/scenes/GameScenes.h"
 #include "content/sounds/SoundBank.h"
 #include "content/views/BattleViewTemplates.h"
+#include "content/views/CommonDialogTemplates.h"
 #include "content/views/StartViewTemplate.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
@@ -36,6 +37,7 @@ void RegisterAssets() {
     SoundBank::RegisterAll();
     RegisterStartViewTemplate();
     RegisterBattleViewTemplates();
+    RegisterCommonDialogTemplates();
     RegisterPlayerTemplates();
     RegisterEnemyTemplates();
 }
