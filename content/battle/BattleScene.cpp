@@ -144,11 +144,14 @@ void BuildBattleScene(qv::World& w) {
     cameraObject->transform().SetLocalPosition({0, 0, -10});
     BuildBackground(w);
 
-    // Player bullets meet only what they can hit.
+    // Player bullets meet only what they can hit; the enemy ships and guns
+    // never touch each other (nothing of theirs listens), so a formation's
+    // overlapping hulls and turrets cost the contact step nothing.
     qv::LayerCollisionMatrix& layers = w.System<qv::PhysicsWorld2D>().Layers();
     for (int layer = 0; layer < qv::LAYER_COUNT; ++layer) {
         layers.SetCollides(PLAYER_BULLET_LAYER, layer, layer == EnemyContent::BEAM_LAYER);
     }
+    layers.SetCollides(EnemyContent::BEAM_LAYER, EnemyContent::BEAM_LAYER, false);
 
     qv::PoolManager& pools = qv::PoolManager::Of(w);
     pools.CreatePool(DeStructEffect::POOL_NAME);

@@ -197,9 +197,12 @@ void FillEffectsPool(qv::SpawnPool& effects) {
         int preload, cap;
     };
     // Caps above what the busiest wave asks at once: 15 guns burning, a few
-    // explosions overlapping; at the cap the oldest effect is reused.
+    // explosions overlapping; at the cap the oldest effect is reused. The
+    // sparks of hits on the ship are all built at the start: a heavy wave
+    // can ask for more of them at once than any before it, and a battle in
+    // full swing builds nothing.
     for (const Entry& e : {Entry{"Burning", 8, 32}, Entry{"fireExplosion", 6, 16}, Entry{"fireExplosion_Large", 4, 16},
-                           Entry{"eff_BulletEnemy", 8, 32}}) {
+                           Entry{"eff_BulletEnemy", 32, 32}}) {
         if (effects.HasTemplate(e.name)) continue;
         effects.AddTemplate(e.name, std::string("Effects/") + e.name, {.preload = e.preload, .cap = e.cap});
     }

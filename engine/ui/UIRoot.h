@@ -65,11 +65,14 @@ private:
         int depth;
         int order;
         bool clipped;  // a clipping panel is on or above it
+        float alpha;   // the widget's final alpha
     };
-    // Walks the tree once, carrying the nearest panel's depth and whether any
-    // panel above clips, so that widgets under no clipping panel (most of
-    // them) skip the per-widget walks up to their panels.
-    static void Collect(const Transform& t, int& order, std::vector<DrawEntry>& out, int panelDepth, bool clipped);
+    // Walks the tree once, carrying the nearest panel's depth, whether any
+    // panel above clips and the alpha the widgets below inherit, so that
+    // widgets under no clipping panel (most of them) skip the per-widget
+    // walks up to their panels, and no widget walks up for its alpha.
+    static void Collect(const Transform& t, int& order, std::vector<DrawEntry>& out, int panelDepth, bool clipped,
+                        float inheritedAlpha);
     std::vector<DrawEntry> drawEntries;
 
     UIScaling scaling = UIScaling::FixedWidth;

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/ui/UIComponentKind.h"
 #include "engine/ui/UIDrawContext.h"
 #include "engine/ui/UIPanel.h"
 #include "engine/ui/UIRoot.h"
@@ -12,18 +13,37 @@
 
 namespace qv {
 
-void UIRoot::Collect(const Transform& t, int& order, std::vector<DrawEntry>& out, int panelDepth, bool clipped) {
+void UIRoot::Collect(const Transform& t, int& order, std::vector<DrawEntry>& out, int panelDepth, bool clipped,
+                     float inheritedAlpha) {
     const GameObject& go = t.gameObject();
     if (!go.ActiveInHierarchy() || go.IsDestroyed()) return;
-    if (const UIPanel* panel = go.GetComponent<UIPanel>()) {
+    // The first panel and first widget decide, as GetComponent would find them.
+    const UIPanel* panel = nullptr;
+    const UIWidget* first = nullptr;
+    for (const auto& component : go.Components()) {
+        const UIComponentKind kind = UIComponentKind::Of(*component);
+        if (kind.panel && panel == nullptr) panel = static_cast<const UIPanel*>(component.get());
+        if (kind.widget && first == nullptr) first = static_cast<const UIWidget*>(component.get());
+    }
+    float alphaHere = inheritedAlpha;
+    if (panel != nullptr) {
         panelDepth = panel->Depth();
         clipped = clipped || (panel->IsActiveAndEnabled() && panel->IsClipping());
+        alphaHere *= panel->Alpha();
     }
-    for (const auto& component : go.Components()) {
-        const auto* w = dynamic_cast<const UIWidget*>(component.get());
-        if (w != nullptr && w->IsActiveAndEnabled()) out.push_back({w, panelDepth, w->Depth(), order++, clipped});
+    float alphaBelow = alphaHere;
+    if (first != nullptr) {
+        for (const auto& component : go.Components()) {
+            if (!UIComponentKind::Of(*component).widget) continue;
+            const auto* w = static_cast<const UIWidget*>(component.get());
+            // What FinalAlpha would work out, carried down instead of walked up.
+            const float alpha = w->Alpha() * alphaHere;
+            w->RememberDrawPassAlpha(alpha);
+            if (w == first) alphaBelow = alpha;
+            if (w->IsActiveAndEnabled()) out.push_back({w, panelDepth, w->Depth(), order++, clipped, alpha});
+        }
     }
-    for (int i = 0; i < t.ChildCount(); ++i) Collect(*t.GetChild(i), order, out, panelDepth, clipped);
+    for (int i = 0; i < t.ChildCount(); ++i) Collect(*t.GetChild(i), order, out, panelDepth, clipped, alphaBelow);
 }
 
 void UIRoot::OnEnable() {
@@ -38,7 +58,8 @@ void UIRoot::SubmitDraws(DrawList& list) {
     std::vector<DrawEntry>& entries = drawEntries;
     entries.clear();
     int order = 0;
-    Collect(transform(), order, entries, UIPanel::DepthOf(gameObject()), false);
+    UIWidget::BeginDrawPass();
+    Collect(transform(), order, entries, UIPanel::DepthOf(gameObject()), false, UIWidget::AlphaAbove(transform()));
     std::sort(entries.begin(), entries.end(), [](const DrawEntry& a, const DrawEntry& b) {
         if (a.panelDepth != b.panelDepth) return a.panelDepth < b.panelDepth;
         if (a.depth != b.depth) return a.depth < b.depth;
@@ -48,14 +69,13 @@ void UIRoot::SubmitDraws(DrawList& list) {
                                 *this};
     bool pushed = false;
     Rect current;
-    UIWidget::BeginDrawPass();
     for (const DrawEntry& e : entries) {
         Rect clip;
         bool clipped = false;
         if (e.clipped) {
             if (!e.widget->IsVisible()) continue;
             clipped = UIPanel::ScreenClip(e.widget->gameObject(), *this, clip);
-        } else if (!e.widget->IsActiveAndEnabled() || e.widget->FinalAlpha() <= 0.001f) {
+        } else if (!e.widget->IsActiveAndEnabled() || e.alpha <= 0.001f) {
             continue;  // what IsVisible says when no panel above clips
         }
         // Neighbours under the same panels share one clip rectangle.

@@ -1,6 +1,7 @@
 #include "engine/ui/UIWidget.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/UIComponentKind.h"
 #include "engine/ui/UIPanel.h"
 
 namespace qv {
@@ -27,23 +28,31 @@ void UIWidget::BeginDrawPass() {
 
 void UIWidget::EndDrawPass() { currentDrawPass = 0; }
 
+float UIWidget::AlphaAbove(const Transform& object) {
+    float alpha = 1;
+    for (const Transform* t = object.Parent(); t != nullptr; t = t->Parent()) {
+        const GameObject& go = t->gameObject();
+        if (const UIWidget* widget = FirstUIWidget(go)) {
+            // The widget above already holds everything further up.
+            return alpha * widget->FinalAlpha();
+        }
+        if (const UIPanel* panel = FirstUIPanel(go)) alpha *= panel->Alpha();
+    }
+    return alpha;
+}
+
+void UIWidget::RememberDrawPassAlpha(float alpha) const {
+    if (currentDrawPass == 0) return;
+    drawPass = currentDrawPass;
+    drawPassAlpha = alpha;
+}
+
 float UIWidget::FinalAlpha() const {
     if (currentDrawPass != 0 && drawPass == currentDrawPass) return drawPassAlpha;
     float alpha = color.a;
-    if (const UIPanel* own = gameObject().GetComponent<UIPanel>()) alpha *= own->Alpha();
-    for (const Transform* t = transform().Parent(); t != nullptr; t = t->Parent()) {
-        const GameObject& go = t->gameObject();
-        if (const auto* widget = go.GetComponent<UIWidget>()) {
-            // The widget above already holds everything further up.
-            alpha *= widget->FinalAlpha();
-            break;
-        }
-        if (const auto* panel = go.GetComponent<UIPanel>()) alpha *= panel->Alpha();
-    }
-    if (currentDrawPass != 0) {
-        drawPass = currentDrawPass;
-        drawPassAlpha = alpha;
-    }
+    if (const UIPanel* own = FirstUIPanel(gameObject())) alpha *= own->Alpha();
+    alpha *= AlphaAbove(transform());
+    RememberDrawPassAlpha(alpha);
     return alpha;
 }
 

@@ -12,6 +12,7 @@
 namespace qv {
 
 class UIPanel;
+class Transform;
 class UIRoot;
 struct UIDrawContext;
 
@@ -41,6 +42,11 @@ public:
     // change in between); outside a draw it is always computed afresh.
     static void BeginDrawPass();
     static void EndDrawPass();
+    // The alpha that widgets on an object inherit from everything above it.
+    static float AlphaAbove(const Transform& object);
+    // A draw pass that has worked out this widget's final alpha by other
+    // means (its root, walking down) hands it over.
+    void RememberDrawPassAlpha(float alpha) const;
     // Own colour with the final alpha.
     Color FinalColor() const;
 

@@ -6,7 +6,10 @@
 // so every enemy ship record naming it lists exactly that many guns. At most
 // POOL_CAPS[n - 1] ships of one template are alive at once; at the cap the
 // pool takes back its oldest live ship, paying it out early, so no wave may
-// need more. Every gun template ("Gun<k>") is capped at GUN_POOL_CAP.
+// need more. Every gun template ("Gun<k>") is capped at GUN_POOL_CAP: six,
+// because the ship table's big classes share a few gun designs, and with
+// four of a kind no formation inside the ship caps could field more than 52
+// guns; six let one field 60.
 //
 // A ship with LINGERING_GUN_COUNT guns or more outlives its last gun: its
 // death sequence (two or three explosions half a second apart) keeps it out
@@ -31,7 +34,7 @@ struct EnemyTemplateMounts {
     //                                                  Enemy1 .. Enemy10
     static constexpr std::array<int, TEMPLATE_COUNT> MOUNT_COUNTS = {1, 1, 2, 2, 3, 3, 4, 4, 5, 6};
     static constexpr std::array<int, TEMPLATE_COUNT> POOL_CAPS = {4, 4, 4, 2, 2, 2, 2, 2, 2, 2};
-    static constexpr int GUN_POOL_CAP = 4;
+    static constexpr int GUN_POOL_CAP = 6;
     static constexpr int LINGERING_GUN_COUNT = 3;
 
     // n for "<prefix><n>" with n in 1 .. limit, else 0.

@@ -45,7 +45,7 @@ void MixMissiles(std::uint64_t& hash, const BasePlayer& ship) {
 }
 
 TEST(WeaponBattleGoldenHash, AScriptedBattleWithBeamsLockingLasersMissilesAndSatellitesMatchesItsHash) {
-    constexpr std::uint64_t GOLDEN = 0x63211a8b27f2686eull;
+    constexpr std::uint64_t GOLDEN = 0x04da530bc8234cfcull;
     BattleRun battle(3, {"fullweapon", "satellites", "shield"}, 20261225);
     qv::HeadlessRuntime& runtime = battle.runtime;
     std::uint64_t hash = quelvar::test::HASH_START;

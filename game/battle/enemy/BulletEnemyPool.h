@@ -129,6 +129,7 @@ private:
     void Link(std::uint32_t slot, int templateIndex);
     void Unlink(std::uint32_t slot);
     void FollowTarget();
+    qv::Ref<qv::Transform> taggedPlayer;
     void OnBulletNear(qv::BulletId id, float distance) override;
     void OnBulletLeft(qv::BulletId id) override;
 

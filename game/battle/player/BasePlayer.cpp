@@ -109,9 +109,7 @@ void BasePlayer::HookBulletTest() {
     if (pool == nullptr) return;
     qv::Ref<BasePlayer> self = this;
     pool->shipTest.hitPoint = posHp ? posHp : tfPlayer;
-    // Far enough for every rule of the test: hits, the bomb at its widest, the satellites.
-    pool->shipTest.radius = std::max({BattleHost::limitDamge, BattleHost::limitDamge + BOMB_STEPS * disBombStep,
-                                      disProtectedSat});
+    FitBulletTestRadius();
     pool->shipTest.hitTest = [self](EnemyBulletRef bullet, float distance) {
         if (BasePlayer* ship = self.Get()) ship->TestEnemyBullet(bullet, distance);
     };

@@ -127,6 +127,11 @@ private:
     void AttachBurning(qv::Ref<qv::Transform>& effect, int mountIndex);
     void SetWeaponsActive(bool active);
     void HookBulletTest();
+    // The bullet pool offers the test only bullets this close, the farthest
+    // any rule in force reaches (the hit distance, the bomb as it grows, the
+    // satellites' catch): asking about thousands of far bullets a frame, only
+    // to ignore them, would cost more than all the rest of the test.
+    void FitBulletTestRadius();
     void ArmSoloWeapon();
     void StartDeath();
     void StopDeath();

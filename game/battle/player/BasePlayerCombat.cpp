@@ -1,4 +1,5 @@
 // Hits, healing, burning marks, the shield, the bomb and the enemy-bullet test.
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Engine.h"
@@ -7,6 +8,7 @@
 #include "engine/routine/Waits.h"
 #include "game/base/BattleHost.h"
 #include "game/base/SoundManager.h"
+#include "game/battle/enemy/BulletEnemyPool.h"
 #include "game/battle/enemy/EnemyRateController.h"
 #include "game/battle/player/BasePlayer.h"
 #include "game/profile/DataManager.h"
@@ -48,6 +50,18 @@ void BasePlayer::TestEnemyBullet(EnemyBulletRef bullet, float distance) {
         if (EnemyRateController* waves = EnemyRateController::FindInstance()) waves->combo = 0;
     }
     // Bullets that leave the field are returned by the pool itself.
+}
+
+void BasePlayer::FitBulletTestRadius() {
+    BulletEnemyPool* pool = BulletEnemyPool::Current();
+    if (pool == nullptr) return;
+    float radius = BattleHost::limitDamge;
+    if (isActiveBomb) radius = std::max(radius, disBomb);
+    const DataManager* data = DataManager::FindInstance();
+    if (data != nullptr && data->isProtectedSat) radius = std::max(radius, disProtectedSat);
+    // The pool compares squares, the rules plain distances: a hair more, so
+    // that no bullet a rule would take is lost to rounding.
+    pool->shipTest.radius = radius * (1 + 1e-5f);
 }
 
 void BasePlayer::SetDamge(int change) {
@@ -129,9 +143,11 @@ qv::Routine BasePlayer::ActiveBombClearItem() {
     disBomb = BattleHost::limitDamge;
     for (int i = 0; i < BOMB_STEPS; ++i) {
         disBomb += disBombStep;
+        FitBulletTestRadius();
         co_await qv::WaitForSeconds(BOMB_STEP_SECONDS);
     }
     isActiveBomb = false;
+    FitBulletTestRadius();
     if (qv::ParticleSystem* bomb = parBomb.Get()) bomb->gameObject().SetActive(false);
 }
 

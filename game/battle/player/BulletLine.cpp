@@ -9,6 +9,7 @@
 #include "game/base/BattleHost.h"
 #include "game/battle/enemy/EnemyController.h"
 #include "game/battle/enemy/EnemyGun.h"
+#include "game/battle/player/LineBulletField.h"
 
 namespace quelvar {
 namespace {
@@ -44,17 +45,20 @@ void BulletLine::SetDisplay(int damge_, const std::string& name) {
     cosparam = std::cos(directionAngle);
     sinParam = std::sin(directionAngle);
     isShoot = true;
+    if (LineBulletField* flight = LineBulletField::Of(world())) flight->Add(*this);
 }
 
-void BulletLine::Update() {
-    if (!isShoot) return;
-    const float dt = qv::Time::DeltaTime();
-    speed += ACCELERATION * dt;
-    bulletXPosition += speed * cosparam * dt;
-    bulletYPosition += speed * sinParam * dt;
-    transform().SetPosition({bulletXPosition, bulletYPosition, 0});
-    if (bulletYPosition > Y) ReturnToPool();
+void BulletLine::Land() {
+    if (LineBulletField* flight = field.Get()) flight->Remove(*this);
+    flightSlot = -1;
 }
+
+void BulletLine::OnDespawned() {
+    isShoot = false;
+    Land();
+}
+
+void BulletLine::OnDestroy() { Land(); }
 
 void BulletLine::OnTriggerEnter2D(qv::Collider2D& other) {
     if (!isShoot) return;
@@ -71,13 +75,14 @@ void BulletLine::OnTriggerEnter2D(qv::Collider2D& other) {
         return;
     }
     if (qv::SpawnPool* effects = qv::PoolManager::Pools()["Effects"]) {
-        effects->Spawn(HIT_EFFECT, transform().Position(), 0);
+        effects->Spawn(HIT_EFFECT, {bulletXPosition, bulletYPosition, 0}, 0);
     }
     ReturnToPool();
 }
 
 void BulletLine::ReturnToPool() {
     isShoot = false;
+    Land();
     if (!pool || poolName != namePrefab) {
         pool = qv::PoolManager::Pools()[namePrefab];
         poolName = namePrefab;

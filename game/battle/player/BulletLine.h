@@ -3,6 +3,10 @@
 // speeds up (15 units/s every second), and damages the first enemy gun or
 // ship it touches; anything else it passes through. It goes back to its
 // weapon's pool when it hits or flies past twice the height of the field.
+// In flight it is one of the battle's LineBulletField, which moves, tests
+// and draws all of them over dense arrays and keeps speed, position and
+// transform here up to date.
+#include <cstdint>
 #include <string>
 
 #include "engine/core/Object.h"
@@ -13,6 +17,8 @@
 #include "engine/routine/Behaviour.h"
 
 namespace quelvar {
+
+class LineBulletField;
 
 class BulletLine : public qv::Behaviour {
 public:
@@ -36,12 +42,20 @@ public:
 
     void Awake() override;
     void OnSpawned() override;
-    void OnDespawned() override { isShoot = false; }
-    void Update() override;
+    void OnDespawned() override;
+    void OnDestroy() override;
+    // Touching another collider while in flight (the field finds the touch).
     void OnTriggerEnter2D(qv::Collider2D& other) override;
+    // Past its top bound (Y): home to its pool.
+    void FlewPastTheTop() { ReturnToPool(); }
 
 private:
+    friend class LineBulletField;
     void ReturnToPool();
+    void Land();
+    // Its place in the field while it flies there, else -1.
+    std::int32_t flightSlot = -1;
+    qv::Ref<LineBulletField> field;
     // The pool named namePrefab, found once per name: bullets return by the hundred a second.
     qv::Ref<qv::SpawnPool> pool;
     std::string poolName;

@@ -96,9 +96,10 @@ void BulletLineForm::ShootGuns() {
         bullet->speed = bulletSpeed;
         bullet->bulletXPosition = x;
         bullet->bulletYPosition = y;
-        bullet->SetDisplay(playerBulletConfigRecord.damage, playerBulletConfigRecord.name);
         object->transform().SetParent(nullptr);
+        // Tinted before it starts: in flight the bullet is drawn with the look it started with.
         if (qv::SpriteRenderer* sprite = bullet->bulletSpriteRenderer.Get()) sprite->SetColor(bulletColour);
+        bullet->SetDisplay(playerBulletConfigRecord.damage, playerBulletConfigRecord.name);
     }
     if (oneShot) isNoFire = true;
 }

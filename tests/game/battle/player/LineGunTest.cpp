@@ -1,9 +1,15 @@
 // The line and spread guns: volley geometry, levels per controller, the
-// Trinity periods, the one-shot burst, the bullet pool's recycling, and
-// bullets that hit enemy guns but pass through anything else.
+// Trinity periods, the one-shot burst, the bullet pool's recycling, bullets
+// that hit enemy guns and ships but pass through anything else, and the
+// flight of all of them together (one mesh, frozen by a pause).
 #include <cmath>
 
+#include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
+#include "game/battle/enemy/EnemyController.h"
 #include "game/battle/enemy/EnemyGun.h"
 #include "game/battle/player/BulletLine.h"
 #include "game/battle/player/LineControllers.h"
@@ -173,6 +179,93 @@ TEST_F(LineGunTest, BulletsDamageEnemyGunsAndPassThroughAnythingElse) {
     StepSeconds(1);
     EXPECT_EQ(gun->HP(), 88) << "one bullet of damage 12, which passed the rock first";
     EXPECT_TRUE(Flying("Single").empty());
+}
+
+TEST_F(LineGunTest, BulletsInFlightAreDrawnAsOneMeshNotAsASpriteEach) {
+    const qv::TextureId sheet = qv::Textures::Create("line-gun-test-sheet", qv::Image(32, 32));
+    const qv::Sprite* bolt = qv::Sprites::Find("line-gun-test-bolt");
+    if (bolt == nullptr) bolt = qv::Sprites::CreateAtlas("line-gun-test-sheet", sheet).Add("line-gun-test-bolt", {0, 0, 8, 16});
+    qv::Resources::RegisterTemplate("Player/Bullet/Bolt", [bolt](qv::World& w, qv::Transform* parent) {
+        qv::GameObject* root = w.CreateObject("Bolt", parent);
+        auto* bullet = root->AddComponent<BulletLine>();
+        auto* picture = root->AddComponent<qv::SpriteRenderer>();
+        picture->SetSprite(bolt);
+        picture->SetSortingLayerName("bullet");
+        picture->SetSortingOrder(2);
+        bullet->bulletSpriteRenderer = picture;
+        return root;
+    });
+    RegisterLineWeapon<BulletLineController, BulletlineForm_1>("TwinBolt");
+    PlayerBulletConfigRecord record = Line(5, "TwinBolt", 4);
+    record.prefab = "Bolt";
+    weaponTable->records.push_back(record);
+    auto* weapon = dynamic_cast<BulletLineController*>(Arm(5));
+    ASSERT_NE(weapon, nullptr);
+    weapon->bulletLineForm->autoFire = false;
+    weapon->bulletLineForm->ShootGuns();
+    Step(10);
+    weapon->bulletLineForm->ShootGuns();
+    Step();
+
+    std::vector<BulletLine*> flying;
+    if (qv::SpawnPool* pool = qv::PoolManager::Of(world).Find("TwinBolt")) {
+        for (qv::GameObject* go : pool->SpawnedInstances("Bolt")) flying.push_back(go->GetComponent<BulletLine>());
+    }
+    ASSERT_EQ(flying.size(), 4u);
+    for (BulletLine* bullet : flying) EXPECT_FALSE(bullet->bulletSpriteRenderer->Enabled()) << "the field draws it";
+    const qv::DrawList& list = *world.System<qv::RenderSystem>().NullBackend().LastList();
+    std::vector<const qv::DrawItem*> meshes;
+    for (const qv::DrawItem& item : list.Items()) {
+        if (item.texture == sheet) meshes.push_back(&item);
+    }
+    ASSERT_EQ(meshes.size(), 1u) << "two volleys of one weapon, with the ship's own between them: one mesh";
+    EXPECT_EQ(meshes[0]->kind, qv::DrawKind::Triangles);
+    EXPECT_EQ(meshes[0]->count, 4u * 6u);
+    EXPECT_EQ(meshes[0]->sortingLayer, qv::SortingLayers::IdOrDefault("bullet"));
+    EXPECT_EQ(meshes[0]->order, 2);
+    // Each bullet's two triangles sit around its own position.
+    const auto vertices = list.VerticesOf(*meshes[0]);
+    for (BulletLine* bullet : flying) {
+        bool found = false;
+        for (std::size_t q = 0; q + 6 <= vertices.size() && !found; q += 6) {
+            const qv::Vector2 a = vertices[q].position, c = vertices[q + 2].position;  // opposite corners
+            found = std::abs((a.x + c.x) / 2 - bullet->bulletXPosition) < 1e-3f &&
+                    std::abs((a.y + c.y) / 2 - bullet->bulletYPosition) < 1e-3f;
+        }
+        EXPECT_TRUE(found) << "a quad at " << bullet->bulletXPosition << ", " << bullet->bulletYPosition;
+    }
+}
+
+TEST_F(LineGunTest, BulletsHitAShipsHullAndHangStillWhileTheBattleIsPaused) {
+    // A hull wider than the column of cells the bullet flies up.
+    qv::GameObject* hull = world.CreateObject("Hull");
+    hull->SetTag("EnemyShip");
+    hull->transform().SetPosition({0.8f, 2, 0});
+    hull->transform().SetLocalScale({3, 0.4f, 1});
+    hull->AddComponent<qv::BoxCollider2D>();
+    auto* enemy = hull->AddComponent<EnemyController>();
+    enemy->isStart = true;
+    enemy->SetHP(100);
+
+    // Only this bullet flies at the hull: the ship's own weapons are put away.
+    for (auto& [id, armed] : ship->dicBullet) {
+        if (BaseBulletPlayer* other = armed.Get()) other->gameObject().SetActive(false);
+    }
+    auto* weapon = dynamic_cast<BulletLineController*>(Arm(2));
+    weapon->bulletLineForm->autoFire = false;
+    weapon->bulletLineForm->ShootGuns();
+    Step();
+    ASSERT_EQ(Flying("Single").size(), 1u);
+    BulletLine* bullet = Flying("Single").front();
+    const float before = bullet->bulletYPosition;
+    qv::Time::SetTimeScale(0);
+    Step(120);
+    EXPECT_FLOAT_EQ(bullet->bulletYPosition, before) << "no flight while paused";
+    EXPECT_EQ(enemy->HP(), 100);
+    qv::Time::SetTimeScale(1);
+    StepSeconds(1);
+    EXPECT_EQ(enemy->HP(), 88) << "one bullet of damage 12";
+    EXPECT_TRUE(Flying("Single").empty()) << "it went home on the hit";
 }
 
 }  // namespace

@@ -1,0 +1,316 @@
+#include "game/battle/player/LineBulletField.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/SpriteRenderer.h"
+#include "game/battle/player/BulletLine.h"
+
+namespace quelvar {
+namespace {
+// Room for a heavy battle's bullets and targets from the start, so that a
+// battle in full swing never grows the arrays.
+constexpr std::size_t BULLET_ROOM = 512;
+constexpr std::size_t TARGET_ROOM = 256;
+}  // namespace
+
+LineBulletField* LineBulletField::Of(qv::World& world) {
+    LineBulletField* field = current.Get();
+    if (field != nullptr && &field->world() == &world && !field->gameObject().IsDestroyed()) return field;
+    field = world.FindObjectOfType<LineBulletField>();
+    if (field == nullptr) field = world.CreateObject("LineBullets")->AddComponent<LineBulletField>();
+    current = field;
+    return field;
+}
+
+void LineBulletField::Awake() {
+    for (auto* v : {&x, &y, &cosine, &sine, &speed, &radius, &top}) v->reserve(BULLET_ROOM);
+    layerMask.reserve(BULLET_ROOM);
+    owners.reserve(BULLET_ROOM);
+    looks.reserve(BULLET_ROOM);
+    shown.reserve(BULLET_ROOM);
+    touches.reserve(BULLET_ROOM);
+    gone.reserve(BULLET_ROOM);
+    targets.reserve(TARGET_ROOM);
+    targetBounds.reserve(TARGET_ROOM);
+    cellTargets.reserve(8 * TARGET_ROOM);
+    cellStart.assign(MAX_CELLS_PER_SIDE * MAX_CELLS_PER_SIDE + 1, 0);
+}
+
+void LineBulletField::OnEnable() {
+    if (!registered) world().System<qv::RenderSystem>().AddSource(this);
+    registered = true;
+}
+
+void LineBulletField::OnDisable() {
+    if (!registered) return;
+    if (auto* render = world().FindSystem<qv::RenderSystem>()) render->RemoveSource(this);
+    registered = false;
+}
+
+void LineBulletField::OnDestroy() {
+    // The bullets may outlive the field (a scene's end): none may point back,
+    // and their own parts take over again.
+    for (const qv::Ref<BulletLine>& owner : owners) {
+        BulletLine* bullet = owner.Get();
+        if (bullet == nullptr) continue;
+        bullet->flightSlot = -1;
+        if (qv::Collider2D* collider = bullet->gameObject().GetComponent<qv::Collider2D>())
+            collider->SetEnabled(true);
+        if (qv::SpriteRenderer* renderer = bullet->bulletSpriteRenderer.Get()) renderer->SetEnabled(true);
+    }
+    owners.clear();
+}
+
+void LineBulletField::Add(BulletLine& bullet) {
+    if (bullet.flightSlot >= 0 && bullet.field.Get() != this) bullet.Land();
+    if (bullet.flightSlot < 0) {
+        bullet.flightSlot = static_cast<std::int32_t>(owners.size());
+        bullet.field = this;
+        owners.push_back(&bullet);
+        for (auto* v : {&x, &y, &cosine, &sine, &speed, &radius, &top}) v->push_back(0);
+        layerMask.push_back(0);
+        looks.emplace_back();
+    }
+    // Started again while in flight: it starts afresh from its fields.
+    const std::size_t i = static_cast<std::size_t>(bullet.flightSlot);
+    x[i] = bullet.bulletXPosition;
+    y[i] = bullet.bulletYPosition;
+    cosine[i] = bullet.cosparam;
+    sine[i] = bullet.sinParam;
+    speed[i] = bullet.speed;
+    top[i] = bullet.Y;
+    const qv::GameObject& object = bullet.gameObject();
+    layerMask[i] = world().System<qv::PhysicsWorld2D>().Layers().MaskOf(object.Layer());
+    radius[i] = 0;
+    if (qv::Collider2D* collider = object.GetComponent<qv::Collider2D>()) {
+        radius[i] = collider->WorldShape().radius;
+        if (collider->Enabled()) collider->SetEnabled(false);
+    }
+    Look look;
+    if (qv::SpriteRenderer* renderer = bullet.bulletSpriteRenderer.Get()) {
+        const qv::Vector3 scale = bullet.transform().LossyScale();
+        const qv::Vector2 size = renderer->Size();
+        look.sprite = renderer->GetSprite();
+        look.width = size.x * scale.x;
+        look.height = size.y * scale.y;
+        look.color = renderer->GetColor();
+        if (look.sprite != nullptr) look.mesh = MeshOf(renderer->Layer(), look.sprite->texture);
+        if (renderer->Enabled()) renderer->SetEnabled(false);
+    }
+    looks[i] = look;
+}
+
+void LineBulletField::Remove(BulletLine& bullet) {
+    const std::int32_t slot = bullet.flightSlot;
+    if (slot < 0 || bullet.field.Get() != this || static_cast<std::size_t>(slot) >= owners.size()) return;
+    bullet.flightSlot = -1;
+    // Its collider and renderer stay off: every flight of it is here, and
+    // switching them on and off for each would cost more than the flight.
+    RemoveSlot(static_cast<std::size_t>(slot));
+}
+
+void LineBulletField::RemoveSlot(std::size_t slot) {
+    const std::size_t last = owners.size() - 1;
+    if (slot != last) {
+        x[slot] = x[last], y[slot] = y[last], cosine[slot] = cosine[last], sine[slot] = sine[last];
+        speed[slot] = speed[last], radius[slot] = radius[last], top[slot] = top[last];
+        layerMask[slot] = layerMask[last];
+        owners[slot] = owners[last];
+        looks[slot] = looks[last];
+        if (BulletLine* moved = owners[slot].Get()) moved->flightSlot = static_cast<std::int32_t>(slot);
+    }
+    for (auto* v : {&x, &y, &cosine, &sine, &speed, &radius, &top}) v->pop_back();
+    layerMask.pop_back();
+    owners.pop_back();
+    looks.pop_back();
+}
+
+void LineBulletField::Update() {
+    const float dt = qv::Time::DeltaTime();
+    if (dt <= 0 || owners.empty()) return;
+    Move(dt);
+    FileTargets();
+    FindTouches();
+    Deliver();
+}
+
+void LineBulletField::Move(float dt) {
+    const std::size_t n = owners.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        speed[i] += BulletLine::ACCELERATION * dt;
+        x[i] += speed[i] * cosine[i] * dt;
+        y[i] += speed[i] * sine[i] * dt;
+    }
+    // The bullets' own fields and places stay true for whoever reads them
+    // (with its collider and renderer off, a moved transform costs little).
+    for (std::size_t i = 0; i < n; ++i) {
+        if (BulletLine* bullet = owners[i].Get()) {
+            bullet->speed = speed[i];
+            bullet->bulletXPosition = x[i];
+            bullet->bulletYPosition = y[i];
+            bullet->transform().SetPosition({x[i], y[i], 0});
+        }
+    }
+}
+
+void LineBulletField::FileTargets() {
+    std::uint32_t mask = 0;
+    float widest = 0;
+    for (std::size_t i = 0; i < owners.size(); ++i) {
+        mask |= layerMask[i];
+        widest = std::max(widest, radius[i]);
+    }
+    targets.clear();
+    targetBounds.clear();
+    cellsX = cellsY = 0;
+    if (mask == 0) return;
+    world().System<qv::PhysicsWorld2D>().GatherShapes(mask, targets);
+    if (targets.empty()) return;
+    qv::Aabb2D all{{1e30f, 1e30f}, {-1e30f, -1e30f}};
+    for (const qv::ColliderProxy& t : targets) {
+        // Grown by the widest bullet, so that a bullet's centre inside says "maybe".
+        const qv::Aabb2D b = t.bounds.Inflated(widest);
+        targetBounds.push_back(b);
+        all.min = {std::min(all.min.x, b.min.x), std::min(all.min.y, b.min.y)};
+        all.max = {std::max(all.max.x, b.max.x), std::max(all.max.y, b.max.y)};
+    }
+    reach = all;
+    cellsX =
+        std::clamp(static_cast<int>(std::ceil((all.max.x - all.min.x) / CELL_SIZE)), 1, MAX_CELLS_PER_SIDE);
+    cellsY =
+        std::clamp(static_cast<int>(std::ceil((all.max.y - all.min.y) / CELL_SIZE)), 1, MAX_CELLS_PER_SIDE);
+    cellWidth = std::max(CELL_SIZE, (all.max.x - all.min.x) / static_cast<float>(cellsX));
+    cellHeight = std::max(CELL_SIZE, (all.max.y - all.min.y) / static_cast<float>(cellsY));
+    // Counting sort of every target into each cell its bounds cross, keeping
+    // the physics' order inside a cell; cellStart[c] serves as the fill
+    // cursor of cell c and is put back after.
+    const std::size_t cells = static_cast<std::size_t>(cellsX * cellsY);
+    std::fill(cellStart.begin(), cellStart.begin() + static_cast<std::ptrdiff_t>(cells) + 1, 0);
+    auto forCells = [&](const qv::Aabb2D& b, auto&& visit) {
+        const int x0 = CellX(b.min.x), x1 = CellX(b.max.x), y0 = CellY(b.min.y), y1 = CellY(b.max.y);
+        for (int cy = y0; cy <= y1; ++cy) {
+            for (int cx = x0; cx <= x1; ++cx) visit(static_cast<std::size_t>(cy * cellsX + cx));
+        }
+    };
+    for (const qv::Aabb2D& b : targetBounds) forCells(b, [&](std::size_t c) { ++cellStart[c + 1]; });
+    for (std::size_t c = 0; c < cells; ++c) cellStart[c + 1] += cellStart[c];
+    cellTargets.resize(static_cast<std::size_t>(cellStart[cells]));
+    for (std::size_t t = 0; t < targetBounds.size(); ++t) {
+        forCells(targetBounds[t], [&](std::size_t c) {
+            cellTargets[static_cast<std::size_t>(cellStart[c]++)] = static_cast<std::int32_t>(t);
+        });
+    }
+    for (std::size_t c = cells; c > 0; --c) cellStart[c] = cellStart[c - 1];
+    cellStart[0] = 0;
+}
+
+int LineBulletField::CellX(float at) const {
+    return std::clamp(static_cast<int>((at - reach.min.x) / cellWidth), 0, cellsX - 1);
+}
+
+int LineBulletField::CellY(float at) const {
+    return std::clamp(static_cast<int>((at - reach.min.y) / cellHeight), 0, cellsY - 1);
+}
+
+void LineBulletField::FindTouches() {
+    touches.clear();
+    gone.clear();
+    const std::size_t n = owners.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const float px = x[i], py = y[i];
+        if (cellsX > 0 && px >= reach.min.x && px <= reach.max.x && py >= reach.min.y && py <= reach.max.y) {
+            const std::size_t c = static_cast<std::size_t>(CellY(py) * cellsX + CellX(px));
+            const qv::Shape2D self = qv::Shape2D::Circle({px, py}, radius[i]);
+            bool touched = false;
+            for (std::int32_t k = cellStart[c]; k < cellStart[c + 1] && !touched; ++k) {
+                const std::size_t t = static_cast<std::size_t>(cellTargets[static_cast<std::size_t>(k)]);
+                const qv::ColliderProxy& target = targets[t];
+                if (((layerMask[i] >> target.layer) & 1u) == 0) continue;
+                const qv::Aabb2D& b = targetBounds[t];
+                if (px < b.min.x || px > b.max.x || py < b.min.y || py > b.max.y) continue;
+                if (!qv::Overlap(self, target.shape)) continue;
+                touches.push_back({owners[i], target.collider});
+                touched = true;
+            }
+            if (touched) continue;
+        }
+        if (py > top[i]) gone.push_back(owners[i]);
+    }
+}
+
+void LineBulletField::Deliver() {
+    for (const Touch& touch : touches) {
+        BulletLine* bullet = touch.bullet.Get();
+        qv::Collider2D* target = touch.target.Get();
+        // An earlier touch of this delivery may have returned either.
+        if (bullet == nullptr || target == nullptr || bullet->flightSlot < 0 || !target->IsActiveAndEnabled())
+            continue;
+        bullet->OnTriggerEnter2D(*target);
+        // A touch that was no hit: the bullet flies on, and may still pass the top.
+        if (bullet->flightSlot >= 0 && bullet->bulletYPosition > bullet->Y) gone.push_back(touch.bullet);
+    }
+    for (const qv::Ref<BulletLine>& ref : gone) {
+        BulletLine* bullet = ref.Get();
+        if (bullet != nullptr && bullet->flightSlot >= 0) bullet->FlewPastTheTop();
+    }
+}
+
+std::int32_t LineBulletField::MeshOf(const qv::DrawLayer& layer, qv::TextureId texture) {
+    for (std::size_t m = 0; m < meshes.size(); ++m) {
+        const Mesh& mesh = meshes[m];
+        if (mesh.texture == texture && mesh.layer.sortingLayer == layer.sortingLayer && mesh.layer.order == layer.order &&
+            mesh.layer.blend == layer.blend && mesh.layer.space == layer.space) {
+            return static_cast<std::int32_t>(m);
+        }
+    }
+    meshes.push_back({layer, texture, 0, 0});
+    return static_cast<std::int32_t>(meshes.size() - 1);
+}
+
+void LineBulletField::SubmitDraws(qv::DrawList& list) {
+    const qv::ViewTransform& view = list.View();
+    const float halfHeight = view.orthographicSize;
+    const float halfWidth =
+        view.screenHeight > 0 ? halfHeight * static_cast<float>(view.screenWidth) / static_cast<float>(view.screenHeight) : 1e30f;
+    const std::size_t n = owners.size();
+    // Count first, so each mesh is opened once at its full size and every
+    // bullet's two triangles are written straight into their place.
+    for (Mesh& mesh : meshes) mesh.count = 0;
+    shown.resize(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const Look& look = looks[i];
+        const float reach = std::max(look.width, look.height);  // any turn, any pivot inside the picture
+        const bool visible = look.mesh >= 0 && look.color.a > 0 && std::abs(x[i] - view.center.x) <= halfWidth + reach &&
+                             std::abs(y[i] - view.center.y) <= halfHeight + reach;
+        shown[i] = visible ? 1 : 0;
+        if (visible) ++meshes[static_cast<std::size_t>(look.mesh)].count;
+    }
+    for (Mesh& mesh : meshes) {
+        if (mesh.count > 0) mesh.next = list.AddTriangleMesh(mesh.layer, mesh.texture, mesh.count * 6);
+    }
+    const std::span<qv::DrawVertex> out = list.WritableVertices();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (shown[i] == 0) continue;
+        const Look& look = looks[i];
+        const qv::Rect uv = look.sprite->UvRect();
+        const float left = -look.sprite->pivot.x * look.width, right = left + look.width;
+        const float bottom = -look.sprite->pivot.y * look.height, top = bottom + look.height;
+        // Turned to its flight direction, as BulletLine turns its transform.
+        const float c = cosine[i], s = sine[i], px = x[i], py = y[i];
+        auto at = [&](float lx, float ly) { return qv::Vector2{px + lx * c - ly * s, py + lx * s + ly * c}; };
+        const qv::DrawVertex bl{at(left, bottom), {uv.x, uv.YMax()}, look.color};
+        const qv::DrawVertex br{at(right, bottom), {uv.XMax(), uv.YMax()}, look.color};
+        const qv::DrawVertex tr{at(right, top), {uv.XMax(), uv.y}, look.color};
+        const qv::DrawVertex tl{at(left, top), {uv.x, uv.y}, look.color};
+        Mesh& mesh = meshes[static_cast<std::size_t>(look.mesh)];
+        qv::DrawVertex* v = &out[mesh.next];
+        mesh.next += 6;
+        v[0] = bl, v[1] = br, v[2] = tr, v[3] = bl, v[4] = tr, v[5] = tl;
+    }
+}
+
+}  // namespace quelvar

@@ -1,0 +1,122 @@
+#pragma once
+// The flight of every line-gun bullet of a battle, in dense arrays.
+//
+// A `BulletLine` stays the pooled object the weapons take and return, with
+// its fields and its rules; only the per-frame work of the hundreds in flight
+// runs here, over arrays, instead of once per object: the move, the touch
+// test against the enemy colliders and the draw. A bullet's own sprite
+// renderer and collider are switched off when it first flies here (the field
+// draws and tests for them, from what they say then) and stay off; the
+// field writes its speed and position back into it, and places its
+// transform there, every frame.
+//
+//   LineBulletField* field = LineBulletField::Of(world);  // made on first use
+//   field->Add(bullet);     // BulletLine::SetDisplay does this
+//   field->Remove(bullet);  // and its return to the pool this
+//
+// One frame, in this component's Update (dt = the frame's game time; nothing
+// moves and nothing is hit while dt is 0, as the contact step rests then):
+//   1. every bullet speeds up by BulletLine::ACCELERATION x dt and moves
+//      (fields and transform);
+//   2. the colliders on the layers each bullet's layer meets are gathered
+//      once, filed in a coarse grid, and each bullet tests the ones in its
+//      cell in the physics' order: the first it touches is its target;
+//   3. after the search: each touch goes to BulletLine::OnTriggerEnter2D
+//      (the bullet's own rule: a gun or ship is damaged and the bullet goes
+//      home; anything else it passes), then bullets past their top bound go
+//      home. A callback may move, return or destroy anything.
+// In the render phase every bullet in view is two triangles of one mesh per
+// sorting layer, order, blend and texture, whatever order the bullets came in.
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/physics/PhysicsWorld2D.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/IRenderSource.h"
+
+namespace qv {
+class Collider2D;
+struct Sprite;
+}  // namespace qv
+
+namespace quelvar {
+
+class BulletLine;
+
+class LineBulletField : public qv::Component, public qv::IRenderSource {
+public:
+    // The world's field, made under an object of its own on first use.
+    static LineBulletField* Of(qv::World& world);
+
+    // Starts flying a bullet whose fields are set (position, angle, speed);
+    // a bullet already here is left as it is.
+    void Add(BulletLine& bullet);
+    void Remove(BulletLine& bullet);
+    int Count() const { return static_cast<int>(owners.size()); }
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+    void Update() override;
+    void SubmitDraws(qv::DrawList& list) override;
+
+private:
+    struct Look {
+        const qv::Sprite* sprite = nullptr;
+        float width = 0, height = 0;  // world size with the bullet's scale
+        qv::Color color;
+        std::int32_t mesh = -1;       // its place in meshes; -1: nothing to draw
+    };
+    // One triangle mesh per sorting layer, order, blend and texture: a few per
+    // battle, remembered once seen, so the draw sorts a handful of items.
+    struct Mesh {
+        qv::DrawLayer layer;
+        qv::TextureId texture = 0;
+        std::uint32_t count = 0;  // this frame: bullets drawn
+        std::uint32_t next = 0;   // this frame: the next vertex to write
+    };
+    std::int32_t MeshOf(const qv::DrawLayer& layer, qv::TextureId texture);
+    struct Touch {
+        qv::Ref<BulletLine> bullet;
+        qv::Ref<qv::Collider2D> target;
+    };
+    void Move(float dt);
+    void FileTargets();
+    void FindTouches();
+    void Deliver();
+    void RemoveSlot(std::size_t slot);
+
+    // Hot, one entry per bullet in flight, in the same order.
+    std::vector<float> x, y, cosine, sine, speed, radius, top;
+    std::vector<std::uint32_t> layerMask;
+    // Cold: the owner and how it looks.
+    std::vector<qv::Ref<BulletLine>> owners;
+    std::vector<Look> looks;
+
+    // This frame's targets, filed in a grid of cells about CELL_SIZE world
+    // units wide over the box that holds them all (reach).
+    static constexpr float CELL_SIZE = 1;
+    static constexpr int MAX_CELLS_PER_SIDE = 32;
+    int CellX(float at) const;
+    int CellY(float at) const;
+    std::vector<qv::ColliderProxy> targets;
+    std::vector<qv::Aabb2D> targetBounds;  // grown by the widest bullet
+    std::vector<std::int32_t> cellStart;   // prefix sums into cellTargets, one past each cell
+    std::vector<std::int32_t> cellTargets;
+    qv::Aabb2D reach;
+    int cellsX = 0, cellsY = 0;
+    float cellWidth = CELL_SIZE, cellHeight = CELL_SIZE;
+
+    std::vector<Mesh> meshes;
+    std::vector<std::uint8_t> shown;  // this frame's draw: in view or not, per bullet
+    std::vector<Touch> touches;
+    std::vector<qv::Ref<BulletLine>> gone;
+    bool registered = false;
+
+    static inline qv::Ref<LineBulletField> current;
+};
+
+}  // namespace quelvar
