@@ -170,7 +170,8 @@ int main(int argc, char** argv) {
         }
     }
     quelvar::content::RegisterAssets();
-    if (options.autoplay && options.battle == 0 && options.demo.empty()) options.battle = 1;
+    // Under automation the bot waits for a battle the driver starts through the menus.
+    if (options.autoplay && options.battle == 0 && options.demo.empty() && !options.automation) options.battle = 1;
     if (options.battle > 0) quelvar::GameManager::quickBattle = {options.battle, options.items};
     quelvar::AutoPilot::enabled = options.autoplay;
     qv::World world;
