@@ -4,6 +4,12 @@
 
 namespace quelvar::content::screen_widgets {
 
+float DesignScale(const qv::Transform* parent) {
+    constexpr float DESIGN_WIDTH = 768;
+    const qv::UIRoot* root = parent != nullptr ? qv::UIRoot::Find(parent->gameObject()) : nullptr;
+    return root != nullptr ? static_cast<float>(root->ManualWidth()) / DESIGN_WIDTH : 1.0f;
+}
+
 qv::UISprite* Sprite(qv::World& w, const char* name, qv::Transform& parent, const char* sprite, qv::Vector2 at,
                      qv::Vector2 size, int depth) {
     auto* s = Widget<qv::UISprite>(w, name, parent, at, size, depth);

@@ -32,6 +32,11 @@ qv::UILabel* Label(qv::World& w, const char* name, qv::Transform& parent, qv::Ve
 // whose normal sprite is `sprite` (empty: a texture or plain widget).
 qv::UIButton* MakeButton(qv::UIWidget& widget, const std::string& sprite, std::function<void()> onClick);
 
+// Templates are drawn for an interface 768 units wide; this is the factor to
+// the UI root's real width (the root above `parent`), so a layout keeps its
+// share of the screen's width.
+float DesignScale(const qv::Transform* parent);
+
 // A click handler calling `method` on the target while it exists.
 template <typename T>
 std::function<void()> Call(qv::Ref<T> target, void (T::*method)()) {

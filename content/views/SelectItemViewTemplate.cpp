@@ -38,7 +38,7 @@ constexpr std::array<ItemCellData, 10> CELLS = {{
 
 constexpr float CELL_WIDTH = 360;
 constexpr float CELL_STEP_X = 372;
-constexpr float CELL_STEP_Y = 112;
+constexpr float CELL_STEP_Y = 104;
 
 ItemItem* BuildCell(qv::World& w, qv::Transform& parent, const ItemCellData& data, qv::Vector2 at) {
     // Named by purchase index, so each cell has a path of its own.
@@ -77,28 +77,35 @@ qv::GameObject* BuildSelectItemView(qv::World& w, qv::Transform* parent) {
     qv::Ref<SelectItemView> viewRef = view;
 
     // The centre panel: title, hint, the ten cells and the two ways into the shop.
+    const float design = DesignScale(parent);
     qv::GameObject* center = w.CreateObject("centerOb", &content->transform());
     view->centerOb = center;
-    qv::Transform& c = center->transform();
-    Sprite(w, "Frame", c, PANEL_FRAME, {0, -10}, {780, 860}, 1);
-    Label(w, "Title", c, {0, 372}, {700, 60}, 44, "", 3, {1.0f, 0.85f, 0.45f, 1}, "SELECT_ITEM_TITLE");
-    qv::UILabel* hint = Label(w, "Hint", c, {0, 318}, {700, 40}, 20, "", 3, {0.8f, 0.9f, 1, 1}, "SELECT_ITEM_HINT");
+    // centerOb itself is scaled by the screen's width ratio when shown; its layout by the design scale.
+    qv::GameObject* layout = w.CreateObject("Layout", &center->transform());
+    layout->transform().SetLocalScale(qv::Vector3::One() * design);
+    // A little above the middle, leaving the start button room on a 3:4 screen.
+    layout->transform().SetLocalPosition({0, 50 * design, 0});
+    qv::Transform& c = layout->transform();
+    Sprite(w, "Frame", c, PANEL_FRAME, {0, -5}, {760, 730}, 1);
+    Label(w, "Title", c, {0, 322}, {700, 56}, 42, "", 3, {1.0f, 0.85f, 0.45f, 1}, "SELECT_ITEM_TITLE");
+    qv::UILabel* hint = Label(w, "Hint", c, {0, 276}, {700, 36}, 20, "", 3, {0.8f, 0.9f, 1, 1}, "SELECT_ITEM_HINT");
     hint->SetMaxLineCount(2);
     for (std::size_t i = 0; i < CELLS.size(); ++i) {
         const float x = (i % 2 == 0 ? -0.5f : 0.5f) * CELL_STEP_X;
-        const float y = 236 - CELL_STEP_Y * static_cast<float>(i / 2);
+        const float y = 212 - CELL_STEP_Y * static_cast<float>(i / 2);
         view->items.emplace_back(BuildCell(w, c, CELLS[i], {x, y}));
     }
-    qv::UISprite* free = Sprite(w, "freeCrystalBtn", c, BUTTON_SHOP_SMALL, {-190, -350}, {300, 70}, 3);
+    qv::UISprite* free = Sprite(w, "freeCrystalBtn", c, BUTTON_SHOP_SMALL, {-190, -298}, {300, 64}, 3);
     MakeButton(*free, BUTTON_SHOP_SMALL, Call(viewRef, &SelectItemView::OnClickFreeCrystal));
     Label(w, "Label", free->transform(), {0, 2}, {280, 40}, 26, "", 4, {1, 1, 1, 1}, "FREE_CRYSTAL");
-    qv::UISprite* buy = Sprite(w, "buyCrystalBtn", c, BUTTON_SHOP_SMALL, {190, -350}, {300, 70}, 3);
+    qv::UISprite* buy = Sprite(w, "buyCrystalBtn", c, BUTTON_SHOP_SMALL, {190, -298}, {300, 64}, 3);
     MakeButton(*buy, BUTTON_SHOP_SMALL, Call(viewRef, &SelectItemView::OnClickBuyCrystal));
     Label(w, "Label", buy->transform(), {0, 2}, {280, 40}, 26, "", 4, {1, 1, 1, 1}, "BUY_CRYSTAL");
 
     // The start button rises from the screen's bottom edge.
     qv::GameObject* bottom = w.CreateObject("Bottom", &content->transform());
-    bottom->transform().SetLocalPosition({0, -screenHeight * 0.5f + 40, 0});
+    bottom->transform().SetLocalPosition({0, -screenHeight * 0.5f + 40 * design, 0});
+    bottom->transform().SetLocalScale(qv::Vector3::One() * design);
     qv::UISprite* start = Sprite(w, "startBtn", bottom->transform(), BUTTON_START, {0, 55}, {420, 130}, 6);
     MakeButton(*start, BUTTON_START, Call(viewRef, &SelectItemView::OnClickStar));
     start->gameObject().AddComponent<qv::UIDefaultFocus>();

@@ -53,8 +53,10 @@ qv::GameObject* BuildSelectShipView(qv::World& w, qv::Transform* parent) {
     view->lightting = &light->transform();
     view->ship = Texture(w, "ship", shipPanel->transform(), "", {0, -1000}, {300, 300}, 2);
 
-    view->nameShip = Label(w, "nameShip", c, {0, 150}, {400, 45}, 30, "", 5, {1.0f, 0.85f, 0.45f, 1});
-    qv::UILabel* info = Label(w, "shipInfo", c, {0, -225}, {400, 80}, 25, "", 5, {0.85f, 0.95f, 1, 1});
+    // The name above the ship and the description below it, placed from the panel's centre.
+    view->nameShip = Label(w, "nameShip", shipPanel->transform(), {0, 150}, {400, 45}, 30, "", 5, {1.0f, 0.85f, 0.45f, 1});
+    qv::UILabel* info =
+        Label(w, "shipInfo", shipPanel->transform(), {0, -225}, {400, 80}, 25, "", 5, {0.85f, 0.95f, 1, 1});
     info->SetOverflow(qv::UILabelOverflow::ResizeHeight);
     view->shipInfo = info;
 

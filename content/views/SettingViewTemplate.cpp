@@ -45,7 +45,10 @@ qv::GameObject* BuildSettingView(qv::World& w, qv::Transform* parent) {
     auto* view = root->AddComponent<SettingView>();
     qv::GameObject* content = w.CreateObject("Content", &root->transform());
     content->AddComponent<ViewContainerObject>();
-    qv::Transform& c = content->transform();
+    // Content is scaled by the screen's width ratio when shown; its layout by the design scale.
+    qv::GameObject* layout = w.CreateObject("Layout", &content->transform());
+    layout->transform().SetLocalScale(qv::Vector3::One() * DesignScale(parent));
+    qv::Transform& c = layout->transform();
     qv::Ref<SettingView> viewRef = view;
 
     view->bg = Texture(w, "bg", c, SETTINGS_PANEL, {0, 0}, {660, 1000}, 1);

@@ -21,7 +21,7 @@ protected:
         view = game.Current<SettingView>();
         ASSERT_NE(view, nullptr);
     }
-    std::string Text(const std::string& path) { return game.Find<qv::UILabel>("SettingView/Content/" + path)->Text(); }
+    std::string Text(const std::string& path) { return game.Find<qv::UILabel>("SettingView/Content/Layout/" + path)->Text(); }
     MenuGame game;
     SettingView* view = nullptr;
 };
@@ -34,8 +34,8 @@ TEST_F(SettingViewTest, MusicAndSoundSwitchesFlipAndShowTheirStateOnSpriteAndBut
         qv::UIButton* button;
         int32_t (*stored)();
     } cases[] = {
-        {"SettingView/Content/MusicSwitch", view->bGMBtn.Get(), view->btnBGM.Get(), &SoundSwitches::GetIsBGM},
-        {"SettingView/Content/SoundSwitch", view->SFBtn.Get(), view->btnSound.Get(), &SoundSwitches::GetIsSound},
+        {"SettingView/Content/Layout/MusicSwitch", view->bGMBtn.Get(), view->btnBGM.Get(), &SoundSwitches::GetIsBGM},
+        {"SettingView/Content/Layout/SoundSwitch", view->SFBtn.Get(), view->btnSound.Get(), &SoundSwitches::GetIsSound},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
@@ -61,7 +61,7 @@ TEST_F(SettingViewTest, ChoosingALanguageMovesTheMarkerStoresItAndRelabelsTheScr
     } cases[] = {{"FR", 5, "Paramètres"}, {"RU", 6, "Настройки"}, {"US", 0, "Settings"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
-        const std::string path = std::string("SettingView/Content/Languages/") + c.button;
+        const std::string path = std::string("SettingView/Content/Layout/Languages/") + c.button;
         ASSERT_TRUE(game.Tap(path));
         EXPECT_EQ(static_cast<int32_t>(DataManager::instance()->languageID()), c.languageID);
         EXPECT_EQ(view->selectTransform->LocalPosition(), game.Find<qv::UISprite>(path)->transform().LocalPosition());
@@ -78,11 +78,11 @@ TEST_F(SettingViewTest, TheMarkerStartsOnTheStoredLanguage) {
     ASSERT_TRUE(game.ReachView(ViewIndex::SettingView));
     view = game.Current<SettingView>();
     EXPECT_EQ(view->selectTransform->LocalPosition(),
-              game.Find<qv::UISprite>("SettingView/Content/Languages/VN")->transform().LocalPosition());
+              game.Find<qv::UISprite>("SettingView/Content/Layout/Languages/VN")->transform().LocalPosition());
 }
 
 TEST_F(SettingViewTest, TheExitGoesBackToTheScreenItWasOpenedFrom) {
-    ASSERT_TRUE(game.Tap("SettingView/Content/exitBtn"));
+    ASSERT_TRUE(game.Tap("SettingView/Content/Layout/exitBtn"));
     EXPECT_TRUE(game.ReachView(ViewIndex::SelectShipView));
 }
 
@@ -102,7 +102,7 @@ TEST(SettingViewSupport, TheSupportNumberIsTheAccountPlusTheOffsetInDigitGroups)
         game.Player().uuid = 1234;
         ViewManager::SwitchView(ViewIndex::SettingView);
         ASSERT_TRUE(game.ReachView(ViewIndex::SettingView));
-        EXPECT_EQ(game.Find<qv::UILabel>("SettingView/Content/supportID")->Text(), "ID: 100,001,234");
+        EXPECT_EQ(game.Find<qv::UILabel>("SettingView/Content/Layout/supportID")->Text(), "ID: 100,001,234");
     }
     Settings::ResetToDefaults();
 }
