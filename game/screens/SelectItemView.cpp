@@ -47,6 +47,8 @@ void SelectItemView::OnClickStar() {
         if (!player.IsFullItems) {
             if (data->isFullItems && client != nullptr) client->BuyFullItem(nullptr);
             player.IsFullItems = static_cast<bool>(data->isFullItems);
+            // Paid for: kept at once, not only when the application next pauses.
+            if (player.IsFullItems) data->SaveData();
         }
         if (player.IsFullItems) ItemItem::SetAllFlags(*data, true);
     }

@@ -22,7 +22,6 @@ public:
     void WalkedIn() override;
     bool PreWalkOut() override;
     float WalkOut() override;
-    void WalkedOut() override { View::WalkedOut(); }
 
     void OnClickStar();
     void OnClickFreeCrystal();
