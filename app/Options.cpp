@@ -34,8 +34,18 @@ bool ParseOptions(int argc, char** argv, Options& options, int& exitCode) {
         ->check(CLI::Range(64, 8192));
     cli.add_flag("--fullscreen", options.fullscreen, "Start in desktop fullscreen (also the setting fullscreen=1)");
     cli.add_flag("--software", options.software, "Use SDL's software renderer");
-    cli.add_option("--battle", options.battle, "Start a battle at once with this ship (its id in the ship table)")
-        ->check(CLI::Range(1, 1000));
+    CLI::Option* battle =
+        cli.add_option("--battle", options.battle, "Start a battle at once with this ship (its id in the ship table)")
+            ->check(CLI::Range(1, 1000));
+    CLI::Option* weapon =
+        cli.add_option("--weapon", options.weapon,
+                       "With --battle: the ship's only weapon (its id in the player bullet table), to see or "
+                       "measure it alone")
+            ->check(CLI::Range(1, 1000))
+            ->needs(battle);
+    cli.add_option("--level", options.level, "With --weapon: its level (raised at most to its top level)")
+        ->check(CLI::Range(1, 100))
+        ->needs(weapon);
     cli.add_option("--items", options.items,
                    "With --battle: support items (shield, bomb, convoy, satellites, extralife, fullweapon, "
                    "bulletdrop, hpdrop, skipwave)")

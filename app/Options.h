@@ -23,6 +23,8 @@ struct Options {
     std::vector<std::string> settings;  // key=value setting overrides
     int battle = 0;                     // --battle SHIP_ID: straight into a battle with that ship
     std::vector<std::string> items;     // --items: the support items of that battle
+    int weapon = 0;                     // --weapon WEAPON_ID: that battle's only weapon
+    int level = 1;                      // --level: the chosen weapon's level
     bool autoplay = false;              // the bot flies the ship
 };
 

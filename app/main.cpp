@@ -172,7 +172,14 @@ int main(int argc, char** argv) {
     quelvar::content::RegisterAssets();
     // Under automation the bot waits for a battle the driver starts through the menus.
     if (options.autoplay && options.battle == 0 && options.demo.empty() && !options.automation) options.battle = 1;
-    if (options.battle > 0) quelvar::GameManager::quickBattle = {options.battle, options.items};
+    if (options.weapon > 0 && !quelvar::content::IsPlayerWeapon(options.weapon)) {
+        std::fprintf(stderr, "--weapon: %d is not a weapon of the player bullet table\nRun with --help for more information.\n",
+                     options.weapon);
+        return BAD_COMMAND_LINE;
+    }
+    if (options.battle > 0) {
+        quelvar::GameManager::quickBattle = {options.battle, options.items, options.weapon, options.level};
+    }
     quelvar::AutoPilot::enabled = options.autoplay;
     qv::World world;
     RunState state;

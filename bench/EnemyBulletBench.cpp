@@ -6,6 +6,7 @@
 // with 40 shots keeping about 2,000 bullets alive.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <vector>
 
@@ -61,15 +62,10 @@ struct CountNear : qv::BulletFieldEvents {
     void OnBulletLeft(qv::BulletId) override {}
 };
 
-void BM_BulletField(benchmark::State& state) {
-    const int n = static_cast<int>(state.range(0));
-    const bool mixed = state.range(1) != 0;
-    const qv::Sprite& sprite = BulletSprite();
-    qv::BulletField field;
+// The field with `n` bullets as the benchmarks use it.
+void Populate(qv::BulletField& field, int n, bool mixed) {
+    const std::uint16_t spriteIndex = field.SpriteIndex(BulletSprite().name);
     field.Reserve(n);
-    CountNear events;
-    field.SetEvents(&events);
-    const std::uint16_t spriteIndex = field.SpriteIndex(sprite.name);
     int k = 0;
     for (const Start& s : Starts(n)) {
         const qv::BulletId id = field.Add(s.position, s.angle);
@@ -88,6 +84,15 @@ void BM_BulletField(benchmark::State& state) {
     }
     field.SetTarget(SHIP);
     field.SetProbe(SHIP, SHIP_RADIUS);
+}
+
+void BM_BulletField(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    const bool mixed = state.range(1) != 0;
+    qv::BulletField field;
+    CountNear events;
+    field.SetEvents(&events);
+    Populate(field, n, mixed);
     qv::DrawList list;
     for (auto _ : state) {
         field.Step(FRAME);
@@ -107,23 +112,24 @@ struct Vertex {
     float x, y, u, v, r, g, b, a;
 };
 
-void BM_LeanLoop(benchmark::State& state) {
-    const int n = static_cast<int>(state.range(0));
-    const qv::Sprite& sprite = BulletSprite();
-    const qv::Rect uv = sprite.UvRect();
-    const float half = sprite.rect.width / sprite.pixelsPerUnit * 0.5f;
-    std::vector<float> x, y, dx, dy, speed, accel, halfW, halfH;
-    for (const Start& s : Starts(n)) {
-        const float r = s.angle * qv::math::DEG2RAD;
-        x.push_back(s.position.x), y.push_back(s.position.y);
-        dx.push_back(-std::sin(r)), dy.push_back(std::cos(r));
-        speed.push_back(s.speed), accel.push_back(s.acceleration);
-        halfW.push_back(FAR), halfH.push_back(FAR);
+struct LeanBullets {
+    explicit LeanBullets(int count) : n(count) {
+        const qv::Sprite& sprite = BulletSprite();
+        uv = sprite.UvRect();
+        half = sprite.rect.width / sprite.pixelsPerUnit * 0.5f;
+        for (const Start& s : Starts(n)) {
+            const float r = s.angle * qv::math::DEG2RAD;
+            x.push_back(s.position.x), y.push_back(s.position.y);
+            dx.push_back(-std::sin(r)), dy.push_back(std::cos(r));
+            speed.push_back(s.speed), accel.push_back(s.acceleration);
+            halfW.push_back(FAR), halfH.push_back(FAR);
+        }
+        quads.resize(static_cast<std::size_t>(n) * 4);
+        near.resize(static_cast<std::size_t>(n));
+        left.resize(static_cast<std::size_t>(n));
     }
-    std::vector<Vertex> quads(static_cast<std::size_t>(n) * 4);
-    std::vector<int> near(static_cast<std::size_t>(n)), left(static_cast<std::size_t>(n));
-    const float r2 = SHIP_RADIUS * SHIP_RADIUS;
-    for (auto _ : state) {
+    void Frame() {
+        const float r2 = SHIP_RADIUS * SHIP_RADIUS;
         int nearCount = 0, leftCount = 0;
         for (int i = 0; i < n; ++i) {
             speed[i] += accel[i] * FRAME;
@@ -146,9 +152,52 @@ void BM_LeanLoop(benchmark::State& state) {
         benchmark::DoNotOptimize(quads.data());
         benchmark::DoNotOptimize(nearCount + leftCount);
     }
-    state.SetItemsProcessed(state.iterations() * n);
+    int n;
+    qv::Rect uv;
+    float half = 0;
+    std::vector<float> x, y, dx, dy, speed, accel, halfW, halfH;
+    std::vector<Vertex> quads;
+    std::vector<int> near, left;
+};
+
+void BM_LeanLoop(benchmark::State& state) {
+    LeanBullets lean(static_cast<int>(state.range(0)));
+    for (auto _ : state) lean.Frame();
+    state.SetItemsProcessed(state.iterations() * lean.n);
 }
 BENCHMARK(BM_LeanLoop)->Arg(1000)->Arg(16384)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+// Both in one loop, a frame of each in turn, each timed on its own: on a
+// shared machine the two see the same load, so their ratio (the counter
+// "ratio", field time over lean time) holds still where separate runs drift.
+void BM_FieldOverLean(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    qv::BulletField field;
+    CountNear events;
+    field.SetEvents(&events);
+    Populate(field, n, false);
+    qv::DrawList list;
+    LeanBullets lean(n);
+    double fieldSeconds = 0, leanSeconds = 0;
+    using Clock = std::chrono::steady_clock;
+    for (auto _ : state) {
+        const auto a = Clock::now();
+        field.Step(FRAME);
+        list.Clear();
+        field.SubmitDraws(list);
+        benchmark::DoNotOptimize(list.Vertices().data());
+        const auto b = Clock::now();
+        lean.Frame();
+        const auto c = Clock::now();
+        fieldSeconds += std::chrono::duration<double>(b - a).count();
+        leanSeconds += std::chrono::duration<double>(c - b).count();
+    }
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["field_us"] = fieldSeconds / frames * 1e6;
+    state.counters["lean_us"] = leanSeconds / frames * 1e6;
+    state.counters["ratio"] = leanSeconds > 0 ? fieldSeconds / leanSeconds : 0;
+}
+BENCHMARK(BM_FieldOverLean)->Arg(1000)->Arg(16384)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 // The draw list's sort of those quads, which the render system adds to every frame.
 void BM_BulletFieldDrawSort(benchmark::State& state) {

@@ -23,6 +23,8 @@
 #include "game/base/GameConfig.h"
 #include "game/base/Settings.h"
 #include "game/profile/DataManager.h"
+#include "game/tables/PlayerBulletConfig.h"
+#include "game/tables/TableReader.h"
 #include "game/shell/GameManager.h"
 #include "game/ui/DialogManager.h"
 #include "game/ui/ViewIndexName.h"
@@ -44,6 +46,14 @@ void RegisterAssets() {
     RegisterBattleViewTemplates();
     RegisterPlayerTemplates();
     RegisterEnemyTemplates();
+}
+
+bool IsPlayerWeapon(int id) {
+    const std::string path = "DataTable/PlayerBulletConfig";
+    const std::optional<std::string> text = qv::Resources::LoadText(path);
+    if (!text) return false;
+    const std::shared_ptr<PlayerBulletConfig> table = ReadTable<PlayerBulletConfig>(*text, path);
+    return table != nullptr && table->GetRecord(id) != nullptr;
 }
 
 std::string RegisterScenes(qv::World& world, const std::string& demo) {

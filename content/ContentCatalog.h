@@ -18,6 +18,9 @@ std::string RegisterScenes(qv::World& world, const std::string& demo);
 // What an automation driver sees of the game: the current view, open dialogs,
 // the profile's figures and the battle's (empty object outside the game).
 nlohmann::json DescribeState(qv::World& world);
+// Whether the shipped player bullet table has a weapon with this id (read
+// from its file: the command line is checked before the game loads its tables).
+bool IsPlayerWeapon(int id);
 // True when the game could not start (a data table is missing); the reason has been logged.
 bool StartupFailed(qv::World& world);
 

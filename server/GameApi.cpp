@@ -176,6 +176,15 @@ ApiReply GameApi::Handle(std::string_view path, const Form& form) {
             if (auto rank = ranks->RankOf(account->uuid)) out[std::string(r::kRank)] = *rank;
         }
     };
+    // A RankingJSON reply: the top players by score and the given friends' list.
+    auto RankingReply = [&](Json friends) {
+        Json reply = Ok();
+        reply[std::string(r::kRankingData)] = RankingJson(store.Top(RankBy::Score));
+        reply[std::string(r::kRankingFBData)] = std::move(friends);
+        reply[std::string(r::kRankingCrystalData)] = Json::array();
+        reply[std::string(r::kRankingCashData)] = Json::array();
+        return reply;
+    };
     try {
         if (path == wire::kCheckIdentify.path) {
             std::string id = in.Text(f::kId);
@@ -191,12 +200,7 @@ ApiReply GameApi::Handle(std::string_view path, const Form& form) {
             auto account = store.Open(uuid, secret, true, &newDate);
             player(account, secret, newDate, true);
         } else if (path == wire::kGetRankingFacebook.path) {
-            auto ids = FriendIds(in.Text(f::kListFriends));
-            out = Ok();
-            out[std::string(r::kRankingData)] = RankingJson(store.Top(RankBy::Score));
-            out[std::string(r::kRankingFBData)] = RankingJson(store.Friends(ids));
-            out[std::string(r::kRankingCrystalData)] = Json::array();
-            out[std::string(r::kRankingCashData)] = Json::array();
+            out = RankingReply(RankingJson(store.Friends(FriendIds(in.Text(f::kListFriends)))));
         } else if (path == wire::kGetTopCrystalAndCash.path) {
             in.Uuid();
             out = Ok();
@@ -220,22 +224,13 @@ ApiReply GameApi::Handle(std::string_view path, const Form& form) {
             if (!store.ChangeName(uuid, secret, last, first)) throw Refused{};
             player(store.Open(uuid, secret, false, nullptr), secret, false, true);
         } else if (path == wire::kTransferAccount.path) {
-            auto ids = ScoreListIds(in.Text(f::kData));
-            out = Ok();
-            out[std::string(r::kRankingData)] = RankingJson(store.Top(RankBy::Score));
-            out[std::string(r::kRankingFBData)] = RankingJson(store.Friends(ids));
-            out[std::string(r::kRankingCrystalData)] = Json::array();
-            out[std::string(r::kRankingCashData)] = Json::array();
+            out = RankingReply(RankingJson(store.Friends(ScoreListIds(in.Text(f::kData)))));
         } else if (path == wire::kPostScore.path) {
             std::int64_t uuid = in.Uuid();
             std::int64_t best = in.Amount(f::kBestScore), cash = in.Amount(f::kCash), crystal = in.Amount(f::kCrystal);
             if (!store.PostScore(uuid, in.Secret(), best, cash, crystal)) throw Refused{};
             if (ranks) ranks->Report(uuid, best);
-            out = Ok();
-            out[std::string(r::kRankingData)] = RankingJson(store.Top(RankBy::Score));
-            out[std::string(r::kRankingFBData)] = Json::array();
-            out[std::string(r::kRankingCrystalData)] = Json::array();
-            out[std::string(r::kRankingCashData)] = Json::array();
+            out = RankingReply(Json::array());
         } else if (path == wire::kSynsCash.path) {
             std::int64_t uuid = in.Uuid();
             out = Done(store.SyncBalances(uuid, in.Secret(), in.Amount(f::kCash), std::nullopt));

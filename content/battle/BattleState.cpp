@@ -32,11 +32,17 @@ nlohmann::json DescribeBattle(qv::World& world) {
         battle["hpMax"] = ship->configShip.hp;
         battle["shieldActive"] = ship->isActiveShield;
         battle["reviveUsed"] = ship->isReborn;
+        nlohmann::json weapons = nlohmann::json::array();
         for (const auto& [id, weapon] : ship->dicBullet) {
             const BaseBulletPlayer* w = weapon.Get();
+            const auto full = ship->dicBulletFull.find(id);
+            weapons.push_back({{"id", id},
+                               {"name", w != nullptr ? w->playerBulletConfigRecord.name : ""},
+                               {"full", full != ship->dicBulletFull.end() && full->second}});
             const qv::SpawnPool* pool = w != nullptr ? qv::PoolManager::Of(world).Find(w->playerBulletConfigRecord.name) : nullptr;
             if (pool != nullptr) playerBullets += pool->SpawnedCount(w->playerBulletConfigRecord.prefab);
         }
+        battle["weapons"] = weapons;
     } else {
         battle["ship"] = nullptr;
     }

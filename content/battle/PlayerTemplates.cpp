@@ -4,6 +4,8 @@
 #include <string>
 
 #include "content/art/PlayerShipArt.h"
+#include "content/battle/PlayerBeamTemplates.h"
+#include "content/battle/MissileTemplates.h"
 #include "engine/core/Engine.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/physics/CircleCollider2D.h"
@@ -214,6 +216,8 @@ void RegisterPlayerTemplates() {
     RegisterGuns();
     RegisterBullets();
     RegisterPickupsAndEffects();
+    RegisterBeamWeaponTemplates();
+    RegisterMissileTemplates();
 }
 
 void FillItemPool(qv::SpawnPool& items) {
@@ -228,6 +232,8 @@ void FillPlayerEffects(qv::SpawnPool& effects) {
     if (!effects.HasTemplate("collision_rocket1")) {
         effects.AddTemplate("collision_rocket1", "Effects/collision_rocket1", {.preload = 16, .cap = 48});
     }
+    FillBeamEffects(effects);
+    FillMissileEffects(effects);
 }
 
 }  // namespace quelvar::content

@@ -99,6 +99,8 @@ void GameManager::EnterMenu() {
 void GameManager::EnterQuickBattle() {
     currentShipID = quickBattle.shipId;
     quickBattle.shipId = 0;
+    soloWeaponId = quickBattle.weaponId;
+    soloWeaponLevel = quickBattle.weaponLevel;
     if (DataManager* data = DataManager::instance()) {
         for (const std::string& item : quickBattle.items) {
             if (item == "shield") data->isShield = true;

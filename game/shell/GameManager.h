@@ -40,6 +40,8 @@ struct CrystalPack {
 struct QuickBattle {
     int shipId = 0;
     std::vector<std::string> items;
+    int weaponId = 0;     // one chosen weapon in place of the ship's own (0: the ship's)
+    int weaponLevel = 1;  // its level (at most its linemax)
 };
 
 class GameManager : public SingletonBehaviour<GameManager, BattleHost> {
@@ -104,6 +106,9 @@ private:
     bool menuEntered = false;
     bool missingTablesReported = false;
     std::uint64_t battlesStarted = 0;
+    // The quick battle's chosen weapon, handed to its ship once.
+    int soloWeaponId = 0;
+    int soloWeaponLevel = 1;
     qv::Event<int>::Token sceneLoadedToken = 0;
 };
 

@@ -40,6 +40,9 @@ void GameManager::CreatePlayer() {
         if (ViewManager* views = ViewManager::instance()) {
             view = views->gameObject().GetComponentInChildren<InGameView>();
         }
+        player->soloWeaponId = manager->soloWeaponId;
+        player->soloWeaponLevel = manager->soloWeaponLevel;
+        manager->soloWeaponId = 0;
         player->StartGame(manager->currentShipID, view);
         isGameStart = true;
     });

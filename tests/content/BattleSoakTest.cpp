@@ -20,8 +20,11 @@
 #include "game/base/Settings.h"
 #include "game/base/SoundSwitches.h"
 #include "game/battle/enemy/BulletEnemyPool.h"
+#include "game/battle/enemy/EnemyController.h"
+#include "game/battle/enemy/EnemyGun.h"
 #include "game/battle/enemy/EnemyRateController.h"
 #include "game/battle/player/AutoPilot.h"
+#include "game/battle/player/BaseBulletPlayer.h"
 #include "game/battle/player/BasePlayer.h"
 #include "game/battle/player/ItemPickup.h"
 #include "game/profile/SecurePrefs.h"
@@ -29,9 +32,11 @@
 #include "game/shell/GlobalData.h"
 #include "game/tables/ConfigManager.h"
 #include "tests/support/AllocationCounter.h"
+#include "tests/content/BattleRun.h"
 #include "tests/support/TempFolder.h"
 
 using namespace quelvar;
+using quelvar::test::BattleRun;
 
 namespace {
 constexpr int FRAMES = 36000;
@@ -60,32 +65,6 @@ int LivePickups() {
     for (const char* name : {"ItemBulletDrop", "ItemBulletDropRandom", "HP", "crystal"}) n += items->SpawnedCount(name);
     return n;
 }
-
-// One quick battle of the real game in a fresh world: boot, then straight
-// into the battle with the given ship and items; everything process-wide is
-// put back when it goes.
-struct BattleRun {
-    BattleRun(int shipId, std::vector<std::string> items, std::uint64_t seed)
-        : runtime(world, {.seed = seed, .dataFolder = data.Path()}) {
-        qv::Http::UseScripted();
-        ConfigManager::ClearTables();
-        content::RegisterAssets();
-        GameManager::quickBattle = {shipId, std::move(items)};
-        world.Scenes().LoadScene(content::RegisterScenes(world, ""));
-    }
-    ~BattleRun() {
-        world.SendApplicationQuit();
-        SecurePrefs::Close();
-        SoundSwitches::Close();
-        GlobalData::Objects().clear();
-        qv::Paths::ResetOverrides();
-        qv::Http::ResetTransport();
-        ConfigManager::ClearTables();
-    }
-    qv::test::TempFolder data;
-    qv::World world;
-    qv::HeadlessRuntime runtime;
-};
 
 Soak Fly(int shipId) {
     Soak soak;
@@ -206,4 +185,88 @@ TEST(BattleSoak, AScriptedBattleMatchesItsGoldenHash) {
     Mix(hash, state.NextUInt());
     std::printf("scripted battle hash: 0x%016llx\n", static_cast<unsigned long long>(hash));
     EXPECT_EQ(hash, GOLDEN);
+}
+
+// Every particle stream, beam laser and locking laser of the weapon table on
+// one ship at their top levels, over a real battle: once warm, a battle frame
+// with all of them firing allocates nothing. The enemies are kept alive while
+// it is measured, so the load stays the same (no wave change in the middle).
+TEST(BattleSoak, ASteadyFrameWithEveryStreamAndBeamAllocatesNothing) {
+    BattleRun battle(2, {}, SEED);
+    qv::HeadlessRuntime& runtime = battle.runtime;
+    ASSERT_TRUE(runtime.RunUntil([] { return BattleHost::playerController && !BattleHost::playerController->dicBullet.empty(); }, 600));
+    BasePlayer* ship = BattleHost::playerController.Get();
+    for (int id = 10; id <= 20; ++id) {
+        const PlayerBulletConfigRecord* record = ConfigManager::playerBulletConfig->GetRecord(id);
+        ASSERT_NE(record, nullptr);
+        if (ship->dicBullet.count(id) == 0) ship->GetWeapon(*record);
+        for (int level = 1; level < record->linemax; ++level) ship->dicBullet[id]->InCreaseBullet();
+    }
+    auto keepShipAlive = [] {
+        if (BasePlayer* s = BattleHost::playerController.Get()) s->hp = 1 << 28;
+    };
+    // Warm-up: storms and bursts fired again and again, every beam has taken
+    // and lost targets, every effect has had its first life.
+    for (int i = 0; i < 3000; ++i) {
+        keepShipAlive();
+        if (i % 300 == 0) {
+            ship->dicBullet[14]->ReFire();
+            ship->dicBullet[18]->ReFire();
+        }
+        runtime.Step();
+    }
+    EnemyRateController* director = EnemyRateController::FindInstance();
+    auto keepEnemiesAlive = [director] {
+        for (const qv::Ref<EnemyGun>& ref : director->lsCurrentEnemyGun) {
+            if (EnemyGun* gun = ref.Get()) {
+                gun->SetHP(1 << 28);
+                if (EnemyController* enemy = gun->enemyController.Get()) enemy->SetHP(1 << 28);
+            }
+        }
+    };
+    // A wave of at least three guns, every one of them in the field and past
+    // its second volley (a gun's first volleys set up its pattern's storage).
+    auto waveUnderWay = [director] {
+        if (director->lsCurrentEnemyGun.size() < 3) return false;
+        for (const qv::Ref<EnemyGun>& ref : director->lsCurrentEnemyGun) {
+            const EnemyGun* gun = ref.Get();
+            if (gun == nullptr || !gun->isStart || gun->VolleyCount() < 2) return false;
+        }
+        return true;
+    };
+    bool ready = false;
+    for (int i = 0; i < 2400 && !ready; ++i) {
+        keepShipAlive();
+        if (director->lsCurrentEnemyGun.size() >= 3) keepEnemiesAlive();
+        runtime.Step();
+        ready = waveUnderWay();
+    }
+    ASSERT_TRUE(ready);
+    ship->dicBullet[14]->ReFire();
+    for (int i = 0; i < 60; ++i) {
+        keepShipAlive();
+        keepEnemiesAlive();
+        runtime.Step();
+    }
+    const int wavesBefore = director->WavesSpawned();
+    std::size_t allocations = 0;
+    long long damageDealt = 0;  // to the guns and their ships, topped up before every frame
+    {
+        qv::test::AllocationCounter counter;
+        for (int i = 0; i < 60; ++i) {
+            keepShipAlive();
+            keepEnemiesAlive();
+            runtime.Step();
+            for (const qv::Ref<EnemyGun>& ref : director->lsCurrentEnemyGun) {
+                const EnemyGun* gun = ref.Get();
+                if (gun == nullptr) continue;
+                damageDealt += (1 << 28) - gun->HP();
+                if (const EnemyController* enemy = gun->enemyController.Get()) damageDealt += (1 << 28) - enemy->HP();
+            }
+        }
+        allocations = counter.Count();
+    }
+    EXPECT_EQ(director->WavesSpawned(), wavesBefore) << "measured within one wave";
+    EXPECT_GT(damageDealt, 0) << "the weapons were hitting the enemies while measured";
+    EXPECT_EQ(allocations, 0u);
 }

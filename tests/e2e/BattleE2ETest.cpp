@@ -54,3 +54,18 @@ TEST(BattleE2E, AQuickBattleReportsItsFiguresAndPausesOnItsButton) {
     EXPECT_TRUE(Battle(game)["dialog"].is_null());
     EXPECT_EQ(game.Quit(), 0);
 }
+
+TEST(BattleE2E, OneChosenWeaponAtAChosenLevelIsTheShipsOnlyWeapon) {
+    qv::test::TempFolder data;
+    qv::test::AutomationClient game(QUELVAR_BINARY, {"--data-dir", data.Path().string(), "--battle", "4", "--weapon",
+                                                     "21", "--level", "3", "--seed", "5"});
+    ASSERT_TRUE(game.Running());
+    ASSERT_TRUE(game.Send({{"cmd", "step"}, {"frames", 300}})["ok"]);
+    const json battle = Battle(game);
+    ASSERT_TRUE(battle.is_object()) << battle.dump();
+    EXPECT_EQ(battle["ship"], "Striker");
+    EXPECT_EQ(battle["weapons"], json::parse(R"([{"id":21,"name":"PairMissileLauncher","full":true}])"))
+        << "in place of the Striker's own two, raised to its top level";
+    EXPECT_GT(battle["playerBullets"].get<int>(), 0) << "missiles in flight";
+    EXPECT_EQ(game.Quit(), 0);
+}

@@ -55,6 +55,11 @@ TEST(CommandLineE2E, EveryBadFlagOrValueExitsTwoWithTheParsersMessage) {
         {"--demo nothing", "--demo"},
         {"--seed", "--seed"},
         {"extra", "extra"},
+        {"--weapon 21", "--weapon requires --battle"},
+        {"--battle 1 --weapon 0", "--weapon"},
+        {"--battle 1 --weapon 999", "--weapon: 999 is not a weapon of the player bullet table"},
+        {"--battle 1 --weapon 21 --level 0", "--level"},
+        {"--battle 1 --level 2", "--level requires --weapon"},
     };
     for (const Case& c : cases) {
         const Outcome o = RunQuelvar(c.args);

@@ -1,6 +1,7 @@
 // The ship's start, arming, pickups, score and crystals.
 #include "game/battle/player/BasePlayer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Engine.h"
@@ -13,7 +14,9 @@
 #include "game/battle/enemy/BulletEnemyPool.h"
 #include "game/battle/enemy/EnemyRateController.h"
 #include "game/battle/player/BaseBulletPlayer.h"
+#include "game/battle/player/ConvoyShip.h"
 #include "game/battle/player/ItemPickup.h"
+#include "game/battle/player/ProtectedSat.h"
 #include "game/battle/player/TouchDetectMoveShip.h"
 #include "game/battle/ui/InGameView.h"
 #include "game/profile/DataManager.h"
@@ -117,7 +120,9 @@ void BasePlayer::HookBulletTest() {
 
 void BasePlayer::OnEnemyStart() {
     const DataManager* data = Data();
-    if (data != nullptr && data->isFullWeapon) {
+    if (soloWeaponId > 0) {
+        ArmSoloWeapon();
+    } else if (data != nullptr && data->isFullWeapon) {
         GetFullWeapon();
     } else if (auto ids = configShip.GetBulletiddefaultlist()) {
         for (int id : *ids) {
@@ -134,10 +139,26 @@ void BasePlayer::OnEnemyStart() {
     }
     if (EnemyRateController* waves = EnemyRateController::FindInstance()) waves->StartEmemys();
     if (data != nullptr && data->isConvoyShip) {
-        if (qv::GameObject* convoy = qv::Resources::Instantiate("Player/Ship/ConvoyShip")) convoyShip_ = convoy;
+        if (qv::GameObject* convoy = qv::Resources::Instantiate("Player/Ship/ConvoyShip")) {
+            convoyShip_ = convoy;
+            if (ConvoyShip* escort = convoy->GetComponent<ConvoyShip>()) {
+                escort->mainShip = &transform();
+                escort->Setup();
+            }
+        }
     }
     if (data != nullptr && data->isProtectedSat) {
-        if (qv::GameObject* sat = qv::Resources::Instantiate("Player/Ship/ProtectedSat")) protectedSat_ = sat;
+        if (qv::GameObject* sat = qv::Resources::Instantiate("Player/Ship/ProtectedSat")) {
+            protectedSat_ = sat;
+            if (ProtectedSat* holder = sat->GetComponent<ProtectedSat>()) {
+                holder->mainShip = &transform();
+                holder->Setup();
+                qv::Ref<ProtectedSat> satellites = holder;
+                protectedSatComponent = [satellites](EnemyBulletRef bullet) {
+                    if (ProtectedSat* s = satellites.Get()) s->DetroyEnemyBullet(bullet);
+                };
+            }
+        }
     }
 }
 
@@ -153,6 +174,21 @@ void BasePlayer::GetWeapon(const PlayerBulletConfigRecord& record) {
     }
     weapon->SetDisplay(record, lsPosGun);
     dicBullet[record.id] = weapon;
+}
+
+void BasePlayer::ArmSoloWeapon() {
+    const PlayerBulletConfigRecord* record =
+        ConfigManager::playerBulletConfig ? ConfigManager::playerBulletConfig->GetRecord(soloWeaponId) : nullptr;
+    if (record == nullptr) {
+        qv::Log::Error("[BasePlayer] No weapon record " + std::to_string(soloWeaponId));
+        return;
+    }
+    GetWeapon(*record);
+    auto it = dicBullet.find(record->id);
+    if (it == dicBullet.end()) return;
+    for (int level = 1; level < std::min(soloWeaponLevel, record->linemax); ++level) {
+        if (BaseBulletPlayer* weapon = it->second.Get()) weapon->InCreaseBullet();
+    }
 }
 
 void BasePlayer::GetFullWeapon() {

@@ -75,6 +75,12 @@ public:
     bool isSetTouch = false;
     bool isReborn = false;
 
+    // A battle with one chosen weapon (quelvar --weapon): armed at
+    // OnEnemyStart in place of the ship's own list, then raised to the chosen
+    // level (at most its linemax).
+    int soloWeaponId = 0;
+    int soloWeaponLevel = 1;
+
     // The satellites' catch (ProtectedSat.DetroyEnemyBullet), set by whoever
     // brings the satellites into the battle; unset, no bullet is handed over.
     std::function<void(EnemyBulletRef)> protectedSatComponent;
@@ -121,6 +127,7 @@ private:
     void AttachBurning(qv::Ref<qv::Transform>& effect, int mountIndex);
     void SetWeaponsActive(bool active);
     void HookBulletTest();
+    void ArmSoloWeapon();
     void StartDeath();
     void StopDeath();
     void UseExtraLife();
