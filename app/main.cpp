@@ -8,6 +8,7 @@
 #include "app/Options.h"
 #include "app/RunScenes.h"
 #include "content/ContentCatalog.h"
+#include "engine/core/ApplicationControl.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/headless/AutomationSession.h"
 #include "engine/platform/headless/HeadlessRuntime.h"
@@ -72,7 +73,7 @@ int RunHeadless(qv::World& world, const Options& options, const std::string& fir
         std::fflush(stdout);
         if (options.frames < 0) state.finished = true;
     };
-    while (frames < limit && !state.finished) {
+    while (frames < limit && !state.finished && !qv::ApplicationControl::IsQuitRequested()) {
         runtime.Step();
         ++frames;
         if (quelvar::content::StartupFailed(world)) {

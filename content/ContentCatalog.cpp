@@ -13,6 +13,7 @@
 #include "content/scenes/GameScenes.h"
 #include "content/sounds/SoundBank.h"
 #include "content/views/BattleViewTemplates.h"
+#include "content/views/CommonDialogTemplates.h"
 #include "content/views/SelectItemViewTemplate.h"
 #include "content/views/SelectShipViewTemplate.h"
 #include "content/views/SettingViewTemplate.h"
@@ -44,6 +45,7 @@ void RegisterAssets() {
     RegisterSelectItemViewTemplate();
     RegisterSettingViewTemplate();
     RegisterBattleViewTemplates();
+    RegisterCommonDialogTemplates();
     RegisterPlayerTemplates();
     RegisterEnemyTemplates();
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "content/art/ArtColor.h"
+#include "content/art/MenuShellArt.h"
 #include "content/procedural/CachedArt.h"
 #include "content/procedural/Canvas.h"
 #include "engine/core/Random.h"
@@ -84,6 +85,65 @@ qv::Image PanelFrame() {
     return canvas.ToImage();
 }
 
+// A star with five points around `centre`.
+Path Star(Vector2 centre, float outer, float inner) {
+    Path::Contour points;
+    for (int i = 0; i < 10; ++i) {
+        const float angle = 3.14159265f * (0.5f + 0.2f * static_cast<float>(i));
+        const float r = i % 2 == 0 ? outer : inner;
+        points.push_back({centre.x + r * std::cos(angle), centre.y - r * std::sin(angle)});
+    }
+    return Path::Polygon(points);
+}
+
+// The round badge every menu dialog wears over its top edge: a glowing disc
+// in the start screen's blues with a rim, and `symbol` painted on it.
+qv::Image Emblem(void (*symbol)(Canvas&)) {
+    Canvas canvas(160, 160);
+    canvas.Glow({80, 80}, 78, Rgb(80, 190, 255, 0.5f), 1.6f);
+    canvas.Fill(Path::Circle({80, 80}, 58), Paint::Radial({68, 62}, 70, Rgb(60, 150, 240), Rgb(12, 30, 80)));
+    canvas.Outline(Path::Circle({80, 80}, 58), 5, Paint::Solid(Rgb(170, 235, 255)));
+    symbol(canvas);
+    return canvas.ToImage();
+}
+
+void QuestionMark(Canvas& c) {
+    c.Stroke({{60, 62}, {64, 48}, {80, 42}, {96, 48}, {100, 62}, {94, 74}, {80, 82}, {80, 96}}, 12,
+             Paint::Solid(Rgb(255, 255, 255)));
+    c.Fill(Path::Circle({80, 114}, 8), Paint::Solid(Rgb(255, 255, 255)));
+}
+
+void GoldStar(Canvas& c) {
+    c.Fill(Star({80, 84}, 40, 17), Paint::Linear({0, 44}, {0, 124}, Rgb(255, 240, 150), Rgb(255, 150, 30)));
+    c.Outline(Star({80, 84}, 40, 17), 3, Paint::Solid(Rgb(255, 250, 220)));
+}
+
+void ExitDoor(Canvas& c) {
+    c.Fill(Path::Rectangle({56, 44}, {94, 118}), Paint::Solid(Rgb(230, 240, 255)));
+    c.Fill(Path::Rectangle({62, 50}, {88, 112}), Paint::Solid(Rgb(20, 50, 110)));
+    c.Fill(Path::Polygon({{84, 80}, {104, 64}, {104, 74}, {120, 74}, {120, 86}, {104, 86}, {104, 96}}),
+           Paint::Solid(Rgb(255, 120, 90)));
+}
+
+void Crystal(Canvas& c) {
+    Path gem = Path::Polygon({{80, 36}, {110, 70}, {80, 126}, {50, 70}});
+    c.Fill(gem, Paint::Linear({50, 36}, {110, 126}, Rgb(200, 250, 255), Rgb(40, 160, 255)));
+    c.Stroke({{50, 70}, {110, 70}}, 3, Paint::Solid(Rgb(255, 255, 255, 0.8f)));
+    c.Stroke({{80, 36}, {70, 70}, {80, 126}, {90, 70}, {80, 36}}, 2, Paint::Solid(Rgb(255, 255, 255, 0.6f)));
+    c.Outline(gem, 3, Paint::Solid(Rgb(235, 255, 255)));
+}
+
+qv::Image RateStars() {
+    Canvas canvas(420, 84);
+    for (int i = 0; i < 5; ++i) {
+        const Vector2 centre{42.0f + 84.0f * static_cast<float>(i), 44};
+        canvas.Glow(centre, 40, Rgb(255, 210, 90, 0.35f), 2.0f);
+        canvas.Fill(Star(centre, 36, 15), Paint::Linear({0, 8}, {0, 80}, Rgb(255, 245, 170), Rgb(255, 160, 30)));
+        canvas.Outline(Star(centre, 36, 15), 3, Paint::Solid(Rgb(255, 250, 225)));
+    }
+    return canvas.ToImage();
+}
+
 // Drawn once per build: later runs read the picture from the cache.
 void Register(const char* name, qv::Image (*draw)()) {
     if (qv::Textures::Find(name) == nullptr) qv::Textures::Create(name, CachedImage(name, draw));
@@ -91,6 +151,7 @@ void Register(const char* name, qv::Image (*draw)()) {
 }  // namespace
 
 void RegisterMenuArt() {
+    RegisterMenuShellArt();
     Register(MENU_BACKGROUND, [] {
         return SpaceBackdrop(576, 768, 3, Rgb(4, 8, 26), Rgb(26, 10, 48), Rgb(150, 80, 255)).ToImage();
     });
@@ -100,6 +161,11 @@ void RegisterMenuArt() {
     Register(BUTTON_BACK, [] { return BackButton(true); });
     Register(BUTTON_BACK_DISABLE, [] { return BackButton(false); });
     Register(PANEL_FRAME, PanelFrame);
+    Register(MENU_EMBLEM_QUESTION, [] { return Emblem(QuestionMark); });
+    Register(MENU_EMBLEM_STAR, [] { return Emblem(GoldStar); });
+    Register(MENU_EMBLEM_EXIT, [] { return Emblem(ExitDoor); });
+    Register(MENU_EMBLEM_CRYSTAL, [] { return Emblem(Crystal); });
+    Register(MENU_RATE_STARS, RateStars);
 }
 
 }  // namespace quelvar::content

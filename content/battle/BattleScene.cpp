@@ -10,6 +10,7 @@
 #include "engine/pool/PoolManager.h"
 #include "engine/pool/SpawnPool.h"
 #include "engine/render/Camera.h"
+#include "game/ui/CameraPixelPerfect2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/resources/Resources.h"
@@ -139,6 +140,7 @@ void BuildBattleScene(qv::World& w) {
     qv::GameObject* cameraObject = w.CreateObject("Main Camera");
     cameraObject->SetTag("MainCamera");
     cameraObject->AddComponent<qv::Camera>()->SetBackgroundColor({0.02f, 0.02f, 0.06f, 1});
+    cameraObject->AddComponent<CameraPixelPerfect2D>();  // 100 screen pixels per world unit
     cameraObject->transform().SetLocalPosition({0, 0, -10});
     BuildBackground(w);
 

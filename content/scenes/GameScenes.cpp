@@ -2,6 +2,7 @@
 
 #include "content/art/MenuArt.h"
 #include "content/battle/BattleScene.h"
+#include "content/views/MainUITemplate.h"
 #include "content/sounds/SoundBank.h"
 #include "engine/core/Engine.h"
 #include "engine/pool/PoolManager.h"
@@ -23,6 +24,7 @@
 #include "game/ui/EmptyView.h"
 #include "game/ui/MainUI.h"
 #include "game/ui/ViewManager.h"
+#include "game/ui/ViewportMarkers.h"
 
 namespace quelvar::content {
 namespace {
@@ -41,7 +43,8 @@ void FillViewPool(qv::SpawnPool& pool) {
 
 // The dialogs whose templates exist.
 void FillDialogPool(qv::SpawnPool& pool) {
-    for (const char* name : {"VictoryDialog", "PauseDialog", "ReviveDialog", "NotifyDialog"}) {
+    for (const char* name : {"VictoryDialog", "PauseDialog", "ReviveDialog", "NotifyDialog", "ConfirmDialog",
+                             "RateDialog", "BackOptionDialog", "NotifyPurchaseDialog", "AlertPurchaseDialog"}) {
         pool.AddTemplate(name, std::string(GameConfig::GUI_PREFAB_BASE_PATH) + name, {.preload = 0, .cap = 0});
     }
 }
@@ -66,16 +69,14 @@ void BuildBoot(qv::World& w) {
     uiObject->AddComponent<qv::UICamera>();
     uiObject->AddComponent<qv::UIFocusNavigator>();  // keys and pads work the menus
 
-    qv::GameObject* shellObject = w.CreateObject("MainUI", &uiObject->transform());
-    auto* shell = shellObject->AddComponent<MainUI>();
-    qv::GameObject* background = w.CreateObject("BG", &shellObject->transform());
-    auto* backgroundTexture = background->AddComponent<qv::UITexture>();
-    backgroundTexture->SetDimensions(1440, 2560);
-    backgroundTexture->SetDepth(-10);
-    shell->BG = backgroundTexture;
-    shell->topBar = &w.CreateObject("TopBar", &shellObject->transform())->transform();
+    MainUI* shell = BuildMainUI(w, uiObject->transform());
 
-    w.CreateObject("ViewManager", &uiObject->transform())->AddComponent<ViewManager>();
+    qv::GameObject* viewObject = w.CreateObject("ViewManager", &uiObject->transform());
+    auto* viewManager = viewObject->AddComponent<ViewManager>();
+    // The corners of the visible area, which anchored widgets follow.
+    viewManager->viewportTopLeft = &w.CreateObject("viewportTopLeft", &viewObject->transform())->transform();
+    viewManager->viewportBottomRight = &w.CreateObject("viewportBottomRight", &viewObject->transform())->transform();
+    viewObject->AddComponent<ViewportMarkers>()->manager = viewManager;
     w.CreateObject("DialogManager", &uiObject->transform())->AddComponent<DialogManager>();
     qv::PoolManager& pools = qv::PoolManager::Of(w);
     if (qv::SpawnPool* views = pools.CreatePool(ViewManager::POOL_NAME, &uiObject->transform())) FillViewPool(*views);

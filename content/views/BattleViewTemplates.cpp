@@ -6,6 +6,7 @@
 
 #include "content/art/BattleUiArt.h"
 #include "content/art/MenuArt.h"
+#include "content/views/TemplateKit.h"
 #include "engine/core/Engine.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/UI.h"
@@ -18,73 +19,6 @@
 
 namespace quelvar::content {
 namespace {
-constexpr float UI_WIDTH = 768;
-
-// The root's width in UI units.
-float UiWidth(qv::Transform* parent) {
-    const qv::UIRoot* root = parent != nullptr ? qv::UIRoot::Find(parent->gameObject()) : nullptr;
-    return root != nullptr ? static_cast<float>(root->ManualWidth()) : UI_WIDTH;
-}
-
-template <typename T>
-T* Widget(qv::World& w, const char* name, qv::Transform& parent, qv::Vector2 at, qv::Vector2 size, int depth) {
-    qv::GameObject* object = w.CreateObject(name, &parent);
-    object->transform().SetLocalPosition(at);
-    T* widget = object->AddComponent<T>();
-    widget->SetDimensions(size.x, size.y);
-    widget->SetDepth(depth);
-    return widget;
-}
-
-qv::UISprite* Sprite(qv::World& w, const char* name, qv::Transform& parent, const char* sprite, qv::Vector2 at,
-                     qv::Vector2 size, int depth) {
-    auto* s = Widget<qv::UISprite>(w, name, parent, at, size, depth);
-    s->SetSpriteName(sprite);
-    return s;
-}
-
-qv::UILabel* Label(qv::World& w, const char* name, qv::Transform& parent, qv::Vector2 at, float width, float fontSize,
-                   std::string text, int depth, qv::Color color = {1, 1, 1, 1}) {
-    auto* label = Widget<qv::UILabel>(w, name, parent, at, {width, fontSize * 1.5f}, depth);
-    label->SetFontSize(fontSize);
-    label->SetText(std::move(text));
-    label->SetColor(color);
-    label->SetEffect(qv::UILabelEffect::Shadow);
-    label->SetEffectColor({0, 0, 0.1f, 0.7f});
-    return label;
-}
-
-// A pressable capsule with a caption; `onClick` runs on every click.
-qv::UISprite* Button(qv::World& w, const char* name, qv::Transform& parent, const char* sprite, qv::Vector2 at,
-                     qv::Vector2 size, const std::string& caption, std::function<void()> onClick, int depth) {
-    qv::UISprite* s = Sprite(w, name, parent, sprite, at, size, depth);
-    s->gameObject().AddComponent<qv::UIBoxCollider>();
-    auto* button = s->gameObject().AddComponent<qv::UIButton>();
-    button->SetNormalSprite(sprite);
-    button->onClick.push_back(std::move(onClick));
-    // Long captions get a smaller font so that they stay on one line.
-    const float font = std::min(size.y * 0.42f, (size.x - 40) * 1.9f / static_cast<float>(std::max<std::size_t>(caption.size(), 1)));
-    if (!caption.empty()) Label(w, "Label", s->transform(), {0, 4}, size.x - 20, font, caption, depth + 1);
-    return s;
-}
-
-// The common frame of a dialog: a dim cover taking every touch, the panel and a title.
-qv::GameObject* DialogFrame(qv::World& w, const char* name, qv::Transform* parent, qv::Vector2 panel,
-                            const std::string& title, qv::GameObject*& content) {
-    qv::GameObject* root = w.CreateObject(name, parent);
-    root->AddComponent<qv::UIPanel>()->SetDepth(50);
-    auto* cover = Sprite(w, "bgCover", root->transform(), BATTLE_DIM, {0, 0}, {UI_WIDTH * 3, 4000}, 0);
-    cover->gameObject().AddComponent<qv::UIBoxCollider>();
-    qv::GameObject* container = w.CreateObject("Content", &root->transform());
-    // Drawn for 768 units across, scaled to the root's width.
-    content = w.CreateObject("Layout", &container->transform());
-    content->transform().SetLocalScale(qv::Vector3::One() * (UiWidth(parent) / UI_WIDTH));
-    Sprite(w, "bg", content->transform(), PANEL_FRAME, {0, 0}, panel, 1);
-    Label(w, "Title", content->transform(), {0, panel.y * 0.5f - 60}, panel.x - 40, 52, title, 3,
-          {1.0f, 0.85f, 0.45f, 1});
-    return root;
-}
-
 // Score, best and crystals in three rows, as the result and pause dialogs show them.
 void ScoreRows(qv::World& w, qv::Transform& content, float top, qv::Ref<qv::UILabel>& score,
                qv::Ref<qv::UILabel>& best, qv::Ref<qv::UILabel>& crystals) {
@@ -99,13 +33,6 @@ void ScoreRows(qv::World& w, qv::Transform& content, float top, qv::Ref<qv::UILa
         *values[i] = value;
     }
     Sprite(w, "CrystalIcon", content, BATTLE_CRYSTAL, {-248, top - 160}, {38, 38}, 3);
-}
-
-template <typename T>
-std::function<void()> Call(qv::Ref<T> target, void (T::*method)()) {
-    return [target, method] {
-        if (T* t = target.Get()) (t->*method)();
-    };
 }
 
 qv::GameObject* BuildInGameView(qv::World& w, qv::Transform* parent) {

@@ -22,10 +22,12 @@
 // functions or free functions taking their inputs by value). A body should
 // re-read its Ref handles after every wait: the world moves on while it sleeps.
 #include <concepts>
+#include <cstddef>
 #include <coroutine>
 #include <type_traits>
 #include <utility>
 
+#include "engine/routine/RoutineFrames.h"
 #include "engine/routine/RoutineTask.h"
 
 namespace qv {
@@ -66,6 +68,10 @@ public:
     void return_void() const noexcept {}
     // Logs the error; the whole routine (every level of it) then stops.
     void unhandled_exception() noexcept;
+    // Frames are recycled (RoutineFrames), so starting a routine again
+    // allocates nothing.
+    static void* operator new(std::size_t size) { return RoutineFrames::Take(size); }
+    static void operator delete(void* frame, std::size_t size) noexcept { RoutineFrames::Give(frame, size); }
 
     // The awaitable is copied into the coroutine frame, so a wait built from
     // temporaries (a condition lambda, say) lives as long as the wait does.

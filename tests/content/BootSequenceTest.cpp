@@ -18,6 +18,7 @@
 #include "game/shell/GlobalData.h"
 #include "game/shell/StartView.h"
 #include "game/tables/ConfigManager.h"
+#include "game/ui/DialogManager.h"
 #include "game/ui/ViewManager.h"
 #include "tests/support/TempFolder.h"
 
@@ -165,18 +166,23 @@ TEST(BootSequence, TheBackKeyAsksForTheExitDialogInEveryScene) {
     qv::test::TempFolder data;
     Launch game(data.Path());
     ASSERT_TRUE(game.RunToStartScreen());
-    qv::LogCapture log;
+    auto prompted = [] {
+        DialogManager* dialogs = DialogManager::FindInstance();
+        return dialogs != nullptr && dialogs->isHaveDialog() &&
+               DialogManager::CurrentDialog()->dialogID == DialogIndex::BackOptionDialog;
+    };
     game.runtime.PressBack();
     game.runtime.Step();
-    // The exit dialog's template comes with the common dialogs; until then the
-    // dialog manager reports that it has none, which shows it was asked.
-    EXPECT_EQ(log.Count("View prefab not found BackOptionDialog"), 1);
+    EXPECT_TRUE(prompted());
+    EXPECT_EQ(qv::Time::TimeScale(), 0);  // the game waits for the answer
+    DialogManager::Hide();
+    EXPECT_EQ(qv::Time::TimeScale(), 1);
     game.world.Scenes().LoadScene("Game");  // the battle scene: the manager is kept and still listens
     game.runtime.Step();
-    log.Clear();
     game.runtime.PressBack();
     game.runtime.Step();
-    EXPECT_EQ(log.Count("View prefab not found BackOptionDialog"), 1);
+    EXPECT_TRUE(prompted());  // over the battle
+    DialogManager::Hide();
 }
 
 TEST(BootSequence, EachBattleStartsTheGameStreamAfreshFromTheRunSeed) {

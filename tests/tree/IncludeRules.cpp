@@ -49,18 +49,26 @@ std::vector<IncludeRule> GameRules() {
          {},
          "the view and dialog framework sits on base, tables and profile"},
         // The menu shell changes the currencies with the game server's synchronisation.
-        {"game/ui/MainUI.", {engine, base, tables, profile, "game/net/"}, {}, "the menu shell may report to the server"},
+        {"game/ui/MainUI.",
+         {engine, base, tables, profile, ui, "game/net/", "game/ads/"},
+         {},
+         "the menu shell may report to the server and show the interstitial after a scene change"},
         {"game/ads/", {engine, base, tables, profile}, {}, "ads sit on base and the profile"},
         {"game/battle/",
          {engine, base, tables, profile, ui, "game/ads/", "game/net/"},
          {"game/ui/MainUI."},
          "the battle reaches the menus only through the game manager's BattleHost and the view and dialog "
          "managers; it reports to the game server itself"},
-        {"game/screens/", {engine, "game/", "wire/"}, {"game/shell/"}, "screens never include the shell"},
-        {"game/social/",
-         {engine, "game/", "wire/"},
+        // Screens read the game manager's fields and the localised texts, as
+        // the menus do everywhere; the rest of the shell wires them together.
+        {"game/screens/",
+         {engine, "game/", "wire/", "game/shell/GameManager.h", "game/shell/LocalizationManager.h"},
          {"game/shell/"},
-         "social screens never include the shell"},
+         "screens include of the shell only the game manager and the localisation"},
+        {"game/social/",
+         {engine, "game/", "wire/", "game/shell/GameManager.h", "game/shell/LocalizationManager.h"},
+         {"game/shell/"},
+         "social screens include of the shell only the game manager and the localisation"},
         {"game/shell/", {engine, "game/", "wire/"}, {}, "the shell wires the game together"},
         {"app/", {engine, "game/", "content/", "wire/"}, {}, "the app never includes the server"},
     };
@@ -184,12 +192,15 @@ std::vector<IncludeViolation> IncludeRules::CheckFile(const std::string& relativ
         const bool ours = std::any_of(topFolders.begin(), topFolders.end(),
                                       [&](const std::string& top) { return StartsWith(target, top); });
         if (!ours) continue;  // a library header, or a neighbour named relative to the file
-        bool allowed = StartsWith(target, rule->folder) ||
-                       std::any_of(rule->allow.begin(), rule->allow.end(),
-                                   [&](const std::string& a) { return StartsWith(target, a); });
-        if (allowed && std::any_of(rule->deny.begin(), rule->deny.end(),
-                                   [&](const std::string& d) { return StartsWith(target, d); }))
-            allowed = false;
+        // The most specific prefix decides: a deny refuses what a shorter
+        // allow let in, and a longer allow names an exception to a deny.
+        std::size_t allowedBy = StartsWith(target, rule->folder) ? rule->folder.size() : 0;
+        for (const std::string& a : rule->allow)
+            if (StartsWith(target, a)) allowedBy = std::max(allowedBy, a.size());
+        std::size_t deniedBy = 0;
+        for (const std::string& d : rule->deny)
+            if (StartsWith(target, d)) deniedBy = std::max(deniedBy, d.size());
+        const bool allowed = allowedBy > deniedBy;
         if (!allowed) out.push_back({relativePath, number, target, rule->folder, rule->why});
     }
     return out;

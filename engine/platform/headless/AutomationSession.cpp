@@ -7,6 +7,7 @@
 #include "engine/core/Device.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
+#include "engine/core/ApplicationControl.h"
 
 namespace qv {
 namespace {
@@ -40,6 +41,8 @@ int AutomationSession::Run(std::istream& in, std::ostream& out) {
     while (!quit && std::getline(in, line)) {
         out << Handle(line) << '\n';
         out.flush();
+        // The game itself ended the run (the exit prompt's exit button).
+        if (ApplicationControl::IsQuitRequested()) break;
     }
     return 0;
 }

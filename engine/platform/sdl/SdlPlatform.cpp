@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/ApplicationControl.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
@@ -70,11 +71,17 @@ bool SdlPlatform::Open(const SdlWindowOptions& options) {
     backend = std::make_unique<SdlRenderBackend>(renderer);
     RefreshSize();
     quitRequested = false;
+    ApplicationControl::SetURLOpener([](const std::string& url) {
+        if (SDL_OpenURL(url.c_str()) == 0) return true;
+        Log::Error("[SdlPlatform] Cannot open " + url + ": " + SDL_GetError());
+        return false;
+    });
     Log::Message(std::string("[SdlPlatform] Window open, renderer ") + RendererName());
     return true;
 }
 
 void SdlPlatform::Close() {
+    ApplicationControl::SetURLOpener(nullptr);
     backend.reset();
     input.CloseControllers();
     if (padsStarted) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
@@ -133,7 +140,7 @@ bool SdlPlatform::PollEvents(World& world) {
         input.Handle(e, world);
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) RefreshSize();
     }
-    return !input.QuitRequested() && !quitRequested;
+    return !input.QuitRequested() && !quitRequested && !ApplicationControl::IsQuitRequested();
 }
 
 void SdlPlatform::CapFrame(Uint64 frameStart, bool vsynced) {

@@ -186,11 +186,13 @@ TEST(MenuE2E, FromTheStartScreenThroughAPurchaseAndABotBattleBackToTheMenu) {
 
     // Start: the battle loads behind the loading picture; an interstitial may follow.
     ASSERT_TRUE(game.Tap(std::string(VIEWS) + "SelectItemView/Content/Bottom/startBtn"));
-    state = game.StepUntil([](const json& s) { return s["battle"].is_object() && s["battle"].value("running", false); },
-                           1200);
-    if (!game.Node("AdOverlay/Close").is_null()) game.TapNode("AdOverlay/Close");
-    state = game.StepUntil([](const json& s) { return s["battle"].is_object() && s["battle"].value("running", false); },
-                           1200);
+    state = game.StepUntil([&](const json& s) {
+        if (s["battle"].is_object() && s["battle"].value("running", false)) return true;
+        // The game's time stands still under the advertisement until it is closed.
+        json close = game.Node("AdOverlay/Close");
+        if (!close.is_null() && close.value("active", false)) game.Tap(close["path"]);
+        return false;
+    }, 1800);
     ASSERT_TRUE(state["battle"].is_object()) << state.dump();
     EXPECT_EQ(state["battle"]["ship"], "Corsair");
     EXPECT_EQ(state["battle"]["shields"], 2) << "the bought shield";

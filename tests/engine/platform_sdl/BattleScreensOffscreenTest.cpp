@@ -21,6 +21,7 @@
 #include "game/battle/ui/VictoryDialog.h"
 #include "game/screens/NotifyDialog.h"
 #include "game/ui/NotifyDialogParam.h"
+#include "game/ui/UiSeams.h"
 #include "tests/engine/platform_sdl/SdlTestScene.h"
 #include "tests/support/TempFolder.h"
 
@@ -40,6 +41,9 @@ protected:
         runtime = std::make_unique<HeadlessRuntime>(
             world, HeadlessOptions{.screenWidth = screen.width, .screenHeight = screen.height, .dataFolder = data.Path()});
         content::RegisterAssets();
+        // Dialogs keep their share of the width through the game's width ratio, as in the game.
+        const float rate = static_cast<float>(screen.width) * 1024.0f / static_cast<float>(screen.height) / 768.0f;
+        UiSeams::widthRateFull = [rate] { return rate; };
         GameObject* ui = world.CreateObject("UIRoot");
         root = ui->AddComponent<UIRoot>();
         root->SetManualWidth(768);
@@ -77,6 +81,11 @@ protected:
     static int Lit(const Image& image, int x0, int y0, int w, int h) {
         const std::uint8_t field[3] = {10, 20, 60};
         return test::CountDiffering(image, x0, y0, w, h, field);
+    }
+
+    void TearDown() override {
+        UiSeams::Reset();
+        test::NoDisplayTest::TearDown();
     }
 
     test::TempFolder data;
