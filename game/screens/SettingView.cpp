@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/core/ApplicationControl.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "game/base/EnumNames.h"
@@ -13,6 +14,7 @@
 #include "game/shell/GameManager.h"
 #include "game/shell/LocalizationManager.h"
 #include "game/tables/VQLocale.h"
+#include "game/ui/QKUtilExtension.h"
 #include "game/ui/UiSeams.h"
 #include "game/ui/ViewManager.h"
 
@@ -33,19 +35,6 @@ inline constexpr EnumNames<VQLocale, 8> LOCALE_NAMES{{{
 // The social network arrives with its own integration; until then nobody is signed in.
 bool SocialLoggedIn() { return false; }
 }  // namespace
-
-std::string SettingView::FormatID(int64_t value) {
-    const bool negative = value < 0;
-    std::string digits = std::to_string(value);
-    if (negative) digits.erase(0, 1);
-    std::string out;
-    const std::size_t n = digits.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        if (i > 0 && (n - i) % 3 == 0) out.push_back(',');
-        out.push_back(digits[i]);
-    }
-    return negative ? "-" + out : out;
-}
 
 int64_t SettingView::SupportNumber(int64_t uuid) {
     int64_t offset = 0;
@@ -110,7 +99,7 @@ void SettingView::WriteSupportID() {
     if (label == nullptr || data == nullptr) return;
     std::string format = LocalizationManager::instance()->GetString("SUPPORT_ID_FORMAT");
     if (format.empty()) format = "ID: {0}";
-    const std::string number = FormatID(SupportNumber(data->playerData.uuid));
+    const std::string number = QKUtilExtension::FormatID(SupportNumber(data->playerData.uuid));
     const std::size_t at = format.find("{0}");
     label->SetText(at == std::string::npos ? format + number : format.replace(at, 3, number));
 }
@@ -175,8 +164,7 @@ void SettingView::OnLanguagueButtonClick(qv::GameObject* language) {
 
 void SettingView::OpenStorePage(const char* urlSetting) {
     const std::string& url = Settings::Get(urlSetting);
-    // The desktop build has no system browser hook yet: the address is logged for the player to open.
-    qv::Log::Message("[SettingView] Open " + url);
+    if (!qv::ApplicationControl::OpenURL(url)) qv::Log::Error("[SettingView] Could not open " + url);
 }
 
 void SettingView::OnLumenixButtonClick() { OpenStorePage("lumenixStoreUrl"); }

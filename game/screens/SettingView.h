@@ -47,8 +47,6 @@ public:
     void OnHalvaneButtonClick();
     void OnZorbitGameButtonClick();
 
-    // "1,234,567": digit groups with thousands separators from 1000 up.
-    static std::string FormatID(int64_t value);
     // The support number shown for an account: uuid plus the offset setting.
     static int64_t SupportNumber(int64_t uuid);
 

@@ -215,13 +215,25 @@ TEST(MenuE2E, FromTheStartScreenThroughAPurchaseAndABotBattleBackToTheMenu) {
     ASSERT_EQ(state["battle"]["dialog"], "VictoryDialog") << state.dump();
     const int best = state["profile"]["bestScore"];
     EXPECT_GE(best, score);
-    ASSERT_TRUE(game.TapNode("VictoryDialog/Content/Layout/okBtn"));
-
-    // The menu again: the shell's counter shows the crystals; the server has the score and crystals.
-    state = game.StepUntil([&](const json& s) { return s["scene"] == "MainMenu" && game.Quiet(s); }, 1200);
-    ASSERT_EQ(state["scene"], "MainMenu");
+    // The result's OK leads back to the menu (once any advertisement over it is closed).
+    state = game.StepUntil([&](const json& s) {
+        if (s["scene"] == "MainMenu") return game.Quiet(s);
+        json close = game.Node("AdOverlay/Close");
+        if (!close.is_null() && close.value("active", false)) {
+            game.Tap(close["path"]);
+        } else if (s["dialogs"] == json::array({"VictoryDialog"})) {
+            game.TapNode("VictoryDialog/Content/Layout/okBtn");
+        }
+        return false;
+    }, 1800);
+    ASSERT_EQ(state["scene"], "MainMenu") << state.dump();
+    EXPECT_EQ(state["view"], "StartView") << "the rankings, where a battle's end leads, are still to come";
     const int crystals = state["profile"]["crystals"];
-    game.Step(90);  // the counter counts to its new value
+    EXPECT_EQ(state["profile"]["bestScore"], best);
+    // On to ship selection: the shell shows the crystals the battle brought.
+    ASSERT_TRUE(game.Tap(std::string(VIEWS) + "StartView/Content/startBtn"));
+    game.StepUntil([](const json& s) { return s["view"] == "SelectShipView"; });
+    game.Step(90);  // the counter counts to its value
     EXPECT_EQ(game.Node("MainUI/Content/Top/TopBar/CrystalNumb")["text"], std::to_string(crystals));
     ranked = RankingEntry(server, uuid, "GetTopCrystal");
     ASSERT_FALSE(ranked.is_null());

@@ -1,58 +1,31 @@
 #pragma once
-// The real game booted in-process over the shipped tables and templates, with
-// the network scripted (nothing leaves the test), for the menu screens'
-// tests: touches go through the UI camera exactly as a player's do.
+// The booted game of MenuTestKit with what the selection and settings tests
+// need beside it: touches that go through the UI camera exactly as a
+// player's do, views reached by index, the profile and the requests sent.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 
-#include "content/ContentCatalog.h"
 #include "engine/core/Engine.h"
-#include "engine/net/Http.h"
-#include "engine/net/ScriptedTransport.h"
-#include "engine/platform/headless/HeadlessRuntime.h"
-#include "engine/resources/Resources.h"
 #include "engine/ui/UIAutomation.h"
 #include "engine/ui/UITreeDump.h"
-#include "game/base/SoundSwitches.h"
 #include "game/profile/DataManager.h"
-#include "game/profile/SecurePrefs.h"
 #include "game/shell/GameManager.h"
-#include "game/shell/GlobalData.h"
-#include "game/tables/ConfigManager.h"
 #include "game/ui/DialogManager.h"
 #include "game/ui/ViewIndexName.h"
 #include "game/ui/ViewManager.h"
-#include "tests/support/TempFolder.h"
+#include "tests/game/screens/MenuTestKit.h"
 
 namespace quelvar::test {
 
-class MenuGame {
+class MenuGame : public MenuLaunch {
 public:
     static constexpr const char* VIEWS = "UIRoot/ViewManager/";
 
-    explicit MenuGame(int width = 1080, int height = 1920)
-        : runtime(world, {.screenWidth = width, .screenHeight = height, .language = qv::SystemLanguage::English,
-                          .dataFolder = data.Path()}),
-          net(qv::Http::UseScripted()) {
-        ConfigManager::ClearTables();
-        content::RegisterAssets();
-        world.SeedRandom(7);
-        world.Scenes().LoadScene(content::RegisterScenes(world, ""));
-    }
-    ~MenuGame() {
-        world.SendApplicationQuit();
-        SecurePrefs::Close();
-        SoundSwitches::Close();
-        GlobalData::Objects().clear();
-        ViewManager::stackView.clear();
-        qv::Paths::ResetOverrides();
-        qv::Resources::SetDataRoot(QUELVAR_ASSETS_DIR);
-        qv::Http::ResetTransport();
-    }
+    explicit MenuGame(int width = 1080, int height = 1920) : MenuLaunch(width, height) {}
+    ~MenuGame() { ViewManager::stackView.clear(); }
 
-    void Step(int frames = 1) { runtime.RunFrames(frames); }
     bool RunUntil(const std::function<bool()>& done, int maxFrames = 300) { return runtime.RunUntil(done, maxFrames); }
     ViewIndex View() const { return ViewManager::GetCurrentViewIndex(); }
     // Runs until `index` is the current view and its switch is over (no view waiting).
@@ -79,12 +52,12 @@ public:
         return manager != nullptr ? dynamic_cast<T*>(manager->currentView.Get()) : nullptr;
     }
     template <typename T>
-    T* Find(const std::string& path) const {
+    T* Widget(const std::string& path) const {
         qv::GameObject* object = qv::UITreeDump::Find(const_cast<qv::World&>(world), VIEWS + path);
         return object != nullptr ? object->GetComponent<T>() : nullptr;
     }
     // The object's path as the tree dump writes it.
-    static std::string PathOf(const qv::GameObject& object) {
+    static std::string ObjectPath(const qv::GameObject& object) {
         std::string path = object.Name();
         for (const qv::Transform* t = object.transform().Parent(); t != nullptr; t = t->Parent()) {
             path = t->gameObject().Name() + "/" + path;
@@ -123,10 +96,6 @@ public:
         return Tap("StartView/Content/startBtn") && ReachView(ViewIndex::SelectShipView);
     }
 
-    qv::test::TempFolder data;  // before the runtime, which keeps its path
-    qv::World world;
-    qv::HeadlessRuntime runtime;
-    qv::ScriptedTransport& net;
 };
 
 }  // namespace quelvar::test

@@ -37,7 +37,7 @@ protected:
     bool TapCell(int purchaseIndex) {
         ItemItem* cell = Cell(purchaseIndex);
         if (cell == nullptr) return false;
-        return game.Tap(MenuGame::PathOf(cell->gameObject()));
+        return game.Tap(MenuGame::ObjectPath(cell->gameObject()));
     }
     bool Flag(int purchaseIndex) { return *ItemItem::Flag(*DataManager::instance(), purchaseIndex); }
     MenuGame game;
@@ -132,7 +132,7 @@ TEST_F(SelectItemViewTest, StartingTellsTheServerTheCrystalsAndLoadsTheBattle) {
     EXPECT_TRUE(DataManager::instance()->isShield);
 }
 
-TEST_F(SelectItemViewTest, TheAllItemsCellMakesEveryLaterBattleFullAndLocksTheCells) {
+TEST_F(SelectItemViewTest, StartingWithTheAllItemsCellMakesThePerkPermanent) {
     ItemItem* all = Cell(9);
     game.Player().Crystal = all->numbPrice;
     ASSERT_TRUE(TapCell(9));
@@ -144,10 +144,13 @@ TEST_F(SelectItemViewTest, TheAllItemsCellMakesEveryLaterBattleFullAndLocksTheCe
     EXPECT_TRUE(game.Player().IsFullItems);
     for (int index = 0; index < ItemItem::ITEM_COUNT; ++index) EXPECT_TRUE(Flag(index)) << index;
 
-    // A later visit (the battle's end cleared the flags): every cell shows
-    // bought and taps neither charge nor sell.
+}
+
+TEST_F(SelectItemViewTest, AProfileWithAllItemsShowsEveryCellBoughtAndIgnoresTaps) {
+    // What a later visit finds once all items were bought (the battle's end cleared the flags).
+    game.Player().IsFullItems = true;
     ItemItem::SetAllFlags(*DataManager::instance(), false);
-    ViewManager::SwitchView(ViewIndex::SelectShipView);
+    ViewManager::SwitchPrevious(nullptr, nullptr);
     ASSERT_TRUE(game.ReachView(ViewIndex::SelectShipView));
     ViewManager::SwitchView(ViewIndex::SelectItemView);
     ASSERT_TRUE(game.ReachView(ViewIndex::SelectItemView));

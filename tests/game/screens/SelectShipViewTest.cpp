@@ -26,7 +26,7 @@ protected:
         table = view->coverFlowTable.Get();
         ASSERT_NE(table, nullptr);
     }
-    SelectShipViewItem* CardItem(int index) { return game.Find<SelectShipViewItem>(Card(index)); }
+    SelectShipViewItem* CardItem(int index) { return game.Widget<SelectShipViewItem>(Card(index)); }
     // Puts the row `cards` cells from its rest and lets go, as a finger would.
     void DropAt(float cards) {
         qv::Vector3 at = table->transform().LocalPosition();

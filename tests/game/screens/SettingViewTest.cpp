@@ -3,6 +3,7 @@
 // and the way back.
 #include <string>
 
+#include "engine/core/ApplicationControl.h"
 #include "game/base/Settings.h"
 #include "game/base/SoundSwitches.h"
 #include "game/screens/SettingView.h"
@@ -21,7 +22,7 @@ protected:
         view = game.Current<SettingView>();
         ASSERT_NE(view, nullptr);
     }
-    std::string Text(const std::string& path) { return game.Find<qv::UILabel>("SettingView/Content/Layout/" + path)->Text(); }
+    std::string Text(const std::string& path) { return game.Widget<qv::UILabel>("SettingView/Content/Layout/" + path)->Text(); }
     MenuGame game;
     SettingView* view = nullptr;
 };
@@ -64,7 +65,7 @@ TEST_F(SettingViewTest, ChoosingALanguageMovesTheMarkerStoresItAndRelabelsTheScr
         const std::string path = std::string("SettingView/Content/Layout/Languages/") + c.button;
         ASSERT_TRUE(game.Tap(path));
         EXPECT_EQ(static_cast<int32_t>(DataManager::instance()->languageID()), c.languageID);
-        EXPECT_EQ(view->selectTransform->LocalPosition(), game.Find<qv::UISprite>(path)->transform().LocalPosition());
+        EXPECT_EQ(view->selectTransform->LocalPosition(), game.Widget<qv::UISprite>(path)->transform().LocalPosition());
         // No showing again needed: the labels on screen changed in the same frame.
         EXPECT_EQ(Text("Title"), c.title);
     }
@@ -78,7 +79,7 @@ TEST_F(SettingViewTest, TheMarkerStartsOnTheStoredLanguage) {
     ASSERT_TRUE(game.ReachView(ViewIndex::SettingView));
     view = game.Current<SettingView>();
     EXPECT_EQ(view->selectTransform->LocalPosition(),
-              game.Find<qv::UISprite>("SettingView/Content/Layout/Languages/VN")->transform().LocalPosition());
+              game.Widget<qv::UISprite>("SettingView/Content/Layout/Languages/VN")->transform().LocalPosition());
 }
 
 TEST_F(SettingViewTest, TheExitGoesBackToTheScreenItWasOpenedFrom) {
@@ -87,22 +88,49 @@ TEST_F(SettingViewTest, TheExitGoesBackToTheScreenItWasOpenedFrom) {
 }
 
 TEST(SettingViewSupport, TheSupportNumberIsTheAccountPlusTheOffsetInDigitGroups) {
-    struct Case {
-        int64_t value;
-        const char* formatted;
-    } cases[] = {{0, "0"},           {999, "999"},           {1000, "1,000"},
-                 {123456, "123,456"}, {1234567, "1,234,567"}, {9223372036854775807LL, "9,223,372,036,854,775,807"}};
-    for (const Case& c : cases) EXPECT_EQ(SettingView::FormatID(c.value), c.formatted) << c.value;
-
-    ASSERT_TRUE(Settings::Set("supportNumberOffset", "100000000"));
-    EXPECT_EQ(SettingView::SupportNumber(42), 100000042);
     {
-        MenuGame game;
+        MenuGame game;  // starts from the default settings
+        ASSERT_TRUE(Settings::Set("supportNumberOffset", "100000000"));
+        EXPECT_EQ(SettingView::SupportNumber(42), 100000042);
+        EXPECT_EQ(SettingView::SupportNumber(INT64_MAX), INT64_MAX) << "no wrap past the limit";
         ASSERT_TRUE(game.OpenShipSelection());
         game.Player().uuid = 1234;
         ViewManager::SwitchView(ViewIndex::SettingView);
         ASSERT_TRUE(game.ReachView(ViewIndex::SettingView));
-        EXPECT_EQ(game.Find<qv::UILabel>("SettingView/Content/Layout/supportID")->Text(), "ID: 100,001,234");
+        EXPECT_EQ(game.Widget<qv::UILabel>("SettingView/Content/Layout/supportID")->Text(), "ID: 100,001,234");
     }
     Settings::ResetToDefaults();
+}
+
+TEST_F(SettingViewTest, ThePromotedGamesOpenTheirStorePages) {
+    std::vector<std::string> opened;
+    qv::ApplicationControl::SetURLOpener([&opened](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    });
+    struct Case {
+        const char* button;
+        const char* setting;
+    } cases[] = {{"Lumenix", "lumenixStoreUrl"}, {"Halvane", "halvaneStoreUrl"}, {"ZorbitGame", "zorbitGameStoreUrl"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        ASSERT_TRUE(game.Tap(std::string("SettingView/Content/Layout/") + c.button));
+        ASSERT_FALSE(opened.empty());
+        EXPECT_EQ(opened.back(), Settings::Get(c.setting));
+    }
+    EXPECT_EQ(opened.size(), 3u);
+}
+
+TEST(SettingViewShell, TheShellsSettingsButtonOpensItAndLeavingEnablesTheButtonAgain) {
+    MenuGame game;
+    ASSERT_TRUE(game.OpenShipSelection());
+    game.Step(60);
+    qv::UIButton* settings = game.Shell().settingBtn.Get();
+    ASSERT_NE(settings, nullptr);
+    ASSERT_TRUE(game.Tap("UIRoot/MainUI/Content/Top/TopBar/settingBtn"));
+    ASSERT_TRUE(game.ReachView(ViewIndex::SettingView));
+    EXPECT_FALSE(settings->IsEnabled());
+    ASSERT_TRUE(game.Tap("SettingView/Content/Layout/exitBtn"));
+    ASSERT_TRUE(game.ReachView(ViewIndex::SelectShipView));
+    EXPECT_TRUE(settings->IsEnabled());
 }
