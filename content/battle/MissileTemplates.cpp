@@ -67,7 +67,9 @@ void RegisterMissile(const MissileStyle& style) {
         qv::GameObject* sprite = w.CreateObject("Sprite", &root->transform());
         Picture(*sprite, MissilePicture(name), "bullet", 4)->SetEnabled(false);
         auto* trail = root->AddComponent<qv::TrailRenderer>();
-        trail->SetTime(0.35f);
+        // A short ribbon with points at least 0.12 apart: about a dozen points a missile.
+        trail->SetTime(0.3f);
+        trail->SetMinVertexDistance(0.12f);
         trail->SetStartWidth(0.14f);
         trail->SetEndWidth(0);
         trail->SetStartColor({colour.r, colour.g, colour.b, 0.8f});
@@ -76,8 +78,8 @@ void RegisterMissile(const MissileStyle& style) {
         missile->trail = trail;
         qv::ParticleSystem* exhaust = Sparks(w, "Exhaust", root->transform(), {1, 1, 1, 0.9f}, 0.16f, 0.6f, 0.25f);
         exhaust->simulationSpace = qv::ParticleSpace::World;
-        exhaust->emission.rateOverTime = 40;
-        exhaust->maxParticles = 24;
+        exhaust->emission.rateOverTime = 36;
+        exhaust->maxParticles = 16;
         exhaust->sortingOrder = 3;
         missile->particles = exhaust;
         return root;
@@ -206,7 +208,7 @@ void RegisterMissileTemplates() {
 
 void FillMissileEffects(qv::SpawnPool& effects) {
     if (!effects.HasTemplate("collision_rocket2")) {
-        effects.AddTemplate("collision_rocket2", "Effects/collision_rocket2", {.preload = 12, .cap = 32});
+        effects.AddTemplate("collision_rocket2", "Effects/collision_rocket2", {.preload = 32, .cap = 32});
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "content/art/PlayerShipArt.h"
 #include "content/battle/PlayerBeamTemplates.h"
@@ -222,8 +223,11 @@ void RegisterPlayerTemplates() {
 
 void FillItemPool(qv::SpawnPool& items) {
     for (const char* name : {"ItemBulletDrop", "ItemBulletDropRandom", "HP", "crystal"}) {
+        // Every ship that dies drops crystals: with fast weapons many lie on the
+        // field at once, so their sub-pool is filled to its cap and a take never builds one.
+        const int preload = std::string_view(name) == "crystal" ? 24 : 4;
         if (!items.HasTemplate(name)) {
-            items.AddTemplate(name, std::string("Player/ItemBullet/") + name, {.preload = 4, .cap = 24});
+            items.AddTemplate(name, std::string("Player/ItemBullet/") + name, {.preload = preload, .cap = 24});
         }
     }
 }

@@ -1,7 +1,8 @@
 #pragma once
 // One quick battle of the real game in a fresh world: boot, then straight
 // into the battle with the given ship, items and (optionally) one chosen
-// weapon at a level; everything process-wide is put back when it goes.
+// weapon at a level; everything process-wide is put back when it goes. And
+// the hash steps the golden-hash battles pin their state with.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -41,5 +42,15 @@ struct BattleRun {
     qv::World world;
     qv::HeadlessRuntime runtime;
 };
+
+// FNV-1a steps over the battle's figures, for the golden-hash battles.
+inline void Mix(std::uint64_t& h, std::uint64_t v) {
+    h ^= v;
+    h *= 1099511628211ull;
+}
+inline void MixFloat(std::uint64_t& h, float f) {
+    Mix(h, static_cast<std::uint64_t>(static_cast<std::int64_t>(f * 1000.0f)));
+}
+inline constexpr std::uint64_t HASH_START = 1469598103934665603ull;
 
 }  // namespace quelvar::test

@@ -37,6 +37,8 @@
 
 using namespace quelvar;
 using quelvar::test::BattleRun;
+using quelvar::test::Mix;
+using quelvar::test::MixFloat;
 
 namespace {
 constexpr int FRAMES = 36000;
@@ -52,11 +54,6 @@ struct Soak {
     bool ended = false;
 };
 
-void Mix(std::uint64_t& h, std::uint64_t v) {
-    h ^= v;
-    h *= 1099511628211ull;
-}
-void MixFloat(std::uint64_t& h, float f) { Mix(h, static_cast<std::uint64_t>(static_cast<std::int64_t>(f * 1000.0f))); }
 
 int LivePickups() {
     const qv::SpawnPool* items = qv::PoolManager::Pools()[ItemPickup::POOL_NAME];

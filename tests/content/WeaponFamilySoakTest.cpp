@@ -30,7 +30,9 @@ struct Family {
     const char* name;
     int ship, weapon, level;
     const char* bullets;  // the bullet template that shows the weapon fired
-    bool bot;             // false: the ship stands still (and is kept alive), as a skill that fires on idling needs
+    // False: no finger; the ship stands still (kept alive), as a weapon that
+    // fires while the ship idles needs: the bot never stops dodging for long.
+    bool bot = true;
 };
 
 // Live instances of a weapon's bullet template, from its pool (named by the weapon).
@@ -47,9 +49,9 @@ protected:
 
 TEST_F(WeaponFamilySoak, TheBotClearsWavesWithEachWeaponFamilyAlone) {
     const Family families[] = {
-        {"line gun", 1, 1, 5, "BlueLineBullet", true},
-        {"pair missiles", 1, 21, 3, "PairHomingMissile", true},
-        {"salvo missiles", 1, 22, 1, "SalvoHomingMissile", true},
+        {"line gun", 1, 1, 5, "BlueLineBullet"},
+        {"pair missiles", 1, 21, 3, "PairHomingMissile"},
+        {"salvo missiles", 1, 22, 1, "SalvoHomingMissile"},
         {"Striker's idle salvos", 4, 23, 1, "StrikerSkillMissile", false},
     };
     for (const Family& f : families) {
@@ -111,7 +113,9 @@ TEST_F(WeaponFamilySoak, TheEscortStrikesAndTheSatellitesZapInABotBattle) {
 // kept alive, after every pooled missile, explosion and effect has had its
 // first life; measured within one wave once its ships have come in and fire
 // (their first volleys are the enemy side's, not the weapons'). A wave that
-// ends inside the window is skipped and the next one measured.
+// ends inside the window is skipped and the next one measured. Frames whose
+// score or crystal count changed are left out: the display's labels lay
+// their text out afresh then, which is the display's cost, not the weapons'.
 void ExpectSteadyFramesAllocateNothing(int shipId, std::vector<std::string> items, int weapon, int level) {
     AutoPilot::enabled = false;
     BattleRun battle(shipId, std::move(items), SEED, weapon, level);
@@ -121,7 +125,8 @@ void ExpectSteadyFramesAllocateNothing(int shipId, std::vector<std::string> item
         runtime.Step();
     };
     for (int i = 0; i < 2400; ++i) step();
-    ASSERT_NE(BattleHost::playerController.Get(), nullptr);
+    const BasePlayer* ship = BattleHost::playerController.Get();
+    ASSERT_NE(ship, nullptr);
     const EnemyRateController* director = EnemyRateController::FindInstance();
     ASSERT_NE(director, nullptr);
     for (int attempt = 0; attempt < 6; ++attempt) {
@@ -131,13 +136,21 @@ void ExpectSteadyFramesAllocateNothing(int shipId, std::vector<std::string> item
         for (int i = 0; i < 130; ++i) step();  // the 2 s entry, and the guns' first volley
         const int wavesBefore = director->WavesSpawned();
         std::size_t allocations = 0;
-        {
-            qv::test::AllocationCounter counter;
-            for (int i = 0; i < 120; ++i) step();
-            allocations = counter.Count();
+        int measured = 0;
+        for (int i = 0; i < 120; ++i) {
+            const int score = ship->currentPoint, crystals = ship->currentCrystal;
+            std::size_t frame = 0;
+            {
+                qv::test::AllocationCounter counter;
+                step();
+                frame = counter.Count();
+            }
+            if (ship->currentPoint != score || ship->currentCrystal != crystals) continue;
+            allocations += frame;
+            ++measured;
         }
-        if (director->WavesSpawned() != wavesBefore) continue;
-        EXPECT_EQ(allocations, 0u);
+        if (director->WavesSpawned() != wavesBefore || measured < 60) continue;
+        EXPECT_EQ(allocations, 0u) << "over " << measured << " frames";
         return;
     }
     ADD_FAILURE() << "no wave lasted long enough to be measured";

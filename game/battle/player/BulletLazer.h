@@ -21,6 +21,11 @@
 //   t > 0.5    OnPlayerMove(1): charge 1, the glow on, the beam shines.
 //   t > 1.0    charge 2, twice as wide; ... up to linemax.
 //   the ship moves: OnPlayerMove(0), charge 0: dark at once.
+//
+// Timeline of the burst beam (t = seconds of fixed steps since set-up or ReFire):
+//   t = 0      shining: the ray, the hit effect and the contact clock run.
+//   t = 4      dark: beam collapsed onto the mount, glow and hit effect off.
+//   ReFire     a fresh 4 s from that moment, also while it still shines.
 #include <string>
 
 #include "engine/core/Object.h"

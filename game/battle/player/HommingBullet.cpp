@@ -36,6 +36,7 @@ float TurnToward(float from, float to, float t) {
 
 void HommingBullet::Awake() {
     xform = &transform();
+    if (transform().ChildCount() > 0) sprite = transform().GetChild(0)->gameObject().GetComponent<qv::Renderer>();
     fuelAtLaunch = fuelAmount;
     const float scale = ScaleWidth();
     if (qv::TrailRenderer* t = trail.Get()) {
@@ -149,9 +150,7 @@ void HommingBullet::EffectImpact() {
 }
 
 void HommingBullet::ShowSprite(bool shown) {
-    qv::Transform& self = transform();
-    if (self.ChildCount() == 0) return;
-    if (auto* picture = self.GetChild(0)->gameObject().GetComponent<qv::Renderer>()) picture->SetEnabled(shown);
+    if (qv::Renderer* picture = sprite.Get()) picture->SetEnabled(shown);
 }
 
 }  // namespace quelvar

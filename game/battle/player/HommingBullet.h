@@ -33,6 +33,7 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/pool/PooledRef.h"
 #include "engine/pool/SpawnPool.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/routine/Behaviour.h"
 
@@ -87,6 +88,7 @@ private:
 
     qv::Ref<qv::SpawnPool> pool;
     std::string poolFound;
+    qv::Ref<qv::Renderer> sprite;  // the first child's renderer, found once
     // The impact of this life has been shown: a second start in the same
     // step (fuel out and strike together) replaces it, so it shows once.
     bool impactShown = false;

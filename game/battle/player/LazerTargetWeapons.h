@@ -12,6 +12,14 @@
 //   BulletSkillShogun4         linemax beams that work only while the Shogun
 //                              has stood still for an idle period; they keep
 //                              their guns while it moves.
+//
+// Timeline of a storm (frame 0 = set-up or ReFire):
+//   frame 0..k  waiting: every frame looks at the director's gun list.
+//   frame k     the first frame with a gun: one beam per listed gun, in list
+//               order, each holding its gun (no claim); the wait ends.
+//   +0.5 s ...  each beam ticks its gun every 0.5 s of contact.
+//   +3 s        every beam goes dark; it stays out of the pool, parked,
+//               until the pool's cap reuses it for a later storm.
 #include <string>
 #include <vector>
 

@@ -100,7 +100,11 @@ void LockLaserBeam::FixedUpdate() {
     const qv::Vector3 at = gun->transform().Position();
     const float limit = ReachLimit();
     if (limit > 0 && qv::Vector2::Distance(origin.XY(), at.XY()) > limit) {
-        if (CollapsesOutOfReach()) Collapse(origin);
+        if (CollapsesOutOfReach()) {
+            // A collapsed beam touches nothing: its hit effect goes with it.
+            Collapse(origin);
+            HideEffect();
+        }
         return;
     }
     SetEnd({at.x, at.y, origin.z});

@@ -130,6 +130,27 @@ TEST_F(BeamLaserTest, ABeamThatTouchesNothingDealsNothingAndReachesTheTopOfTheFi
     EXPECT_FALSE(beam->effectCollision->gameObject().ActiveSelf());
 }
 
+TEST_F(BeamLaserTest, ABeamGoesDarkWithItsWeaponAndComesBackWithIt) {
+    Phoenix* ship = Fly();
+    const qv::Vector3 mount = MainMount(*ship);
+    EnemyGun* gun = AddGun({mount.x, mount.y + 3}, 1000);
+    auto* beam = Arm<TrinityLazerLine>(*ship, *weaponTable->GetRecord(3));
+    StepSeconds(0.6f);
+    ASSERT_LT(gun->HP(), 1000);
+    ASSERT_TRUE(beam->effectCollision->gameObject().ActiveSelf());
+    // The weapons are put away while the ship waits for the revive decision:
+    // the hit effect, which lives outside the weapon, goes dark with it.
+    beam->gameObject().SetActive(false);
+    EXPECT_FALSE(beam->effectCollision->gameObject().ActiveSelf());
+    const int before = gun->HP();
+    StepSeconds(2);
+    EXPECT_EQ(gun->HP(), before) << "no ticks while put away";
+    beam->gameObject().SetActive(true);
+    StepSeconds(0.6f);
+    EXPECT_LT(gun->HP(), before);
+    EXPECT_TRUE(beam->effectCollision->gameObject().ActiveSelf());
+}
+
 TEST_F(BeamLaserTest, TheChargeBeamGrowsWhileTheShipStandsStillAndGoesOffWhenItMoves) {
     Corsair* ship = Fly<Corsair>();
     std::vector<int> raised;

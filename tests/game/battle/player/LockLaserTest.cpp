@@ -197,9 +197,17 @@ TEST_F(LockLaserTest, TheMirageBeamsReachPointZeroZeroThreeOfTheScreenHeight) {
     EXPECT_EQ(beam->Target(), far) << "held out of reach";
     EXPECT_EQ(far->HP(), 1000) << "but not damaged";
     EXPECT_FLOAT_EQ(beam->BeamEnd().y, beam->BeamStart().y) << "collapsed while out of reach";
+    ASSERT_NE(beam->effectCollision.Get(), nullptr);
+    EXPECT_FALSE(beam->effectCollision->gameObject().ActiveSelf());
     ship->transform().SetPosition(ship->transform().Position() + qv::Vector3{0, 0.6f, 0});
     StepSeconds(0.6f);
     EXPECT_EQ(far->HP(), 1000 - 8) << "within reach: one tick";
+    EXPECT_TRUE(beam->effectCollision->gameObject().ActiveSelf());
+    // Out of reach again: the beam collapses and its hit effect goes.
+    ship->transform().SetPosition(ship->transform().Position() + qv::Vector3{0, -0.6f, 0});
+    Step(2);
+    EXPECT_EQ(beam->Target(), far);
+    EXPECT_FALSE(beam->effectCollision->gameObject().ActiveSelf());
 }
 
 TEST_F(LockLaserTest, TheShogunBeamsDealNothingWhileTheShipMovesAndResumeOnTheSameGuns) {
