@@ -1,11 +1,13 @@
 // A battle frame of player bullets against 60 enemy targets, twice: as pooled
-// objects (sprite, circle trigger and a mover component on each, contacts
+// objects (sprite, circle trigger and the engine's mover on each, contacts
 // through the physics, drawing through the render system) and as the same
 // frame written by hand over plain arrays (positions, velocities, radii, a
 // grid of the targets, one quad each into a draw list). Both fly the same
 // bullets on the same schedule: 1/60 s frames, contacts every 0.02 s fixed
 // step, a bullet that hits a target or leaves the top of the screen comes
-// back at the bottom. The pooled frame should cost at most 3 times the plain one.
+// back at the bottom (the pooled bullets leave through a kill-zone trigger
+// just above the screen, the plain ones by a test of their height). The
+// pooled frame should cost at most 3 times the plain one.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -15,7 +17,9 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/core/Screen.h"
+#include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/Mover2D.h"
 #include "engine/physics/PhysicsWorld2D.h"
 #include "engine/pool/PoolManager.h"
 #include "engine/pool/SpawnPool.h"
@@ -29,6 +33,7 @@ namespace {
 
 constexpr int BULLET_LAYER = 8;
 constexpr int ENEMY_LAYER = 9;
+constexpr int BOUNDARY_LAYER = 10;
 constexpr int TARGETS = 60;
 constexpr float FRAME = 1.0f / 60.0f;
 constexpr float FIXED = 0.02f;
@@ -58,35 +63,24 @@ qv::TextureId BulletTexture() {
 
 // ---------------------------------------------------------------- pooled objects
 
-class BulletMover : public qv::Component {
+// A bullet flies by its mover (the engine's dense velocity array) and comes
+// back at the bottom when its trigger meets a target or the strip above the
+// screen, as a game's player bullets leave through a kill zone.
+class BulletRecycler : public qv::Component {
 public:
-    void Update() override {
-        qv::Transform& t = transform();
-        qv::Vector3 p = t.Position();
-        p.y += SPEED * qv::Time::DeltaTime();
-        if (p.y > TOP) {
-            Recycle();
-            return;
-        }
-        t.SetPosition(p);
-    }
-    void OnTriggerEnter2D(qv::Collider2D&) override { Recycle(); }
-
-    qv::SpawnPool* pool = nullptr;
-    qv::RandomStream* rng = nullptr;
-    int* hits = nullptr;
-
-private:
-    void Recycle() {
+    void OnTriggerEnter2D(qv::Collider2D&) override {
         // The pool hands the next bullet out at once; the count stays steady.
         pool->Despawn(&gameObject());
         qv::GameObject* next = pool->Spawn("Bullet", {rng->Range(-HALF_WIDTH, HALF_WIDTH), BOTTOM, 0}, 0);
-        if (auto* m = next->GetComponent<BulletMover>()) m->Arm(pool, rng, hits);
+        if (auto* r = next->GetComponent<BulletRecycler>()) r->Arm(pool, rng, hits);
         ++*hits;
     }
-
-public:
     void Arm(qv::SpawnPool* p, qv::RandomStream* r, int* h) { pool = p, rng = r, hits = h; }
+
+private:
+    qv::SpawnPool* pool = nullptr;
+    qv::RandomStream* rng = nullptr;
+    int* hits = nullptr;
 };
 
 qv::GameObject* BuildBullet(qv::World& world, qv::Transform* parent) {
@@ -96,8 +90,9 @@ qv::GameObject* BuildBullet(qv::World& world, qv::Transform* parent) {
     sprite->SetTexture(BulletTexture());
     sprite->SetSize({0.12f, 0.3f});
     sprite->SetSortingLayerName("bullet");
-    go->AddComponent<qv::CircleCollider2D>()->radius = BULLET_RADIUS;
-    go->AddComponent<BulletMover>();
+    go->AddComponent<qv::CircleCollider2D>()->SetRadius(BULLET_RADIUS);
+    go->AddComponent<qv::Mover2D>()->SetVelocity({0, SPEED});
+    go->AddComponent<BulletRecycler>();
     return go;
 }
 
@@ -112,8 +107,15 @@ void BM_BulletFramePooled(benchmark::State& state) {
         qv::GameObject* enemy = world.CreateObject("Enemy");
         enemy->SetLayer(ENEMY_LAYER);
         enemy->transform().SetPosition({t.x, t.y, 0});
-        enemy->AddComponent<qv::CircleCollider2D>()->radius = t.r;
+        enemy->AddComponent<qv::CircleCollider2D>()->SetRadius(t.r);
     }
+    // The kill zone: a strip just above the screen that bullets fly into.
+    qv::GameObject* zone = world.CreateObject("Kill Zone");
+    zone->SetLayer(BOUNDARY_LAYER);
+    zone->transform().SetPosition({0, TOP + 1.0f, 0});
+    zone->AddComponent<qv::BoxCollider2D>()->SetSize({2 * HALF_WIDTH + 2, 2.0f});
+    physics.Layers().SetCollides(BOUNDARY_LAYER, ENEMY_LAYER, false);
+    physics.Layers().SetCollides(BOUNDARY_LAYER, BOUNDARY_LAYER, false);
     qv::Resources::RegisterTemplate("Bench/FrameBullet", BuildBullet);
     qv::SpawnPool* pool = qv::PoolManager::Pools().CreatePool("PlayerBullets");
     pool->AddTemplate("Bullet", "Bench/FrameBullet", {count + 16, 0});
@@ -121,7 +123,7 @@ void BM_BulletFramePooled(benchmark::State& state) {
     int hits = 0;
     for (int i = 0; i < count; ++i) {
         const qv::Vector3 at{rng.Range(-HALF_WIDTH, HALF_WIDTH), rng.Range(BOTTOM, TOP), 0};
-        pool->Spawn("Bullet", at, 0)->GetComponent<BulletMover>()->Arm(pool, &rng, &hits);
+        pool->Spawn("Bullet", at, 0)->GetComponent<BulletRecycler>()->Arm(pool, &rng, &hits);
     }
     for (int i = 0; i < 120; ++i) world.Step(FRAME);  // steady buffers, contacts under way
     for (auto _ : state) world.Step(FRAME);

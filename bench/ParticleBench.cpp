@@ -59,7 +59,7 @@ void BM_Particles5000Bouncing(benchmark::State& state) {
         qv::GameObject* go = world.CreateObject("Enemy");
         go->SetLayer(9);
         go->transform().SetPosition({rng.Range(-3.4f, 3.4f), rng.Range(-4.8f, 4.8f)});
-        go->AddComponent<qv::CircleCollider2D>()->radius = rng.Range(0.25f, 0.5f);
+        go->AddComponent<qv::CircleCollider2D>()->SetRadius(rng.Range(0.25f, 0.5f));
     }
     const struct {
         qv::Vector2 at, size;
@@ -71,7 +71,7 @@ void BM_Particles5000Bouncing(benchmark::State& state) {
         qv::GameObject* go = world.CreateObject("Wall");
         go->SetLayer(9);
         go->transform().SetPosition(w.at);
-        go->AddComponent<qv::BoxCollider2D>()->size = w.size;
+        go->AddComponent<qv::BoxCollider2D>()->SetSize(w.size);
     }
     qv::ParticleSystem* ps = MakeSwarm(world);
     ps->collision = {true, 1u << 9, qv::ParticleCollisionMode::Bounce, 1, 1};

@@ -26,16 +26,16 @@ struct Scene {
             go->SetLayer(ENEMY_LAYER);
             go->transform().SetPosition({rng.Range(-3.4f, 3.4f), rng.Range(0.5f, 4.8f)});
             if (i % 2 == 0) {
-                go->AddComponent<qv::BoxCollider2D>()->size = {rng.Range(0.5f, 1.0f), rng.Range(0.4f, 0.8f)};
+                go->AddComponent<qv::BoxCollider2D>()->SetSize({rng.Range(0.5f, 1.0f), rng.Range(0.4f, 0.8f)});
             } else {
-                go->AddComponent<qv::CircleCollider2D>()->radius = rng.Range(0.25f, 0.5f);
+                go->AddComponent<qv::CircleCollider2D>()->SetRadius(rng.Range(0.25f, 0.5f));
             }
         }
         for (int i = 0; i < bullets; ++i) {
             qv::GameObject* go = world.CreateObject("Bullet");
             go->SetLayer(BULLET_LAYER);
             go->transform().SetPosition({rng.Range(-3.84f, 3.84f), rng.Range(-5.12f, 5.12f)});
-            go->AddComponent<qv::CircleCollider2D>()->radius = 0.06f;
+            go->AddComponent<qv::CircleCollider2D>()->SetRadius(0.06f);
             this->bullets.push_back(&go->transform());
         }
     }
@@ -148,7 +148,7 @@ void BM_Raycast100AmongOtherLayers(benchmark::State& state) {
         qv::GameObject* go = scene.world.CreateObject("Other");
         go->SetLayer(BULLET_LAYER + 2 + i % 4);
         go->transform().SetPosition({rng.Range(-3.84f, 3.84f), rng.Range(-5.12f, 5.12f)});
-        go->AddComponent<qv::CircleCollider2D>()->radius = 0.06f;
+        go->AddComponent<qv::CircleCollider2D>()->SetRadius(0.06f);
     }
     qv::RandomStream aim(4);  // the same beams in both runs
     std::vector<qv::Vector2> origins;

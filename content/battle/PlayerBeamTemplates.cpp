@@ -155,8 +155,10 @@ void RegisterStreamGuns() {
 
 // --- the beam lasers ---
 
-qv::ParticleSystem* MuzzleGlow(qv::World& w, qv::Transform& parent, Color colour, float size) {
-    qv::GameObject* glow = Child(w, "Glow", parent);
+// The glow sits at `at` in the weapon's space: the main mount for the weapons
+// that stay at the ship's centre, zero for those placed on their mount.
+qv::ParticleSystem* MuzzleGlow(qv::World& w, qv::Transform& parent, Color colour, float size, Vector3 at = {}) {
+    qv::GameObject* glow = Child(w, "Glow", parent, at);
     return Sparks(*glow, SOFT_GLOW, colour, size, 0.3f, 0.25f, 24, 12);
 }
 
@@ -180,7 +182,7 @@ void RegisterBeamLasers() {
         auto* beam = root->AddComponent<BulletLazerRandom4>();
         beam->lineRenderer = Beam(*root, BEAM_BURST);
         beam->width = 0.5f;
-        beam->particalStart = MuzzleGlow(w, root->transform(), {0.7f, 0.8f, 1, 0.9f}, 0.8f);
+        beam->particalStart = MuzzleGlow(w, root->transform(), {0.7f, 0.8f, 1, 0.9f}, 0.8f, MAIN_MOUNT);
         return root;
     });
     RegisterWeapon("WideningLaser", [](qv::World& w, qv::Transform* parent) {
@@ -188,7 +190,7 @@ void RegisterBeamLasers() {
         auto* beam = root->AddComponent<TrinityLazerLine>();
         beam->lineRenderer = Beam(*root, BEAM_WIDENING);
         beam->width = 0.16f;
-        beam->particalStart = MuzzleGlow(w, root->transform(), {0.85f, 0.6f, 1, 0.9f}, 0.4f);
+        beam->particalStart = MuzzleGlow(w, root->transform(), {0.85f, 0.6f, 1, 0.9f}, 0.4f, MAIN_MOUNT);
         return root;
     });
     RegisterWeapon("TwinAngleLaser", [](qv::World& w, qv::Transform* parent) {

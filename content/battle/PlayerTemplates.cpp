@@ -141,7 +141,7 @@ void RegisterBullets() {
             root->SetLayer(PLAYER_BULLET_LAYER);
             auto* bullet = root->AddComponent<BulletLine>();
             bullet->bulletSpriteRenderer = Picture(*root, BoltPicture(p), "bullet", 2);
-            root->AddComponent<qv::CircleCollider2D>()->radius = p == "HeavyLineBullet" ? 0.2f : 0.12f;
+            root->AddComponent<qv::CircleCollider2D>()->SetRadius(p == "HeavyLineBullet" ? 0.2f : 0.12f);
             return root;
         });
     }

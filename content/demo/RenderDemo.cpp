@@ -87,7 +87,7 @@ std::vector<Ref<DemoDrifter>> BuildEnemies(World& world, Camera* camera) {
         GameObject* go = world.CreateObject(N::ENEMY_PREFIX + std::to_string(i));
         go->SetLayer(DemoDrifter::LAYER);
         AddSprite(*go, DemoArt::ENEMY_SHIP, "Default", 0, {1.2f, 1.2f});
-        go->AddComponent<CircleCollider2D>()->radius = 0.5f;
+        go->AddComponent<CircleCollider2D>()->SetRadius(0.5f);
         auto* drifter = go->AddComponent<DemoDrifter>();
         drifter->Configure(camera, i, RENDER_DEMO_ENEMIES);
         enemies.emplace_back(drifter);

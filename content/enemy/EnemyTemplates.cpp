@@ -53,7 +53,7 @@ qv::GameObject* BuildShip(qv::World& w, qv::Transform* parent, int n) {
     sprite->SetSortingLayerName(SHIP_LAYER);
     const float half = static_cast<float>(EnemyFleetArt::ShipSize(n)) / 200.0f;  // world units at scale 1
     auto* box = root->AddComponent<qv::BoxCollider2D>();
-    box->size = {1.5f * half, 1.4f * half};
+    box->SetSize({1.5f * half, 1.4f * half});
     auto* ship = root->AddComponent<EnemyController>();
     ship->shipSprite = sprite;
     // Big ships shake the camera harder.
@@ -75,7 +75,7 @@ qv::GameObject* BuildGun(qv::World& w, qv::Transform* parent, int k) {
     root->SetLayer(EnemyContent::BEAM_LAYER);
     auto* gun = root->AddComponent<EnemyGun>();
     const float half = static_cast<float>(EnemyFleetArt::TurretSize(look.weight)) / 200.0f;
-    root->AddComponent<qv::CircleCollider2D>()->radius = half * 0.9f;
+    root->AddComponent<qv::CircleCollider2D>()->SetRadius(half * 0.9f);
     qv::GameObject* image = w.CreateObject("Image", &root->transform());
     auto* picture = image->AddComponent<qv::SpriteRenderer>();
     picture->SetSpriteByName(TurretSprite(look.weight));

@@ -24,15 +24,20 @@ const char* RIGHT_PATH = "Content/Right/Content";
 
 qv::GameObject* Group(qv::World& w, const char* name, qv::Transform& parent) { return w.CreateObject(name, &parent); }
 
-qv::GameObject* Fitted(qv::World& w, const char* name, qv::Transform& parent, float designHeight = 1024) {
+qv::GameObject* Fitted(qv::World& w, const char* name, qv::Transform& parent, float designHeight = 1024,
+                       bool byWidthRate = false) {
     qv::GameObject* group = Group(w, name, parent);
-    group->AddComponent<FitToDesignHeight>()->designHeight = designHeight;
+    auto* fit = group->AddComponent<FitToDesignHeight>();
+    fit->designHeight = designHeight;
+    fit->byWidthRate = byWidthRate;
     return group;
 }
 
-// A group pinned to a side of the screen; inside it, design units.
-qv::GameObject* Anchored(qv::World& w, const char* name, qv::Transform& parent, Side side) {
-    qv::GameObject* group = Fitted(w, name, parent);
+// A group pinned to a side of the screen; inside it, design units. Groups
+// that keep their share of the width (the side buttons) say byWidthRate;
+// the top bar gets the width ratio from the shell itself.
+qv::GameObject* Anchored(qv::World& w, const char* name, qv::Transform& parent, Side side, bool byWidthRate = false) {
+    qv::GameObject* group = Fitted(w, name, parent, 1024, byWidthRate);
     group->AddComponent<CustomAnchor>()->side = side;
     return group;
 }
@@ -49,7 +54,7 @@ qv::UILabel* Counter(qv::World& w, const char* name, qv::Transform& bar, float x
     // The bar hangs from its top edge: its middle band is 48 units down.
     Sprite(w, "Frame", bar, SHELL_COUNTER, {x, -48}, {200, 54}, DEPTH + 1);
     Widget<qv::UITexture>(w, "Icon", bar, {x - 86, -48}, {52, 52}, DEPTH + 2)->SetTextureName(icon);
-    qv::UILabel* value = Label(w, name, bar, {x + 16, -48}, 150, 32, "0", DEPTH + 3);
+    qv::UILabel* value = Label(w, name, bar, {x + 4, -48}, 150, 32, "0", DEPTH + 3);
     value->SetAlignment(qv::UITextAlignment::Right);
     return value;
 }
@@ -120,14 +125,14 @@ MainUI* BuildMainUI(qv::World& w, qv::Transform& uiRoot) {
     shell->friendAvatar = friendAvatar;
 
     // The side buttons, in two columns on the screen's edges.
-    qv::GameObject* left = Anchored(w, "Left", content->transform(), Side::Left);
+    qv::GameObject* left = Anchored(w, "Left", content->transform(), Side::Left, true);
     qv::GameObject* leftColumn = Group(w, "Content", left->transform());
     leftColumn->transform().SetLocalPosition({-SIDE_HIDDEN_X, 0, 0});
     qv::UISprite* profile = SideButton(w, "Profile", leftColumn->transform(), 160, nullptr, Call(self, &MainUI::OnProfileButtonClick));
     Widget<qv::UITexture>(w, "Avatar", profile->transform(), {0, 0}, {76, 76}, DEPTH + 1)->SetTextureName(SHELL_DEFAULT_AVATAR);
     SideButton(w, "Mail", leftColumn->transform(), 30, SHELL_MAIL, Call(self, &MainUI::OnMailButtonClick));
 
-    qv::GameObject* right = Anchored(w, "Right", content->transform(), Side::Right);
+    qv::GameObject* right = Anchored(w, "Right", content->transform(), Side::Right, true);
     qv::GameObject* rightColumn = Group(w, "Content", right->transform());
     rightColumn->transform().SetLocalPosition({SIDE_HIDDEN_X, 0, 0});
     SideButton(w, "DailyBonus", rightColumn->transform(), 160, SHELL_GIFT, Call(self, &MainUI::OnDailyBonusButtonClick));
@@ -135,7 +140,7 @@ MainUI* BuildMainUI(qv::World& w, qv::Transform& uiRoot) {
     Widget<qv::UITexture>(w, "Notify", spin->transform(), {38, 38}, {40, 40}, DEPTH + 3)->SetTextureName(SHELL_BADGE);
 
     // The busy indicator, bottom right, pulsing while shown.
-    qv::GameObject* corner = Anchored(w, "BottomRight", root, Side::BottomRight);
+    qv::GameObject* corner = Anchored(w, "BottomRight", root, Side::BottomRight, true);
     corner->AddComponent<qv::UIPanel>()->SetDepth(101);
     auto* busy = Widget<qv::UITexture>(w, "loadingIndicator", corner->transform(), {-70, 70}, {72, 72}, DEPTH + 20);
     busy->SetTextureName(SHELL_BUSY);

@@ -51,14 +51,26 @@ void GameObject::SetLayer(int value) {
     }
 }
 
+void GameObject::ComponentRemoved(std::size_t index) {
+    // The components after it moved down one place; so do their bits.
+    if (index >= TRIGGER_MASK_BITS) return;
+    const std::uint64_t below = index == 0 ? 0 : triggerHandlers & ((std::uint64_t{1} << index) - 1);
+    const std::uint64_t above = index + 1 >= TRIGGER_MASK_BITS ? 0 : triggerHandlers >> (index + 1);
+    triggerHandlers = below | (above << index);
+    // The component that moves into place 63 is visited whatever it is.
+    if (components.size() >= TRIGGER_MASK_BITS) triggerHandlers |= std::uint64_t{1} << (TRIGGER_MASK_BITS - 1);
+}
+
 int GameObject::SceneIndex() const {
     const Transform* t = transformComponent;
     while (t->Parent() != nullptr) t = t->Parent();
     return t->gameObject().sceneIndex;
 }
 
-Component* GameObject::AttachComponent(std::unique_ptr<Component> component, bool update, bool fixed, bool late) {
+Component* GameObject::AttachComponent(std::unique_ptr<Component> component, bool update, bool fixed, bool late,
+                                       bool trigger) {
     Component* c = component.get();
+    if (trigger && components.size() < TRIGGER_MASK_BITS) triggerHandlers |= std::uint64_t{1} << components.size();
     c->owner = this;
     c->wantsUpdate = update;
     c->wantsFixedUpdate = fixed;

@@ -2,6 +2,8 @@
 // A named object in the world: a Transform plus components. Create objects
 // through World::CreateObject (or GameObject::Create for the current world);
 // the world owns them and deletes them at the end of the frame they are destroyed in.
+#include <bit>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -59,12 +61,24 @@ public:
     template <typename T>
     T* GetComponentInParent() const;
     const std::vector<std::unique_ptr<Component>>& Components() const { return components; }
+    // The first index from `from` on whose component may handle
+    // OnTriggerEnter2D (its type overrides it); Components().size() when
+    // none does. Contact delivery skips the rest without visiting them.
+    std::size_t NextTriggerHandler(std::size_t from) const {
+        if (from >= TRIGGER_MASK_BITS) return from;
+        const std::uint64_t rest = triggerHandlers >> from;
+        if (rest == 0) return components.size() > TRIGGER_MASK_BITS ? TRIGGER_MASK_BITS : components.size();
+        return from + static_cast<std::size_t>(std::countr_zero(rest));
+    }
 
 private:
     friend class World;
     friend class Transform;
     GameObject(World& world, std::string name);
-    Component* AttachComponent(std::unique_ptr<Component> component, bool update, bool fixed, bool late);
+    Component* AttachComponent(std::unique_ptr<Component> component, bool update, bool fixed, bool late,
+                               bool trigger);
+    void ComponentRemoved(std::size_t index);
+    static constexpr std::size_t TRIGGER_MASK_BITS = 64;
     template <typename T>
     static void CollectInChildren(const Transform& t, bool includeInactive, std::vector<T*>& out);
 
@@ -72,6 +86,7 @@ private:
     World* owningWorld;
     Transform* transformComponent = nullptr;
     std::vector<std::unique_ptr<Component>> components;
+    std::uint64_t triggerHandlers = 0;  // bit k: components[k] overrides OnTriggerEnter2D (from 64 on: all visited)
     std::string tag = "Untagged";
     int layer = 0;
     bool activeSelf = true;
@@ -91,8 +106,10 @@ T* GameObject::AddComponent(Args&&... args) {
     constexpr bool update = !std::is_same_v<decltype(&T::Update), decltype(&Component::Update)>;
     constexpr bool fixed = !std::is_same_v<decltype(&T::FixedUpdate), decltype(&Component::FixedUpdate)>;
     constexpr bool late = !std::is_same_v<decltype(&T::LateUpdate), decltype(&Component::LateUpdate)>;
+    constexpr bool trigger =
+        !std::is_same_v<decltype(&T::OnTriggerEnter2D), decltype(&Component::OnTriggerEnter2D)>;
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
-    return static_cast<T*>(AttachComponent(std::move(component), update, fixed, late));
+    return static_cast<T*>(AttachComponent(std::move(component), update, fixed, late, trigger));
 }
 
 template <typename T>

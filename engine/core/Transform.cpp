@@ -95,6 +95,7 @@ void Transform::Attach(Transform* newParent) {
     if (parent == nullptr) return;
     siblingIndex = static_cast<int>(parent->children.size());
     parent->children.push_back(this);
+    parent->hasChildren = true;
 }
 
 void Transform::Detach() {
@@ -105,6 +106,7 @@ void Transform::Detach() {
     const std::size_t at = static_cast<std::size_t>(siblingIndex);
     list.erase(list.begin() + static_cast<std::ptrdiff_t>(at));
     for (std::size_t i = at; i < list.size(); ++i) list[i]->siblingIndex = static_cast<int>(i);
+    parent->hasChildren = !list.empty();
     parent = nullptr;
     siblingIndex = 0;
 }
@@ -141,6 +143,7 @@ void Transform::MarkStale() {
     // worked out after its parent's), so the walk stops there.
     worldStale = true;
     for (TransformWatcher* w = watchers; w != nullptr; w = w->nextWatcher) w->OnTransformChanged();
+    if (!hasChildren) return;
     for (Transform* child : children) child->Invalidate();
 }
 

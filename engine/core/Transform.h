@@ -122,12 +122,15 @@ private:
     // What a read of world values and a change touch first, so they share
     // the cache lines right after the component's own fields.
     mutable bool worldStale = false;  // a new transform sits at the origin of the world
+    // Beside the flag, so that marking a childless transform (a bullet) stale
+    // reads no line of it but the first.
+    bool hasChildren = false;
     TransformWatcher* watchers = nullptr;
+    Transform* parent = nullptr;
     mutable WorldPlacement world;
     Vector3 localPosition;
     float localRotationZ = 0;
     Vector3 localScale = Vector3::One();
-    Transform* parent = nullptr;
     int siblingIndex = 0;  // this transform's place in parent->children
     std::vector<Transform*> children;
 };

@@ -217,7 +217,9 @@ void World::DestroyComponentNow(Component* c) {
     for (auto it = list.begin(); it != list.end(); ++it) {
         if (it->get() == c) {
             componentGraveyard.push_back(std::move(*it));
+            const auto index = static_cast<std::size_t>(it - list.begin());
             list.erase(it);
+            c->owner->ComponentRemoved(index);
             break;
         }
     }
@@ -406,6 +408,7 @@ void World::Step(float realDeltaSeconds) {
     RunPendingStarts();
     Traverse(updateList, [](Component* c) { c->Update(); });
     Compact(UPDATE_LIST);
+    RunPhase(FramePhase::Motion);
     RunPhase(FramePhase::Routines);
     RunPhase(FramePhase::Tweens);
     Traverse(lateList, [](Component* c) { c->LateUpdate(); });

@@ -19,7 +19,9 @@
 
 namespace qv {
 
-enum class FramePhase { Input, FixedStep, Routines, Tweens, Render, EndOfFrame, Count };
+// Motion runs right after the Update pass (movers: objects moved at a steady
+// velocity by a system, not by an Update of their own).
+enum class FramePhase { Input, FixedStep, Motion, Routines, Tweens, Render, EndOfFrame, Count };
 
 // An engine system that runs in one or more frame phases.
 class FrameSystem {

@@ -5,15 +5,32 @@
 namespace qv {
 
 void ParticleColliderSet::Gather(const PhysicsWorld2D& physics, std::uint32_t layerMask) {
-    physics.GatherShapes(layerMask, shapes);
-    bounds.resize(shapes.size());
-    filters.resize(shapes.size());
-    for (std::size_t i = 0; i < shapes.size(); ++i) {
-        bounds[i] = shapes[i].shape.Bounds();
-        filters[i] = {1u << shapes[i].layer, 0};  // only queried, never paired
+    physics.Refresh();
+    if (source == &physics && gatheredAt == physics.ChangeCount() && gatheredMask == layerMask &&
+        grid.CellSize() == physics.CellSize())
+        return;
+    source = &physics;
+    gatheredAt = physics.ChangeCount();
+    gatheredMask = layerMask;
+    ++rebuilds;
+    shapes.clear();
+    bounds.clear();
+    filters.clear();
+    for (int layer = 0; layer < LAYER_COUNT; ++layer) {
+        if (((layerMask >> layer) & 1u) == 0) continue;
+        for (const ColliderProxy& p : physics.LayerShapes(layer)) {
+            shapes.push_back(&p);
+            bounds.push_back(p.bounds);
+            filters.push_back({1u << layer, 0});  // only queried, never paired
+        }
     }
     grid.SetCellSize(physics.CellSize());
     grid.Build(bounds, filters);
+}
+
+void ParticleColliderSet::Reset() {
+    shapes.clear();
+    source = nullptr;
 }
 
 bool ParticleColliderSet::Cast(Vector2 from, Vector2 to, float radius, std::uint32_t layerMask,
@@ -29,8 +46,9 @@ bool ParticleColliderSet::Cast(Vector2 from, Vector2 to, float radius, std::uint
     bool found = false;
     float nearest = length;
     grid.Query(sweep, layerMask, [&](std::int32_t i) {
-        const ColliderProxy& target = shapes[i];
-        if (target.object == ignore) return;
+        const ColliderProxy& target = *shapes[i];
+        // An object destroyed later in the frame keeps its colliders until then; it is struck by nothing.
+        if (target.object == ignore || target.object->IsDestroyed()) return;
         ShapeRayHit hit;
         if (!CastRay(target.shape, from, direction, nearest, radius, hit)) return;
         if (found && hit.distance >= strike.distance) return;

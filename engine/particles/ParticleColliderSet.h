@@ -1,7 +1,10 @@
 #pragma once
-// The colliders particles may strike during one step: read from the physics
-// once per step (for every layer any colliding system looks for) and put in
-// a grid of their own, so each particle tests only the colliders near its path.
+// The colliders particles may strike during one step: the physics' own
+// shape arrays (for every layer any colliding system looks for), put in a
+// grid of their own so each particle tests only the colliders near its path.
+// The physics' change count tells when nothing has joined, left or moved
+// since the last gather (the contact callbacks included): the grid is then
+// still true and is kept.
 #include <cstdint>
 #include <vector>
 
@@ -21,8 +24,10 @@ public:
     };
 
     void Gather(const PhysicsWorld2D& physics, std::uint32_t layerMask);
-    void Reset() { shapes.clear(); }
+    void Reset();
     bool Empty() const { return shapes.empty(); }
+    // How many gathers built the grid anew (the others found it still true).
+    int Rebuilds() const { return rebuilds; }
 
     // The first collider on `layerMask` that a disc of `radius` meets moving
     // from `from` to `to`, leaving out the colliders of `ignore`. A path that
@@ -32,8 +37,13 @@ public:
               Strike& strike);
 
 private:
-    std::vector<ColliderProxy> shapes;
+    // Into the physics' arrays: true until its change count moves on.
+    std::vector<const ColliderProxy*> shapes;
     std::vector<Aabb2D> bounds;
+    const PhysicsWorld2D* source = nullptr;
+    std::uint64_t gatheredAt = 0;
+    std::uint32_t gatheredMask = 0;
+    int rebuilds = 0;
     std::vector<GridFilter> filters;
     SpatialGrid2D grid;
 };

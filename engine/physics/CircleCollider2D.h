@@ -7,11 +7,10 @@ namespace qv {
 
 class CircleCollider2D final : public Collider2D {
 public:
-    CircleCollider2D() : Collider2D(ShapeKind::Circle) {}
+    CircleCollider2D() : Collider2D(ShapeKind::Circle, {0.5f, 0.5f}) {}
 
-    float radius = 0.5f;
-
-    Shape2D WorldShape() const override { return ShapeAt(transform().Placement()); }
+    float Radius() const { return local.extent.x; }
+    void SetRadius(float value) { SetExtent({value, value}); }
 };
 
 }  // namespace qv

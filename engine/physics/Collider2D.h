@@ -3,6 +3,10 @@
 // in its world's contacts, ray casts and particle strikes; the object's layer
 // (GameObject::Layer) decides whom it meets. Contacts are reported to every
 // active and enabled component of both objects through OnTriggerEnter2D.
+//
+// The shape (offset, radius or size) is set through setters, never written
+// directly: the physics keeps its own copy in dense arrays and learns of a
+// change from them, so a step never reads the collider itself.
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -13,21 +17,29 @@ namespace qv {
 
 class PhysicsWorld2D;
 
-class Collider2D : public Component, private TransformWatcher {
+// A collider's shape in its object's local space: a circle of radius
+// extent.x, or a box of size extent, centred on offset.
+struct LocalShape2D {
+    ShapeKind kind = ShapeKind::Circle;
+    Vector2 offset;
+    Vector2 extent;
+    // The shape at a world placement of its object. A circle's radius grows
+    // with the larger of the x and y scale, so a scaled circle stays a circle.
+    Shape2D At(const Transform::WorldPlacement& placement) const;
+};
+
+class Collider2D : public Component {
 public:
     // The shape's centre in the object's local space (scaled and turned with it).
-    Vector2 offset;
+    Vector2 Offset() const { return local.offset; }
+    void SetOffset(Vector2 value);
 
-    ShapeKind Kind() const { return kind; }
+    ShapeKind Kind() const { return local.kind; }
+    const LocalShape2D& Local() const { return local; }
     // The shape where the object is now.
-    virtual Shape2D WorldShape() const = 0;
+    Shape2D WorldShape() const;
     Aabb2D Bounds() const { return WorldShape().Bounds(); }
     bool OverlapPoint(Vector2 point) const { return ContainsPoint(WorldShape(), point); }
-
-    // The shape at a given world placement of its object (the physics keeps
-    // placements in arrays of its own). The shapes are a closed set, so this
-    // needs no virtual call.
-    Shape2D ShapeAt(const Transform::WorldPlacement& placement) const;
 
 protected:
     // Colliders join their world's physics while active and enabled. These
@@ -41,12 +53,16 @@ private:
     friend class CircleCollider2D;
     friend class BoxCollider2D;
     friend class PhysicsWorld2D;
-    explicit Collider2D(ShapeKind shapeKind) : kind(shapeKind) {}
-    void OnTransformChanged() final;
+    Collider2D(ShapeKind kind, Vector2 extent) : local{kind, {}, extent} {}
+    void SetExtent(Vector2 value);
     void Leave();
+    LocalShape2D local;
     PhysicsWorld2D* physics = nullptr;
-    int physicsSlot = -1;
-    ShapeKind kind;
+    std::int32_t physicsSlot = -1;  // the physics' own handle on its entry
+    // Grows each time the collider joins: a contact found before it left
+    // (a pooled bullet taken back and handed out again inside a callback)
+    // belongs to its earlier stay and is not delivered to the new one.
+    std::uint32_t stay = 0;
 };
 
 }  // namespace qv

@@ -3,75 +3,84 @@
 #include <utility>
 
 namespace qv {
-namespace {
-std::uint64_t Pack(ObjectId id) {
-    return (static_cast<std::uint64_t>(id.index) << 32) | id.generation;
-}
-}  // namespace
 
-std::size_t ContactTracker2D::Hash(std::uint64_t a, std::uint64_t b) {
+std::size_t ContactTracker2D::Home(std::uint64_t a, std::uint64_t b) const {
     std::uint64_t h = a * 0x9E3779B97F4A7C15ull ^ (b + 0x632BE59BD9B4E019ull + (a << 6) + (a >> 2));
     h ^= h >> 29;
     h *= 0xBF58476D1CE4E5B9ull;
-    return static_cast<std::size_t>(h ^ (h >> 32));
+    return static_cast<std::size_t>(h ^ (h >> 32)) & (table.size() - 1);
 }
 
-bool ContactTracker2D::Table::Contains(std::uint64_t a, std::uint64_t b) const {
-    if (slots.empty()) return false;
-    const std::size_t mask = slots.size() - 1;
-    for (std::size_t i = Hash(a, b) & mask;; i = (i + 1) & mask) {
-        const Key& k = slots[i];
-        if (k.a == 0) return false;
-        if (k.a == a && k.b == b) return true;
+std::size_t ContactTracker2D::Find(std::uint64_t a, std::uint64_t b) const {
+    const std::size_t mask = table.size() - 1;
+    for (std::size_t i = Home(a, b);; i = (i + 1) & mask) {
+        const std::int32_t r = table[i];
+        if (r == EMPTY) return i;
+        const Record& record = pairs[static_cast<std::size_t>(r)];
+        if (record.a == a && record.b == b) return i;
     }
 }
 
-void ContactTracker2D::Table::Insert(std::uint64_t a, std::uint64_t b) {
-    const std::size_t mask = slots.size() - 1;
-    for (std::size_t i = Hash(a, b) & mask;; i = (i + 1) & mask) {
-        Key& k = slots[i];
-        if (k.a == 0) {
-            k = {a, b};
-            used.push_back(static_cast<std::uint32_t>(i));
-            return;
+bool ContactTracker2D::Contains(ObjectId idA, ObjectId idB) const {
+    if (table.empty()) return false;
+    std::uint64_t a = Pack(idA), b = Pack(idB);
+    if (b < a) std::swap(a, b);
+    return table[Find(a, b)] != EMPTY;
+}
+
+void ContactTracker2D::Grow() {
+    // At most half full keeps probes short; growing is the only allocation.
+    table.assign(table.empty() ? 64 : table.size() * 2, EMPTY);
+    pairs.reserve(table.size() / 2);
+    for (std::size_t r = 0; r < pairs.size(); ++r) table[Find(pairs[r].a, pairs[r].b)] = static_cast<std::int32_t>(r);
+}
+
+bool ContactTracker2D::Touch(ObjectId idA, ObjectId idB, bool& aFirst) {
+    std::uint64_t a = Pack(idA), b = Pack(idB);
+    aFirst = a < b;
+    if (!aFirst) std::swap(a, b);
+    if ((pairs.size() + 1) * 2 > table.size()) Grow();
+    const std::size_t slot = Find(a, b);
+    if (table[slot] != EMPTY) {
+        pairs[static_cast<std::size_t>(table[slot])].stamp = stamp;
+        return false;
+    }
+    table[slot] = static_cast<std::int32_t>(pairs.size());
+    pairs.push_back({a, b, stamp});
+    return true;
+}
+
+void ContactTracker2D::Erase(std::size_t hole) {
+    // Shifting back: each later entry of the probe run that may live in the
+    // hole moves there, so lookups never need tombstones.
+    const std::size_t mask = table.size() - 1;
+    for (std::size_t i = (hole + 1) & mask; table[i] != EMPTY; i = (i + 1) & mask) {
+        const Record& record = pairs[static_cast<std::size_t>(table[i])];
+        const std::size_t home = Home(record.a, record.b);
+        // The entry may fill the hole unless its home lies cyclically in (hole, i].
+        const bool homeAfterHole = hole < i ? (home > hole && home <= i) : (home > hole || home <= i);
+        if (homeAfterHole) continue;
+        table[hole] = table[i];
+        hole = i;
+    }
+    table[hole] = EMPTY;
+}
+
+void ContactTracker2D::EndStep() {
+    for (std::size_t r = 0; r < pairs.size();) {
+        if (pairs[r].stamp == stamp) {
+            ++r;
+            continue;
         }
-        if (k.a == a && k.b == b) return;
+        Erase(Find(pairs[r].a, pairs[r].b));
+        const std::size_t last = pairs.size() - 1;
+        if (r != last) {
+            // The last record fills the gap; its table entry learns the new place.
+            pairs[r] = pairs[last];
+            table[Find(pairs[r].a, pairs[r].b)] = static_cast<std::int32_t>(r);
+        }
+        pairs.pop_back();
     }
-}
-
-void ContactTracker2D::Table::Reset(std::size_t expected) {
-    std::size_t size = 64;
-    while (size < expected * 2) size *= 2;  // at most half full keeps probes short
-    if (slots.size() < size) {
-        slots.assign(size, Key{});
-        // At most half the slots are ever used, so the list never grows mid-step.
-        used.reserve(size / 2);
-    } else {
-        for (std::uint32_t i : used) slots[i] = Key{};
-    }
-    used.clear();
-}
-
-void ContactTracker2D::Add(ObjectId idA, std::int32_t indexA, ObjectId idB, std::int32_t indexB) {
-    Pair p{Pack(idA), Pack(idB), indexA, indexB};
-    if (p.b < p.a) {
-        std::swap(p.a, p.b);
-        std::swap(p.first, p.second);
-    }
-    current.push_back(p);
-}
-
-void ContactTracker2D::EndStep(std::vector<Pair>& fresh) {
-    fresh.clear();
-    const Table& previous = tables[live];
-    Table& next = tables[1 - live];
-    next.Reset(current.size());
-    for (const Pair& p : current) {
-        if (!previous.Contains(p.a, p.b)) fresh.push_back(p);
-        next.Insert(p.a, p.b);
-    }
-    live = 1 - live;
-    current.clear();
 }
 
 }  // namespace qv

@@ -1,11 +1,18 @@
 #pragma once
-// Remembers which collider pairs touched in the previous step, so that only
-// new contacts are reported. Pairs are named by both colliders' ids, index and
-// generation: a collider that dies and whose slot is taken again is a
-// stranger to the old pair. The previous step's pairs sit
-// in an open-addressing hash table, so each pair of this step costs one probe;
-// two tables take turns and are cleared slot by slot, keeping a steady scene
-// free of allocations.
+// The set of collider pairs touching as of the last step, kept up to date in
+// place: a step touches the pairs it finds (a pair not yet in the set is new
+// and reported) and then drops the pairs it did not find. Nothing is rebuilt
+// from nothing, so a step costs in proportion to the pairs touching, not to
+// the set's capacity, and a steady scene allocates nothing.
+//
+// Pairs are named by both colliders' ids, index and generation: a collider
+// that dies and whose slot is taken again is a stranger to the old pair.
+// The pairs sit in a dense array; an open-addressing table (linear probing,
+// at most half full, deletion by shifting back) finds a pair's record.
+//
+//   tracker.BeginStep();
+//   for each touching pair: if (tracker.Touch(a, b)) report it (new this step)
+//   tracker.EndStep();     // pairs not touched this step are gone
 #include <cstdint>
 #include <vector>
 
@@ -15,35 +22,32 @@ namespace qv {
 
 class ContactTracker2D {
 public:
-    struct Pair {
-        std::uint64_t a = 0, b = 0;          // ids packed as index << 32 | generation, a < b
-        std::int32_t first = 0, second = 0;  // the caller's indices for this step (first goes with a)
-    };
-
-    void BeginStep() { current.clear(); }
-    void Add(ObjectId idA, std::int32_t indexA, ObjectId idB, std::int32_t indexB);
-    // Ends the step: `fresh` receives this step's pairs that did not touch in
-    // the previous one, in the order they were added.
-    void EndStep(std::vector<Pair>& fresh);
+    void BeginStep() { ++stamp; }
+    // Marks the pair as touching in this step; true when it did not touch in
+    // the previous one. `aFirst` says whether `a` has the lower id, which is
+    // the side told first.
+    bool Touch(ObjectId a, ObjectId b, bool& aFirst);
+    void EndStep();
     // Pairs touching as of the last finished step.
-    int Count() const { return static_cast<int>(tables[live].used.size()); }
+    int Count() const { return static_cast<int>(pairs.size()); }
+    bool Contains(ObjectId a, ObjectId b) const;
 
 private:
-    struct Key {
-        std::uint64_t a = 0, b = 0;  // a == 0: an empty slot (generation 0 names no object)
+    struct Record {
+        std::uint64_t a = 0, b = 0;  // packed ids (index << 32 | generation), a < b
+        std::uint32_t stamp = 0;     // the last step that found the pair
     };
-    struct Table {
-        std::vector<Key> slots;  // a power of two long
-        std::vector<std::uint32_t> used;
-        bool Contains(std::uint64_t a, std::uint64_t b) const;
-        void Insert(std::uint64_t a, std::uint64_t b);
-        void Reset(std::size_t expected);
-    };
-    static std::size_t Hash(std::uint64_t a, std::uint64_t b);
+    static constexpr std::int32_t EMPTY = -1;
+    static std::uint64_t Pack(ObjectId id) { return (static_cast<std::uint64_t>(id.index) << 32) | id.generation; }
+    std::size_t Home(std::uint64_t a, std::uint64_t b) const;
+    // The table slot holding the pair's record, or the empty slot where it would go.
+    std::size_t Find(std::uint64_t a, std::uint64_t b) const;
+    void Erase(std::size_t slot);
+    void Grow();
 
-    std::vector<Pair> current;
-    Table tables[2];
-    int live = 0;  // the table holding the previous step's pairs
+    std::vector<Record> pairs;
+    std::vector<std::int32_t> table;  // record indexes; a power of two long
+    std::uint32_t stamp = 0;
 };
 
 }  // namespace qv

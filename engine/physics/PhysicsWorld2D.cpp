@@ -4,8 +4,6 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
-#include "engine/physics/BoxCollider2D.h"
-#include "engine/physics/CircleCollider2D.h"
 
 namespace qv {
 namespace {
@@ -14,101 +12,181 @@ bool InMask(std::uint32_t mask, int layer) {
     return (mask >> layer) & 1u;
 }
 
-// Tells every active and enabled component of `self`'s object about `other`.
+// Tells every active and enabled component of `self`'s object about `other`
+// (those whose type handles contacts; the others are not visited).
 // Callbacks may destroy either side or add components, so both refs are read
 // again before every call and the component list is walked by index.
-void Tell(const Ref<Collider2D>& self, const Ref<Collider2D>& other) {
+}  // namespace
+
+void PhysicsWorld2D::Tell(const Ref<Collider2D>& self, std::uint32_t selfStay, const Ref<Collider2D>& other) {
     for (std::size_t k = 0;; ++k) {
         Collider2D* receiver = self.Get();
         Collider2D* sender = other.Get();
         if (receiver == nullptr || sender == nullptr) return;
-        const auto& components = receiver->gameObject().Components();
+        // The receiver left and came back since the contact was found (the
+        // other side may have: the contact still happened to the receiver).
+        if (receiver->stay != selfStay) return;
+        const GameObject& go = receiver->gameObject();
+        k = go.NextTriggerHandler(k);
+        const auto& components = go.Components();
         if (k >= components.size()) return;
         Component* c = components[k].get();
         if (c->IsActiveAndEnabled()) c->OnTriggerEnter2D(*sender);
     }
 }
 
-}  // namespace
-
 PhysicsWorld2D::PhysicsWorld2D(World& w) : world(w) {
     world.AddPhaseSystem(FramePhase::FixedStep, this);
 }
 
 PhysicsWorld2D::~PhysicsWorld2D() {
-    for (const Registered& r : colliders) {
-        r.collider->Unwatch();
-        r.collider->physics = nullptr;
-        r.collider->physicsSlot = -1;
+    for (LayerSet& set : sets) {
+        for (const ColliderProxy& p : set.proxies) {
+            p.collider->physics = nullptr;
+            p.collider->physicsSlot = -1;
+        }
     }
+    for (MoveWatch& w : watches) w.Stop();
+}
+
+// ---------------------------------------------------------------- the arrays
+
+std::uint32_t PhysicsWorld2D::PutIn(const ColliderProxy& proxy, const Source& source) {
+    LayerSet& set = sets[static_cast<std::size_t>(proxy.layer)];
+    const std::uint32_t slot = SlotOf(proxy.layer, set.proxies.size());
+    set.proxies.push_back(proxy);
+    set.sources.push_back(source);
+    source.watch->slot = slot;
+    if (source.moved) movedSlots.push_back(slot);
+    ++changeCount;
+    return slot;
+}
+
+void PhysicsWorld2D::TakeOut(std::uint32_t slot, ColliderProxy& proxy, Source& source) {
+    LayerSet& set = sets[static_cast<std::size_t>(LayerOfSlot(slot))];
+    const std::size_t index = IndexOfSlot(slot), last = set.proxies.size() - 1;
+    proxy = set.proxies[index];
+    source = set.sources[index];
+    if (index != last) {
+        // The layer's last entry fills the hole and its collider learns the new place.
+        set.proxies[index] = set.proxies[last];
+        set.sources[index] = set.sources[last];
+        set.proxies[index].collider->physicsSlot = static_cast<std::int32_t>(slot);
+        set.sources[index].watch->slot = slot;
+        if (set.sources[index].moved) movedSlots.push_back(slot);
+    }
+    set.proxies.pop_back();
+    set.sources.pop_back();
+    ++changeCount;
 }
 
 void PhysicsWorld2D::Register(Collider2D* collider) {
     if (collider->physics != nullptr) return;
-    collider->physics = this;
-    const auto slot = static_cast<std::int32_t>(colliders.size());
-    collider->physicsSlot = slot;
     GameObject& go = collider->gameObject();
-    colliders.push_back({collider, &go, &go.transform(), collider->Id(), go.Layer(), -1, true, {}});
-    AddToLayer(slot);
+    const ColliderProxy proxy{{}, {}, collider, &go, go.Layer(), collider->Id()};
+    MoveWatch* watch = nullptr;
+    if (freeWatches.empty()) {
+        watch = &watches.emplace_back();
+        watch->physics = this;
+    } else {
+        watch = freeWatches.back();
+        freeWatches.pop_back();
+    }
+    // Watched from the moment it joins: the shape is worked out now and
+    // again only after the transform (or a parent) changes.
+    watch->Start(go.transform());
+    collider->physicsSlot =
+        static_cast<std::int32_t>(PutIn(proxy, {&go.transform(), watch, collider->local, true}));
+    collider->physics = this;
+    ++collider->stay;
+    ++colliderCount;
 }
 
 void PhysicsWorld2D::Unregister(Collider2D* collider) {
-    const int slot = collider->physicsSlot;
-    if (collider->physics != this || slot < 0) return;
-    RemoveFromLayer(slot);
-    const std::size_t last = colliders.size() - 1;
-    if (static_cast<std::size_t>(slot) != last) {
-        // The last slot fills the hole; its layer index learns the new place.
-        colliders[static_cast<std::size_t>(slot)] = colliders[last];
-        Registered& moved = colliders[static_cast<std::size_t>(slot)];
-        moved.collider->physicsSlot = slot;
-        byLayer[static_cast<std::size_t>(moved.layer)][static_cast<std::size_t>(moved.layerSlot)] = slot;
-    }
-    colliders.pop_back();
+    if (collider->physics != this || collider->physicsSlot < 0) return;
+    ColliderProxy proxy;
+    Source source;
+    TakeOut(static_cast<std::uint32_t>(collider->physicsSlot), proxy, source);
+    source.watch->Stop();
+    freeWatches.push_back(source.watch);
     collider->physics = nullptr;
     collider->physicsSlot = -1;
-}
-
-void PhysicsWorld2D::Moved(const Collider2D* collider) {
-    colliders[static_cast<std::size_t>(collider->physicsSlot)].moved = true;
+    --colliderCount;
 }
 
 void PhysicsWorld2D::LayerChanged(Collider2D* collider) {
-    const std::int32_t slot = collider->physicsSlot;
-    if (slot < 0) return;
-    RemoveFromLayer(slot);
-    colliders[static_cast<std::size_t>(slot)].layer = collider->gameObject().Layer();
-    AddToLayer(slot);
+    if (collider->physics != this || collider->physicsSlot < 0) return;
+    ColliderProxy proxy;
+    Source source;
+    TakeOut(static_cast<std::uint32_t>(collider->physicsSlot), proxy, source);
+    proxy.layer = collider->gameObject().Layer();
+    collider->physicsSlot = static_cast<std::int32_t>(PutIn(proxy, source));
 }
 
-void PhysicsWorld2D::AddToLayer(std::int32_t slot) {
-    Registered& r = colliders[static_cast<std::size_t>(slot)];
-    auto& members = byLayer[static_cast<std::size_t>(r.layer)];
-    r.layerSlot = static_cast<std::int32_t>(members.size());
-    members.push_back(slot);
-}
-
-void PhysicsWorld2D::RemoveFromLayer(std::int32_t slot) {
-    Registered& r = colliders[static_cast<std::size_t>(slot)];
-    auto& members = byLayer[static_cast<std::size_t>(r.layer)];
-    const std::int32_t last = members.back();
-    members[static_cast<std::size_t>(r.layerSlot)] = last;
-    colliders[static_cast<std::size_t>(last)].layerSlot = r.layerSlot;
-    members.pop_back();
-    r.layerSlot = -1;
-}
-
-Shape2D PhysicsWorld2D::ShapeOf(std::int32_t slot) const {
-    Registered& r = colliders[static_cast<std::size_t>(slot)];
-    if (r.moved) {
-        // Reading the placement makes the transform current again, which is
-        // what lets it tell the collider about its next change.
-        r.placement = r.transform->Placement();
-        r.moved = false;
+void PhysicsWorld2D::MoveWatch::OnTransformChanged() {
+    if (Watched()->Parent() != nullptr) {
+        physics->MarkMoved(slot);
+        return;
     }
-    return r.collider->ShapeAt(r.placement);
+    physics->RefreshOne(LayerOfSlot(slot), IndexOfSlot(slot));
+    ++physics->changeCount;
 }
+
+void PhysicsWorld2D::MarkMoved(std::uint32_t slot) {
+    Source& source = sets[static_cast<std::size_t>(LayerOfSlot(slot))].sources[IndexOfSlot(slot)];
+    if (!source.moved) {
+        source.moved = true;
+        movedSlots.push_back(slot);
+    }
+    ++changeCount;
+}
+
+void PhysicsWorld2D::ShapeChanged(const Collider2D* collider) {
+    const auto slot = static_cast<std::uint32_t>(collider->physicsSlot);
+    sets[static_cast<std::size_t>(LayerOfSlot(slot))].sources[IndexOfSlot(slot)].local = collider->local;
+    MarkMoved(slot);
+}
+
+void PhysicsWorld2D::RefreshOne(int layer, std::size_t index) const {
+    LayerSet& set = sets[static_cast<std::size_t>(layer)];
+    Source& source = set.sources[index];
+    ColliderProxy& proxy = set.proxies[index];
+    // Reading the placement makes the transform current again, which is
+    // what lets it tell the collider about its next change.
+    proxy.shape = source.local.At(source.transform->Placement());
+    proxy.bounds = proxy.shape.Bounds();
+    source.moved = false;
+}
+
+void PhysicsWorld2D::Refresh() const {
+    for (const std::uint32_t slot : movedSlots) {
+        const int layer = LayerOfSlot(slot);
+        const std::size_t index = IndexOfSlot(slot);
+        const LayerSet& set = sets[static_cast<std::size_t>(layer)];
+        if (index < set.sources.size() && set.sources[index].moved) RefreshOne(layer, index);
+    }
+    movedSlots.clear();
+}
+
+std::span<const ColliderProxy> PhysicsWorld2D::LayerShapes(int layer) const {
+    if (layer < 0 || layer >= LAYER_COUNT) return {};
+    return sets[static_cast<std::size_t>(layer)].proxies;
+}
+
+void PhysicsWorld2D::GatherShapes(std::uint32_t layerMask, std::vector<ColliderProxy>& out) const {
+    Refresh();
+    out.clear();
+    for (int layer = 0; layer < LAYER_COUNT; ++layer) {
+        if (!InMask(layerMask, layer)) continue;
+        for (const ColliderProxy& p : sets[static_cast<std::size_t>(layer)].proxies) {
+            // An object destroyed later in the frame still has its colliders
+            // until then; it takes part in nothing meanwhile.
+            if (!p.object->IsDestroyed()) out.push_back(p);
+        }
+    }
+}
+
+// ---------------------------------------------------------------- the step
 
 void PhysicsWorld2D::RunPhase(FramePhase phase) {
     if (phase == FramePhase::FixedStep) Step();
@@ -123,64 +201,93 @@ void PhysicsWorld2D::Step() {
     DeliverNewContacts();
 }
 
-void PhysicsWorld2D::GatherShapes(std::uint32_t layerMask, std::vector<ColliderProxy>& out) const {
-    out.clear();
-    AppendLayers(layerMask, true, out);
-}
-
-void PhysicsWorld2D::AppendLayers(std::uint32_t layerMask, bool skipDestroyed,
-                                  std::vector<ColliderProxy>& out) const {
+void PhysicsWorld2D::FindContacts() {
+    Refresh();
+    // Which layers go into the grid: the largest layers that meet neither
+    // themselves nor one another only look their boxes up in it.
+    std::array<int, LAYER_COUNT> bySize{};
+    int present = 0;
+    std::uint32_t presentMask = 0;
     for (int layer = 0; layer < LAYER_COUNT; ++layer) {
-        if (!InMask(layerMask, layer)) continue;
-        for (const std::int32_t slot : byLayer[static_cast<std::size_t>(layer)]) {
-            const Registered& r = colliders[static_cast<std::size_t>(slot)];
-            // An object destroyed later in the frame still has its colliders
-            // until then; it takes part in nothing meanwhile.
-            if (skipDestroyed && r.object->IsDestroyed()) continue;
-            out.push_back({ShapeOf(slot), r.collider, r.object, layer, r.colliderId});
+        if (sets[static_cast<std::size_t>(layer)].proxies.empty()) continue;
+        presentMask |= 1u << layer;
+        // Insertion by size, largest first (ties by layer, so the choice is stable).
+        int k = present++;
+        const std::size_t size = sets[static_cast<std::size_t>(layer)].proxies.size();
+        for (; k > 0 && sets[static_cast<std::size_t>(bySize[k - 1])].proxies.size() < size; --k) bySize[k] = bySize[k - 1];
+        bySize[k] = layer;
+    }
+    std::uint32_t lookups = 0, paired = 0;
+    for (int k = 0; k < present; ++k) {
+        const int layer = bySize[k];
+        const std::uint32_t meets = layers.MaskOf(layer) & presentMask;
+        if (meets == 0) continue;  // nothing here for it to meet
+        if (InMask(meets, layer) || (meets & lookups) != 0) {
+            paired |= 1u << layer;
+        } else {
+            lookups |= 1u << layer;
         }
     }
-}
 
-void PhysicsWorld2D::FindContacts() {
-    // Gathered by layer, the grid's cells hold long runs of one layer, which
-    // it can pass over whole when the layer does not meet itself (bullets).
-    proxies.clear();
-    AppendLayers(ALL_LAYERS, false, proxies);
-    bounds.resize(proxies.size());
-    filters.resize(proxies.size());
-    for (std::size_t i = 0; i < proxies.size(); ++i) {
-        bounds[i] = proxies[i].shape.Bounds();
-        // The matrix is symmetric, so "a meets b's layer" is the whole layer test.
-        filters[i] = {1u << proxies[i].layer, layers.MaskOf(proxies[i].layer)};
+    bounds.clear();
+    filters.clear();
+    gridSlots.clear();
+    for (int layer = 0; layer < LAYER_COUNT; ++layer) {
+        if (!InMask(paired, layer)) continue;
+        const GridFilter filter{1u << layer, layers.MaskOf(layer) & paired};
+        const auto& proxies = sets[static_cast<std::size_t>(layer)].proxies;
+        for (std::size_t i = 0; i < proxies.size(); ++i) {
+            bounds.push_back(proxies[i].bounds);
+            filters.push_back(filter);
+            gridSlots.push_back(SlotOf(layer, i));
+        }
     }
     grid.Build(bounds, filters);
 
     contacts.BeginStep();
-    grid.ForEachPair([this](std::int32_t i, std::int32_t j) {
-        const ColliderProxy& a = proxies[i];
-        const ColliderProxy& b = proxies[j];
-        if (a.object == b.object || !Overlap(a.shape, b.shape)) return;
-        if (a.object->IsDestroyed() || b.object->IsDestroyed()) return;
-        contacts.Add(a.colliderId, i, b.colliderId, j);
-    });
-    contacts.EndStep(freshPairs);
-
     pending.clear();
-    for (const auto& p : freshPairs)
-        pending.push_back({proxies[p.first].collider, proxies[p.second].collider});
+    grid.ForEachPair([this](std::int32_t i, std::int32_t j) { TestPair(gridSlots[i], gridSlots[j]); });
+    for (int layer = 0; layer < LAYER_COUNT; ++layer) {
+        if (!InMask(lookups, layer)) continue;
+        const std::uint32_t meets = layers.MaskOf(layer) & paired;
+        const auto& proxies = sets[static_cast<std::size_t>(layer)].proxies;
+        for (std::size_t i = 0; i < proxies.size(); ++i) {
+            const std::uint32_t slot = SlotOf(layer, i);
+            grid.ForEachOverlap(proxies[i].bounds, meets, [&](std::int32_t j) { TestPair(slot, gridSlots[j]); });
+        }
+    }
+    contacts.EndStep();
+}
+
+void PhysicsWorld2D::TestPair(std::uint32_t slotA, std::uint32_t slotB) {
+    const ColliderProxy& a = ProxyOf(slotA);
+    const ColliderProxy& b = ProxyOf(slotB);
+    if (a.object == b.object || !Overlap(a.shape, b.shape)) return;
+    // Objects destroyed later in the frame are left out here, pair by pair,
+    // which spares the step a visit to every object.
+    if (a.object->IsDestroyed() || b.object->IsDestroyed()) return;
+    bool aFirst = true;
+    if (!contacts.Touch(a.colliderId, b.colliderId, aFirst)) return;
+    // The collider with the lower id hears first, whatever order the grid found them in.
+    if (aFirst) {
+        pending.push_back({a.collider, b.collider, a.collider->stay, b.collider->stay});
+    } else {
+        pending.push_back({b.collider, a.collider, b.collider->stay, a.collider->stay});
+    }
 }
 
 void PhysicsWorld2D::DeliverNewContacts() {
     delivering = true;
     for (std::size_t i = 0; i < pending.size(); ++i) {
         const PendingContact contact = pending[i];
-        Tell(contact.a, contact.b);
-        Tell(contact.b, contact.a);
+        Tell(contact.a, contact.stayA, contact.b);
+        Tell(contact.b, contact.stayB, contact.a);
     }
     pending.clear();
     delivering = false;
 }
+
+// ---------------------------------------------------------------- ray casts
 
 RaycastHit2D PhysicsWorld2D::Raycast(Vector2 origin, Vector2 direction, float distance,
                                      std::uint32_t layerMask) const {
@@ -190,13 +297,14 @@ RaycastHit2D PhysicsWorld2D::Raycast(Vector2 origin, Vector2 direction, float di
     float nearest = distance;
     for (int layer = 0; layer < LAYER_COUNT; ++layer) {
         if (!InMask(layerMask, layer)) continue;
-        for (const std::int32_t slot : byLayer[static_cast<std::size_t>(layer)]) {
+        const auto& proxies = sets[static_cast<std::size_t>(layer)].proxies;
+        for (std::size_t i = 0; i < proxies.size(); ++i) {
             ShapeRayHit hit;
-            if (!CastRay(ShapeOf(slot), origin, dir, nearest, 0, hit)) continue;
+            if (!CastRay(ShapeOf(layer, i), origin, dir, nearest, 0, hit)) continue;
             if (best.collider != nullptr && hit.distance >= best.distance) continue;
-            const Registered& r = colliders[static_cast<std::size_t>(slot)];
-            if (r.object->IsDestroyed()) continue;
-            best = {r.collider, origin + dir * hit.distance, hit.normal, hit.distance};
+            const ColliderProxy& p = proxies[i];
+            if (p.object->IsDestroyed()) continue;
+            best = {p.collider, origin + dir * hit.distance, hit.normal, hit.distance};
             nearest = hit.distance;
         }
     }
@@ -210,12 +318,13 @@ int PhysicsWorld2D::RaycastAll(Vector2 origin, Vector2 direction, float distance
     if ((dir.x == 0 && dir.y == 0) || !(distance >= 0)) return 0;
     for (int layer = 0; layer < LAYER_COUNT; ++layer) {
         if (!InMask(layerMask, layer)) continue;
-        for (const std::int32_t slot : byLayer[static_cast<std::size_t>(layer)]) {
+        const auto& proxies = sets[static_cast<std::size_t>(layer)].proxies;
+        for (std::size_t i = 0; i < proxies.size(); ++i) {
             ShapeRayHit hit;
-            if (!CastRay(ShapeOf(slot), origin, dir, distance, 0, hit)) continue;
-            const Registered& r = colliders[static_cast<std::size_t>(slot)];
-            if (r.object->IsDestroyed()) continue;
-            hits.push_back({r.collider, origin + dir * hit.distance, hit.normal, hit.distance});
+            if (!CastRay(ShapeOf(layer, i), origin, dir, distance, 0, hit)) continue;
+            const ColliderProxy& p = proxies[i];
+            if (p.object->IsDestroyed()) continue;
+            hits.push_back({p.collider, origin + dir * hit.distance, hit.normal, hit.distance});
         }
     }
     std::sort(hits.begin(), hits.end(),

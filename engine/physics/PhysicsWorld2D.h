@@ -5,19 +5,32 @@
 // the previous step. Reports are gathered first and delivered once the search
 // is over, so a callback may move, disable or destroy anything.
 //
-// Its data is dense: each collider's layer and its object's world placement
-// sit in one array, filed by layer. A placement is copied again only after
-// the transform tells its collider that it (or a parent) has changed, so a
-// step reads neither the object nor the transform of a collider that stood
-// still; the layer index follows GameObject::SetLayer. Ray casts and
-// particle strikes visit only the layers in their mask, and see every
-// collider where it is at the moment of the call.
+// Its data is dense: each layer keeps one array of its live colliders' world
+// shapes and bounds (ColliderProxy) beside one of what they are worked out
+// from (the transform and the collider's local shape, copied by the
+// collider's setters). A shape is worked out again only after the transform
+// tells its collider that it (or a parent) has changed, so a step reads
+// neither the object, the collider nor the transform of a collider that stood
+// still; the layer arrays follow GameObject::SetLayer.
+//
+// The broad phase puts into its grid only the layers that must be paired
+// among themselves. The largest layers that meet neither themselves nor one
+// another (bullets) stay out and look their boxes up in it, so a thousand
+// bullets cost a thousand lookups and no grid work.
+//
+// The contact step, ray casts and particle strikes all read the same arrays.
+// ChangeCount() grows with every change (a collider joining, leaving, moving,
+// changing layer or shape), so a reader that built something from them (the
+// particles' grid) knows whether it still holds, even after contact callbacks.
 #include <array>
 #include <cstdint>
+#include <deque>
+#include <span>
 #include <vector>
 
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/physics/Collider2D.h"
 #include "engine/physics/ContactTracker2D.h"
 #include "engine/physics/LayerCollisionMatrix.h"
 #include "engine/physics/RaycastHit2D.h"
@@ -26,15 +39,14 @@
 
 namespace qv {
 
-class Collider2D;
-
-// One live collider as the physics sees it at a moment.
+// One live collider as the physics sees it.
 struct ColliderProxy {
-    Shape2D shape;
+    Shape2D shape;  // where it is now
+    Aabb2D bounds;  // of the shape
     Collider2D* collider = nullptr;
     GameObject* object = nullptr;
     std::int32_t layer = 0;
-    ObjectId colliderId;  // read with the shape, while the collider is in cache
+    ObjectId colliderId;
 };
 
 class PhysicsWorld2D : public FrameSystem {
@@ -55,9 +67,17 @@ public:
     void SetCellSize(float size) { grid.SetCellSize(size); }
     float CellSize() const { return grid.CellSize(); }
 
-    // The live colliders on the layers of `layerMask` where they are now,
-    // ordered by layer (the contact step and the particle strikes both gather
-    // through this).
+    // Works out again the shapes of the colliders that moved since the last
+    // time; the readers below call it.
+    void Refresh() const;
+    // The live colliders of one layer where they are now (objects destroyed
+    // later in the frame included: readers skip them). The span and the
+    // values hold until ChangeCount() changes; call Refresh() first.
+    std::span<const ColliderProxy> LayerShapes(int layer) const;
+    std::uint64_t ChangeCount() const { return changeCount; }
+
+    // Copies the live colliders on the layers of `layerMask` where they are
+    // now, ordered by layer, leaving out objects destroyed later in the frame.
     void GatherShapes(std::uint32_t layerMask, std::vector<ColliderProxy>& out) const;
 
     // The nearest collider on `layerMask` along the ray, within `distance`.
@@ -66,7 +86,7 @@ public:
     int RaycastAll(Vector2 origin, Vector2 direction, float distance, std::uint32_t layerMask,
                    std::vector<RaycastHit2D>& hits) const;
 
-    int ColliderCount() const { return static_cast<int>(colliders.size()); }
+    int ColliderCount() const { return colliderCount; }
     // Pairs touching as of the last step.
     int ContactCount() const { return contacts.Count(); }
 
@@ -74,43 +94,75 @@ private:
     friend class Collider2D;
     void Register(Collider2D* collider);
     void Unregister(Collider2D* collider);
-    void Moved(const Collider2D* collider);
     void LayerChanged(Collider2D* collider);
+    void ShapeChanged(const Collider2D* collider);
     void FindContacts();
     void DeliverNewContacts();
-    // With `skipDestroyed` false, colliders of objects destroyed later in
-    // the frame are gathered too (the step leaves them out pair by pair,
-    // which spares it a visit to every object).
-    void AppendLayers(std::uint32_t layerMask, bool skipDestroyed, std::vector<ColliderProxy>& out) const;
+    void TestPair(std::uint32_t slotA, std::uint32_t slotB);
+
+    // Hears a collider's transform change, without a visit to the collider:
+    // the nodes sit together in a pool of their own. A root transform's
+    // shape is worked out at once, while the transform is still in cache
+    // (its placement depends on nothing above it); one under a parent is
+    // marked and worked out when next read, since its parent may be in the
+    // middle of changing.
+    struct MoveWatch final : TransformWatcher {
+        PhysicsWorld2D* physics = nullptr;
+        std::uint32_t slot = 0;
+        void Start(Transform& t) { Watch(t); }
+        void Stop() { Unwatch(); }
+        void OnTransformChanged() override;
+    };
+    // What a collider's shape is worked out from.
+    struct Source {
+        const Transform* transform = nullptr;
+        MoveWatch* watch = nullptr;
+        LocalShape2D local;
+        bool moved = true;  // the proxy's shape is out of date
+    };
+    struct LayerSet {
+        std::vector<ColliderProxy> proxies;
+        std::vector<Source> sources;  // one per proxy
+    };
+    // A collider's entry: its layer in the top bits, its place below.
+    static constexpr int SLOT_BITS = 26;
+    static std::uint32_t SlotOf(int layer, std::size_t index) {
+        return (static_cast<std::uint32_t>(layer) << SLOT_BITS) | static_cast<std::uint32_t>(index);
+    }
+    static int LayerOfSlot(std::uint32_t slot) { return static_cast<int>(slot >> SLOT_BITS); }
+    static std::size_t IndexOfSlot(std::uint32_t slot) { return slot & ((1u << SLOT_BITS) - 1); }
+    void MarkMoved(std::uint32_t slot);
+    // Removes an entry (the layer's last fills its place) and returns it.
+    void TakeOut(std::uint32_t slot, ColliderProxy& proxy, Source& source);
+    std::uint32_t PutIn(const ColliderProxy& proxy, const Source& source);
+    void RefreshOne(int layer, std::size_t index) const;
+    const Shape2D& ShapeOf(int layer, std::size_t index) const {
+        if (sets[static_cast<std::size_t>(layer)].sources[index].moved) RefreshOne(layer, index);
+        return sets[static_cast<std::size_t>(layer)].proxies[index].shape;
+    }
+    const ColliderProxy& ProxyOf(std::uint32_t slot) const {
+        return sets[static_cast<std::size_t>(LayerOfSlot(slot))].proxies[IndexOfSlot(slot)];
+    }
 
     struct PendingContact {
         Ref<Collider2D> a;
         Ref<Collider2D> b;
+        std::uint32_t stayA, stayB;  // the stays the contact was found in
     };
-
-    struct Registered {
-        Collider2D* collider;
-        GameObject* object;
-        const Transform* transform;
-        ObjectId colliderId;
-        std::int32_t layer;
-        std::int32_t layerSlot;  // place in byLayer[layer]
-        bool moved;              // the placement below is out of date
-        Transform::WorldPlacement placement;
-    };
-    // The slot's shape where it is now (copying the placement if it moved).
-    Shape2D ShapeOf(std::int32_t slot) const;
-    void AddToLayer(std::int32_t slot);
-    void RemoveFromLayer(std::int32_t slot);
+    static void Tell(const Ref<Collider2D>& self, std::uint32_t selfStay, const Ref<Collider2D>& other);
 
     World& world;
-    // Mutable: a query made between steps refreshes the placements it reads.
-    mutable std::vector<Registered> colliders;  // each collider knows its slot here
-    std::array<std::vector<std::int32_t>, LAYER_COUNT> byLayer;  // slots, per layer
-    std::vector<ColliderProxy> proxies;  // this step's shapes, ordered by layer
+    // Mutable: a query made between steps refreshes the shapes it reads.
+    mutable std::array<LayerSet, LAYER_COUNT> sets;
+    std::deque<MoveWatch> watches;  // a deque keeps their addresses as it grows
+    std::vector<MoveWatch*> freeWatches;
+    mutable std::vector<std::uint32_t> movedSlots;  // may hold stale or repeated slots: `moved` decides
+    std::uint64_t changeCount = 0;
+    int colliderCount = 0;
+    // This step's grid: the paired layers' boxes, their filters and entries.
     std::vector<Aabb2D> bounds;
     std::vector<GridFilter> filters;
-    std::vector<ContactTracker2D::Pair> freshPairs;
+    std::vector<std::uint32_t> gridSlots;
     std::vector<PendingContact> pending;
     SpatialGrid2D grid;
     LayerCollisionMatrix layers;

@@ -50,6 +50,12 @@ public:
     // Calls fn(i) once for every item in a category of `categories` whose bounds overlap `box`.
     template <typename Fn>
     void Query(const Aabb2D& box, std::uint32_t categories, Fn&& fn);
+    // The same for a box of an item kept out of the grid (a layer that meets
+    // neither itself nor the other queried layers: bullets): an item is
+    // reported by the cell holding the lower-left corner of the cells both
+    // cover, so it needs no stamps and leaves the grid untouched.
+    template <typename Fn>
+    void ForEachOverlap(const Aabb2D& box, std::uint32_t categories, Fn&& fn) const;
 
 private:
     struct CellRange {
@@ -127,6 +133,38 @@ void SpatialGrid2D::ForEachPair(Fn&& fn) const {
                         }
                     }
                 }
+            }
+        }
+    }
+}
+
+template <typename Fn>
+void SpatialGrid2D::ForEachOverlap(const Aabb2D& box, std::uint32_t categories, Fn&& fn) const {
+    if (cellsX == 0) return;
+    const bool filtered = !filters.empty();
+    const CellRange r = RangeOf(box);
+    const Aabb2D* items = boxes.data();
+    if (r.x0 == r.x1 && r.y0 == r.y1) {
+        // A box within one cell (a bullet): every item there shares no other
+        // cell with it, so nothing can be reported twice.
+        const std::int32_t cell = r.y0 * cellsX + r.x0;
+        for (std::int32_t a = cellStart[cell], end = cellStart[cell + 1]; a < end; ++a) {
+            const std::int32_t i = cellItems[a];
+            if (filtered && (filters[i].category & categories) == 0) continue;
+            if (items[i].Overlaps(box)) fn(i);
+        }
+        return;
+    }
+    for (std::int32_t cy = r.y0; cy <= r.y1; ++cy) {
+        for (std::int32_t cx = r.x0; cx <= r.x1; ++cx) {
+            const std::int32_t cell = cy * cellsX + cx;
+            for (std::int32_t a = cellStart[cell]; a < cellStart[cell + 1]; ++a) {
+                const std::int32_t i = cellItems[a];
+                if (filtered && (filters[i].category & categories) == 0) continue;
+                if (!items[i].Overlaps(box)) continue;
+                const CellRange& ri = ranges[i];
+                if (std::max(r.x0, ri.x0) != cx || std::max(r.y0, ri.y0) != cy) continue;
+                fn(i);
             }
         }
     }

@@ -13,6 +13,23 @@ RenderSystem::RenderSystem(World& w) : world(w) {
     world.AddPhaseSystem(FramePhase::Render, this);
 }
 
+RenderSystem::~RenderSystem() {
+    // Renderers that outlive the system must not write through to it.
+    for (Renderer* r : renderers) {
+        if (r != nullptr) r->renderHandle = nullptr;
+    }
+    for (RenderHandle& h : handlePool) h.Stop();
+}
+
+void RenderHandle::OnTransformChanged() {
+    SpriteDraw& draw = system->draws[slot];
+    if (Watched()->Parent() == nullptr) {
+        draw.UpdateCorners();
+    } else {
+        draw.cornersStale = true;
+    }
+}
+
 void RenderSystem::RunPhase(FramePhase phase) {
     if (phase != FramePhase::Render) return;
     BuildFrame(Screen::Width(), Screen::Height());
@@ -34,7 +51,13 @@ const DrawList& RenderSystem::BuildFrame(int screenWidth, int screenHeight) {
         list.SetBackground(Color::Black());
     }
     // Index loops: a renderer disabled mid-frame leaves a hole, never a shift.
+    const SpriteDraw::View view = SpriteDraw::ViewOf(list.View());
     for (std::size_t i = 0; i < renderers.size(); ++i) {
+        SpriteDraw& draw = draws[i];
+        if (draw.transform != nullptr) {
+            draw.Submit(view, list);
+            continue;
+        }
         Renderer* r = renderers[i];
         if (r != nullptr && r->IsActiveAndEnabled()) r->SubmitDraws(list);
     }
@@ -76,17 +99,53 @@ std::size_t RenderSystem::RendererCount() const {
         std::count_if(renderers.begin(), renderers.end(), [](Renderer* r) { return r != nullptr; }));
 }
 
+int RenderSystem::SlotOf(const Renderer* renderer) const {
+    const RenderHandle* handle = renderer->renderHandle;
+    if (handle == nullptr || handle->system != this) return -1;
+    return static_cast<int>(handle->slot);
+}
+
 void RenderSystem::Register(Renderer* renderer) {
-    if (renderer->renderSlot >= 0) return;
-    renderer->renderSlot = static_cast<int>(renderers.size());
+    if (renderer->renderHandle != nullptr) return;
+    RenderHandle* handle = nullptr;
+    if (freeHandles.empty()) {
+        handle = &handlePool.emplace_back();
+        handle->system = this;
+    } else {
+        handle = freeHandles.back();
+        freeHandles.pop_back();
+    }
+    handle->slot = static_cast<std::uint32_t>(renderers.size());
+    renderer->renderHandle = handle;
     renderers.push_back(renderer);
+    handles.push_back(handle);
+    draws.emplace_back();
+    SpriteDraw& draw = draws.back();
+    if (renderer->FillSpriteDraw(draw)) {
+        handle->Start(renderer->gameObject().transform());
+    } else {
+        draw.transform = nullptr;
+    }
+}
+
+void RenderSystem::Resync(Renderer* renderer) {
+    const int slot = SlotOf(renderer);
+    if (slot < 0) return;
+    SpriteDraw& draw = draws[static_cast<std::size_t>(slot)];
+    // A renderer registered as a sprite stays one; the others draw themselves.
+    if (draw.transform != nullptr) renderer->FillSpriteDraw(draw);
 }
 
 void RenderSystem::Unregister(Renderer* renderer) {
-    const int slot = renderer->renderSlot;
-    if (slot < 0 || slot >= static_cast<int>(renderers.size()) || renderers[slot] != renderer) return;
-    renderers[slot] = nullptr;
-    renderer->renderSlot = -1;
+    const int slot = SlotOf(renderer);
+    if (slot < 0) return;
+    renderers[static_cast<std::size_t>(slot)] = nullptr;
+    draws[static_cast<std::size_t>(slot)].transform = nullptr;
+    RenderHandle* handle = handles[static_cast<std::size_t>(slot)];
+    handle->Stop();
+    handles[static_cast<std::size_t>(slot)] = nullptr;
+    freeHandles.push_back(handle);
+    renderer->renderHandle = nullptr;
     hasHoles = true;
 }
 
@@ -108,12 +167,17 @@ void RenderSystem::Compact() {
     if (!hasHoles) return;
     // Stable: renderers keep their relative order, so equal keys keep drawing alike.
     std::size_t out = 0;
-    for (Renderer* r : renderers) {
+    for (std::size_t i = 0; i < renderers.size(); ++i) {
+        Renderer* r = renderers[i];
         if (r == nullptr) continue;
-        r->renderSlot = static_cast<int>(out);
+        draws[out] = draws[i];
+        handles[out] = handles[i];
+        handles[out]->slot = static_cast<std::uint32_t>(out);
         renderers[out++] = r;
     }
     renderers.resize(out);
+    draws.resize(out);
+    handles.resize(out);
     out = 0;
     for (Camera* c : cameras) {
         if (c == nullptr) continue;

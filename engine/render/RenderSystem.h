@@ -4,22 +4,50 @@
 // enabled), then every registered source (particle systems, UI), sorts the
 // list and gives it to the active backend. Every buffer is reused, so a
 // steady frame allocates nothing.
+//
+// Sprite renderers are drawn from a dense array of their drawing data
+// (SpriteDraw), kept beside the renderer list in the same order, so the
+// frame reads neither the renderer components nor a virtual call per sprite.
+// Each sprite's world corners are kept there too, worked out again when its
+// transform moves (RenderHandle), so a frame reads no transform of a
+// sprite that stood still or moved as a root object.
 #include <cstddef>
+#include <cstdint>
+#include <deque>
 #include <vector>
 
 #include "engine/core/World.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/IRenderBackend.h"
 #include "engine/render/IRenderSource.h"
+#include "engine/render/SpriteDraw.h"
 
 namespace qv {
 
 class Camera;
 class Renderer;
+class RenderSystem;
+
+// A registered renderer's place in its render system's arrays. The handles
+// sit in a pool of the system's own, so closing up the holes left by
+// renderers that went away touches no renderer. A sprite's handle also
+// watches the object's transform and works the sprite's corners out again
+// when it moves: at once for a root object, whose transform is then in
+// cache; at the next frame under a parent, which may be in mid-change.
+struct RenderHandle final : TransformWatcher {
+    RenderSystem* system = nullptr;
+    std::uint32_t slot = 0;
+    void Start(Transform& t) { Watch(t); }
+    void Stop() { Unwatch(); }
+    void OnTransformChanged() override;
+};
 
 class RenderSystem final : public FrameSystem {
 public:
     explicit RenderSystem(World& world);
+    ~RenderSystem() override;
+    RenderSystem(const RenderSystem&) = delete;
+    RenderSystem& operator=(const RenderSystem&) = delete;
     void RunPhase(FramePhase phase) override;
 
     // Builds and sorts the list for a screen of the given size from the
@@ -41,15 +69,24 @@ public:
     // Renderers and cameras call these from their enable / disable hooks.
     void Register(Renderer* renderer);
     void Unregister(Renderer* renderer);
+    // A renderer's drawing data has changed (its setters call this).
+    void Resync(Renderer* renderer);
     void RegisterCamera(Camera* camera);
     void UnregisterCamera(Camera* camera);
 
 private:
+    friend struct RenderHandle;
     void Compact();
+    // The renderer's slot, or -1 when it is not registered here.
+    int SlotOf(const Renderer* renderer) const;
 
     World& world;
     DrawList list;
     std::vector<Renderer*> renderers;  // holes (nullptr) are closed up at the next frame
+    std::vector<SpriteDraw> draws;     // one per renderer; transform == nullptr: it submits itself
+    std::vector<RenderHandle*> handles;   // one per renderer
+    std::deque<RenderHandle> handlePool;  // a deque keeps their addresses as it grows
+    std::vector<RenderHandle*> freeHandles;
     std::vector<Camera*> cameras;
     std::vector<IRenderSource*> sources;
     bool hasHoles = false;

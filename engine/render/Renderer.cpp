@@ -12,6 +12,11 @@ void Renderer::SetSortingLayerName(std::string_view name) {
     const int id = SortingLayers::Find(name);
     if (id < 0) Log::Error("[Renderer] No sorting layer named " + std::string(name) + "; drawing on Default");
     sortingLayer = id < 0 ? SortingLayers::DEFAULT_ID : id;
+    DrawChanged();
+}
+
+void Renderer::DrawChanged() {
+    if (renderHandle != nullptr) renderHandle->system->Resync(this);
 }
 
 void Renderer::OnEnable() {

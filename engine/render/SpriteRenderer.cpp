@@ -4,35 +4,40 @@
 #include <cmath>
 #include <string>
 
-#include "engine/core/Log.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 
 namespace qv {
 
-bool SpriteRenderer::SetSpriteByName(std::string_view name) {
-    sprite = Sprites::Find(name);
-    if (sprite == nullptr) Log::Error("[SpriteRenderer] No sprite named " + std::string(name));
-    return sprite != nullptr;
-}
+// ---------------------------------------------------------------- SpriteDraw
 
-Vector2 SpriteRenderer::Size() const {
+Vector2 SpriteDraw::DrawnSize() const {
     if (hasSize) return size;
     return sprite != nullptr ? sprite->WorldSize() : Vector2{};
 }
 
-void SpriteRenderer::WorldCorners(Vector2 (&corners)[4]) const {
+Vector2 SpriteDraw::Pivot() const {
+    return sprite != nullptr ? sprite->pivot : Vector2{0.5f, 0.5f};
+}
+
+void SpriteDraw::UpdateCorners() {
+    cornersSize = DrawnSize();
+    cornersPivot = Pivot();
+    Corners(corners);
+    cornersStale = false;
+}
+
+void SpriteDraw::Corners(Vector2 (&corners)[4]) const {
     // One read of the cached placement gives position, rotation (with its
     // cosine and sine) and scale.
-    if (drawnTransform == nullptr) drawnTransform = &gameObject().transform();
-    const Transform::WorldPlacement& w = drawnTransform->Placement();
-    const Vector3 scale = w.scale;
-    const Vector2 drawn = Size();
-    const Vector2 pivot = sprite != nullptr ? sprite->pivot : Vector2{0.5f, 0.5f};
-    const float left = -pivot.x * drawn.x * scale.x, right = left + drawn.x * scale.x;
-    const float bottom = -pivot.y * drawn.y * scale.y, top = bottom + drawn.y * scale.y;
+    const Transform::WorldPlacement& w = transform->Placement();
+    const Vector2 drawn = DrawnSize();
+    const Vector2 pivot = Pivot();
+    const float left = -pivot.x * drawn.x * w.scale.x, right = left + drawn.x * w.scale.x;
+    const float bottom = -pivot.y * drawn.y * w.scale.y, top = bottom + drawn.y * w.scale.y;
     const Vector2 local[4] = {{left, bottom}, {right, bottom}, {right, top}, {left, top}};
-    const Vector2 origin = w.position.XY();
+    const Vector2 origin{w.position.x, w.position.y};
     if (w.rotationZ == 0) {
         // Exactly upright corners (no trigonometry rounding), which the
         // software renderer can copy as rectangles.
@@ -45,13 +50,62 @@ void SpriteRenderer::WorldCorners(Vector2 (&corners)[4]) const {
     }
 }
 
+SpriteDraw::View SpriteDraw::ViewOf(const ViewTransform& view) {
+    if (view.screenHeight <= 0 || view.orthographicSize <= 0) return {};  // no view to judge by
+    const float halfHeight = view.orthographicSize;
+    const float halfWidth = halfHeight * static_cast<float>(view.screenWidth) / static_cast<float>(view.screenHeight);
+    return {true, view.center.x - halfWidth, view.center.x + halfWidth, view.center.y - halfHeight,
+            view.center.y + halfHeight};
+}
+
+void SpriteDraw::Submit(const View& view, DrawList& list) {
+    if (sprite == nullptr || color.a <= 0) return;
+    if (cornersStale || cornersSize != DrawnSize() || cornersPivot != sprite->pivot) UpdateCorners();
+    if (view.cull) {
+        // Off screen: nothing to draw, and nothing for the sort to carry.
+        float loX = corners[0].x, hiX = corners[0].x, loY = corners[0].y, hiY = corners[0].y;
+        for (int i = 1; i < 4; ++i) {
+            loX = std::min(loX, corners[i].x), hiX = std::max(hiX, corners[i].x);
+            loY = std::min(loY, corners[i].y), hiY = std::max(hiY, corners[i].y);
+        }
+        if (hiX < view.loX || loX > view.hiX || hiY < view.loY || loY > view.hiY) return;
+    }
+    const Rect uv = sprite->UvRect();
+    float u0 = uv.x, u1 = uv.XMax(), vTop = uv.y, vBottom = uv.YMax();
+    if (flipX) std::swap(u0, u1);
+    if (flipY) std::swap(vTop, vBottom);
+    const Vector2 uvs[4] = {{u0, vBottom}, {u1, vBottom}, {u1, vTop}, {u0, vTop}};
+    list.AddQuad(layer, sprite->texture, corners, uvs, color);
+}
+
+// ---------------------------------------------------------------- SpriteRenderer
+
+bool SpriteRenderer::SetSpriteByName(std::string_view name) {
+    const Sprite* found = Sprites::Find(name);
+    if (found == nullptr) Log::Error("[SpriteRenderer] No sprite named " + std::string(name));
+    SetSprite(found);
+    return found != nullptr;
+}
+
+SpriteDraw SpriteRenderer::Current() const {
+    SpriteDraw d = draw;
+    d.transform = &gameObject().transform();
+    d.layer = Layer();
+    return d;
+}
+
+bool SpriteRenderer::FillSpriteDraw(SpriteDraw& out) const {
+    out = Current();
+    return true;
+}
+
 Rect SpriteRenderer::Bounds() const {
-    if (sprite == nullptr && !hasSize) {
+    if (draw.sprite == nullptr && !draw.hasSize) {
         const Vector2 p = transform().Position().XY();
         return {p.x, p.y, 0, 0};
     }
     Vector2 corners[4];
-    WorldCorners(corners);
+    Current().Corners(corners);
     Vector2 lo = corners[0], hi = corners[0];
     for (const Vector2& c : corners) {
         lo = {std::min(lo.x, c.x), std::min(lo.y, c.y)};
@@ -60,34 +114,9 @@ Rect SpriteRenderer::Bounds() const {
     return Rect::FromMinMax(lo, hi);
 }
 
-namespace {
-// Whether any part of the quad lies in the camera's view (edges touching count).
-bool InView(const ViewTransform& view, const Vector2 (&corners)[4]) {
-    if (view.screenHeight <= 0 || view.orthographicSize <= 0) return true;  // no view to judge by
-    const float halfHeight = view.orthographicSize;
-    const float halfWidth = halfHeight * static_cast<float>(view.screenWidth) / static_cast<float>(view.screenHeight);
-    float loX = corners[0].x, hiX = corners[0].x, loY = corners[0].y, hiY = corners[0].y;
-    for (int i = 1; i < 4; ++i) {
-        loX = std::min(loX, corners[i].x), hiX = std::max(hiX, corners[i].x);
-        loY = std::min(loY, corners[i].y), hiY = std::max(hiY, corners[i].y);
-    }
-    return hiX >= view.center.x - halfWidth && loX <= view.center.x + halfWidth &&
-           hiY >= view.center.y - halfHeight && loY <= view.center.y + halfHeight;
-}
-}  // namespace
-
 void SpriteRenderer::SubmitDraws(DrawList& list) {
-    if (sprite == nullptr || color.a <= 0) return;
-    Vector2 corners[4];
-    WorldCorners(corners);
-    // Off screen: nothing to draw, and nothing for the sort to carry.
-    if (!InView(list.View(), corners)) return;
-    const Rect uv = sprite->UvRect();
-    float u0 = uv.x, u1 = uv.XMax(), vTop = uv.y, vBottom = uv.YMax();
-    if (flipX) std::swap(u0, u1);
-    if (flipY) std::swap(vTop, vBottom);
-    const Vector2 uvs[4] = {{u0, vBottom}, {u1, vBottom}, {u1, vTop}, {u0, vTop}};
-    list.AddQuad(Layer(), sprite->texture, corners, uvs, color);
+    SpriteDraw d = Current();
+    d.Submit(SpriteDraw::ViewOf(list.View()), list);
 }
 
 }  // namespace qv

@@ -1,56 +1,70 @@
 #pragma once
 // Draws a sprite at its object's position, rotation and scale, tinted by a
-// colour (alpha included), optionally mirrored.
+// colour (alpha included), optionally mirrored. While enabled, its drawing
+// data lives in the render system's dense array (SpriteDraw); every setter
+// writes through to it.
 #include <string_view>
 
 #include "engine/render/Rect.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/SpriteDraw.h"
 
 namespace qv {
 
 class SpriteRenderer final : public Renderer {
 public:
-    const Sprite* GetSprite() const { return sprite; }
-    void SetSprite(const Sprite* value) { sprite = value; }
+    const Sprite* GetSprite() const { return draw.sprite; }
+    void SetSprite(const Sprite* value) {
+        draw.sprite = value;
+        DrawChanged();
+    }
     // Looks the sprite up by name (atlases, then whole textures); an unknown
     // name is logged, clears the sprite and returns false.
     bool SetSpriteByName(std::string_view name);
     // Shows a whole texture.
-    void SetTexture(TextureId texture) { sprite = Sprites::OfTexture(texture); }
+    void SetTexture(TextureId texture) { SetSprite(Sprites::OfTexture(texture)); }
 
-    Color GetColor() const { return color; }
-    void SetColor(Color value) { color = value; }
-    bool FlipX() const { return flipX; }
-    void SetFlipX(bool value) { flipX = value; }
-    bool FlipY() const { return flipY; }
-    void SetFlipY(bool value) { flipY = value; }
+    Color GetColor() const { return draw.color; }
+    void SetColor(Color value) {
+        draw.color = value;
+        DrawChanged();
+    }
+    bool FlipX() const { return draw.flipX; }
+    void SetFlipX(bool value) {
+        draw.flipX = value;
+        DrawChanged();
+    }
+    bool FlipY() const { return draw.flipY; }
+    void SetFlipY(bool value) {
+        draw.flipY = value;
+        DrawChanged();
+    }
 
     // The drawn size in world units before the object's scale: the sprite's
     // own size unless set.
-    Vector2 Size() const;
+    Vector2 Size() const { return draw.DrawnSize(); }
     void SetSize(Vector2 value) {
-        size = value;
-        hasSize = true;
+        draw.size = value;
+        draw.hasSize = true;
+        DrawChanged();
     }
-    void ResetSize() { hasSize = false; }
+    void ResetSize() {
+        draw.hasSize = false;
+        DrawChanged();
+    }
     // The world-space box around the drawn quad (empty at the object's
     // position without a sprite).
     Rect Bounds() const;
 
     void SubmitDraws(DrawList& list) override;
 
-private:
-    // The quad's corners in world space: bottom-left, bottom-right, top-right, top-left.
-    void WorldCorners(Vector2 (&corners)[4]) const;
+protected:
+    bool FillSpriteDraw(SpriteDraw& out) const override;
 
-    const Sprite* sprite = nullptr;
-    // A component's transform never changes: kept to spare the object a visit every frame.
-    mutable const Transform* drawnTransform = nullptr;
-    Color color = Color::White();
-    bool flipX = false, flipY = false;
-    bool hasSize = false;
-    Vector2 size;
+private:
+    SpriteDraw Current() const;
+    SpriteDraw draw;  // transform and layer are filled in when it is read
 };
 
 }  // namespace qv

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/UIRoot.h"
+#include "game/ui/UiSeams.h"
 
 namespace quelvar {
 
@@ -9,9 +10,11 @@ void FitToDesignHeight::Fit() {
     const qv::UIRoot* root = qv::UIRoot::Find(gameObject());
     if (root == nullptr || designHeight <= 0) return;
     const int height = root->ManualHeight();
-    if (height == fittedHeight) return;
+    const float rate = byWidthRate && UiSeams::widthRateFull ? UiSeams::widthRateFull() : 1.0f;
+    if (height == fittedHeight && rate == fittedRate) return;
     fittedHeight = height;
-    scale = static_cast<float>(height) / designHeight;
+    fittedRate = rate;
+    scale = static_cast<float>(height) / designHeight * rate;
     transform().SetLocalScale({scale, scale, 1});
 }
 

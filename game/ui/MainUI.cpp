@@ -180,7 +180,8 @@ void MainUI::AddCash(int numberCash, bool isSyncData) {
         if (Client* client = Client::FindInstance()) client->SynsCash(nullptr);
     }
     StopRoutine("AnimationAddCash");
-    StartRoutine("AnimationAddCash", AnimationAddCash(numberCash));
+    // Put away during a battle: nothing to count on, the next walk-in writes the counters.
+    if (gameObject().ActiveInHierarchy()) StartRoutine("AnimationAddCash", AnimationAddCash(numberCash));
 }
 
 void MainUI::AddCrystal(int numberCrystal, bool isSyncData) {
@@ -190,7 +191,7 @@ void MainUI::AddCrystal(int numberCrystal, bool isSyncData) {
         if (Client* client = Client::FindInstance()) client->SyncCrystal(nullptr);
     }
     StopRoutine("AnimationAddCrystal");
-    StartRoutine("AnimationAddCrystal", AnimationAddCrystal(numberCrystal));
+    if (gameObject().ActiveInHierarchy()) StartRoutine("AnimationAddCrystal", AnimationAddCrystal(numberCrystal));
 }
 
 qv::Routine MainUI::AnimationAddCash(int amount) { return CountTo(CashNumb, amount, false); }

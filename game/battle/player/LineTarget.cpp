@@ -86,7 +86,7 @@ void LockLaserBeam::FixedUpdate() {
     const qv::Vector3 origin = Origin();
     if (!target && AsksForTargets()) {
         if (EnemyRateController* director = EnemyRateController::FindInstance()) {
-            Hold(director->GetOneTargetForPlayer());
+            Hold(director->GetOneTargetForPlayer(), true);
             if (holding) PlayLockSound();
         }
     }
@@ -145,8 +145,9 @@ void LockLaserBeam::Update() {
 void LockLaserBeam::OnDisable() { HideEffect(); }
 
 void LockLaserBeam::OnDespawned() {
-    // A beam the pool takes back lets its gun go for other beams, and gives its hit effect back.
-    if (EnemyGun* gun = target.Get()) gun->SetCountTarget(gun->CountTarget() - 1);
+    // A beam the pool takes back gives its claim on its gun back (a storm beam
+    // made none: it must not lower another beam's), and its hit effect too.
+    if (EnemyGun* gun = target.Get(); gun != nullptr && claimed) gun->SetCountTarget(gun->CountTarget() - 1);
     Release();
     ReturnHitEffect();
     isStart = false;
@@ -175,7 +176,7 @@ void LineTagerWithTime::SetDisplay(int damge_, qv::Transform* orgin_, float time
         if (auto* hit = effect->gameObject().GetComponent<BeamHitEffect>()) hit->Prepare(sizeEffect, widthRatio, "bullet", order);
     }
     if (SoundManager* sound = Sound()) sound->PlayerElectric();
-    Hold(target_);
+    Hold(target_, false);
     timeDamge = 0;
     limitTimeDamge = time_;
     ShowLine(true);

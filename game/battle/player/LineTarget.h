@@ -57,14 +57,18 @@ protected:
     // The common part of SetDisplay.
     void StartBeam(int damge_, qv::Transform* orgin_, bool scaleEffect);
     qv::Vector3 Origin() const;
-    void Hold(EnemyGun* gun) {
+    // `claim`: the gun came from GetOneTargetForPlayer, which counted this beam's hold on it.
+    void Hold(EnemyGun* gun, bool claim) {
         target = gun;
         holding = gun != nullptr;
+        claimed = holding && claim;
     }
     void Release() {
         target.Reset();
         holding = false;
+        claimed = false;
     }
+    bool claimed = false;
     // A gun was held and not let go: if target reads null now, that gun has gone.
     bool holding = false;
     // Kinds differ in these few points.

@@ -33,12 +33,12 @@ public:
 class PhaseProbe : public FrameSystem {
 public:
     explicit PhaseProbe(World& w) {
-        for (FramePhase p : {FramePhase::Input, FramePhase::FixedStep, FramePhase::Routines, FramePhase::Tweens,
-                             FramePhase::Render, FramePhase::EndOfFrame})
+        for (FramePhase p : {FramePhase::Input, FramePhase::FixedStep, FramePhase::Motion, FramePhase::Routines,
+                             FramePhase::Tweens, FramePhase::Render, FramePhase::EndOfFrame})
             w.AddPhaseSystem(p, this);
     }
     void RunPhase(FramePhase p) override {
-        static const char* names[] = {"Input", "FixedStep", "Routines", "Tweens", "Render", "EndOfFrame"};
+        static const char* names[] = {"Input", "FixedStep", "Motion", "Routines", "Tweens", "Render", "EndOfFrame"};
         journal.push_back(std::string("phase.") + names[static_cast<int>(p)]);
     }
 };
@@ -58,7 +58,8 @@ TEST_F(LifecycleTest, NewComponentWakesAtOnceAndStartsBeforeItsFirstUpdate) {
     world.System<PhaseProbe>();
     world.Step(0.02f);  // exactly one fixed step
     EXPECT_EQ(journal, (std::vector<std::string>{"a.Start", "phase.Input", "a.FixedUpdate", "phase.FixedStep",
-                                                 "a.Update", "phase.Routines", "phase.Tweens", "a.LateUpdate",
+                                                 "a.Update", "phase.Motion", "phase.Routines", "phase.Tweens",
+                                                 "a.LateUpdate",
                                                  "phase.Render", "phase.EndOfFrame"}));
 }
 

@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 
+#include "engine/particles/ParticleColliderSet.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "tests/engine/particles/ParticleTestKit.h"
@@ -22,7 +23,7 @@ GameObject* MakeTarget(World& world, const std::string& name, Vector2 at, Vector
     GameObject* go = world.CreateObject(name);
     go->SetLayer(layer);
     go->transform().SetPosition(at);
-    go->AddComponent<BoxCollider2D>()->size = size;
+    go->AddComponent<BoxCollider2D>()->SetSize(size);
     return go;
 }
 
@@ -71,7 +72,7 @@ TEST(ParticleCollision, StreamIntoTwoTargetsIsCountedPerTargetPerStep) {
     auto* log = ps->gameObject().AddComponent<StrikeLog>();
     // Its own collider, on the struck layer, is not struck.
     ps->gameObject().SetLayer(ENEMY_LAYER);
-    ps->gameObject().AddComponent<CircleCollider2D>()->radius = 0.5f;
+    ps->gameObject().AddComponent<CircleCollider2D>()->SetRadius(0.5f);
     // Left and right halves of the stream's path, bottoms at y 2.75.
     MakeTarget(world, "Left", {-0.5f, 3}, {1, 0.5f});
     MakeTarget(world, "Right", {0.5f, 3}, {1, 0.5f});
@@ -218,4 +219,63 @@ TEST(ParticleCollision, SteadyStreamsAllocateNothing) {
     }
     EXPECT_GT(drawn, 120 * 5 * 50);
     EXPECT_EQ(allocations, 0u);
+}
+
+// The particles read the physics' own shape arrays and keep their grid while
+// the physics' change count says nothing joined, left or moved.
+TEST(ParticleCollision, TheTargetGridIsBuiltAgainOnlyAfterAChange) {
+    World world;
+    auto& physics = world.System<PhysicsWorld2D>();
+    GameObject* target = MakeTarget(world, "Target", {0, 5}, {1, 1});
+    GameObject* other = MakeTarget(world, "Other", {0, -5}, {1, 1}, 8);
+    ParticleColliderSet set;
+    ParticleColliderSet::Strike strike;
+    const std::uint32_t enemies = 1u << ENEMY_LAYER;
+    set.Gather(physics, enemies);
+    ASSERT_TRUE(set.Cast({0, 0}, {0, 10}, 0, enemies, nullptr, strike));
+    EXPECT_NEAR(strike.distance, 4.5f, 1e-5f);
+    set.Gather(physics, enemies);
+    EXPECT_EQ(set.Rebuilds(), 1) << "nothing changed";
+    target->transform().SetPosition({3, 5});
+    set.Gather(physics, enemies);
+    EXPECT_EQ(set.Rebuilds(), 2);
+    EXPECT_FALSE(set.Cast({0, 0}, {0, 10}, 0, enemies, nullptr, strike)) << "it moved away";
+    EXPECT_TRUE(set.Cast({3, 0}, {3, 10}, 0, enemies, nullptr, strike));
+    other->GetComponent<BoxCollider2D>()->SetSize({2, 2});
+    set.Gather(physics, enemies);
+    EXPECT_EQ(set.Rebuilds(), 3) << "any change counts, even on a layer not asked for";
+    world.Destroy(target);
+    set.Gather(physics, enemies);
+    EXPECT_FALSE(set.Cast({3, 0}, {3, 10}, 0, enemies, nullptr, strike));
+}
+
+namespace {
+// Pulls the target into the stream when its trigger is touched.
+class PullTargetIn : public Component {
+public:
+    void OnTriggerEnter2D(Collider2D&) override { target->transform().SetPosition({0, 1}); }
+    GameObject* target = nullptr;
+};
+}  // namespace
+
+TEST(ParticleCollision, AColliderMovedByAContactCallbackIsStruckWhereItWentInTheSameStep) {
+    World world;
+    ParticleSystem* ps = MakeStream(world, {0, 0}, 500, 5);
+    ps->collision.enabled = true;
+    ps->collision.layerMask = 1u << ENEMY_LAYER;
+    auto* log = ps->gameObject().AddComponent<StrikeLog>();
+    GameObject* target = MakeTarget(world, "Target", {50, 1}, {1, 0.5f});
+    GameObject* lever = world.CreateObject("Lever");
+    lever->transform().SetPosition({-30, 0});
+    lever->AddComponent<CircleCollider2D>()->SetRadius(0.5f);
+    lever->AddComponent<PullTargetIn>()->target = target;
+    GameObject* hand = world.CreateObject("Hand");
+    hand->transform().SetPosition({-40, 0});
+    hand->AddComponent<CircleCollider2D>()->SetRadius(0.5f);
+    RunFor(world, 0.4f, 0.02f);  // the stream reaches past y 1
+    ASSERT_TRUE(log->calls.empty());
+    hand->transform().SetPosition({-30, 0});
+    world.Step(0.02f);  // one fixed step: the contact pulls the target in, then particles move
+    EXPECT_EQ(log->calls["Target"], 1);
+    EXPECT_GT(log->counts["Target"], 0);
 }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <string>
 #include <set>
 #include <utility>
 
@@ -124,4 +126,67 @@ TEST(BroadPhase, BrokenTransformsStayInsideTheGrid) {
     auto* log = a->AddComponent<test::TriggerLog>();
     test::StepOnce(world);
     EXPECT_EQ(log->heard, (std::vector<std::string>{"B"}));
+}
+
+// Layers that meet neither themselves nor one another are kept out of the
+// grid and look their boxes up in it; whatever the matrix, the pairs (and
+// the contact set, kept up to date step by step as things move) must be
+// those of an all-pairs search.
+TEST(BroadPhase, LayersLookedUpInTheGridFindThePairsOfAnAllPairsSearch) {
+    struct Case {
+        const char* what;
+        std::function<void(LayerCollisionMatrix&)> matrix;
+    };
+    const Case cases[] = {
+        {"bullets (0) meet only the others",
+         [](LayerCollisionMatrix& m) { m.SetCollides(0, 0, false); }},
+        {"two bullet layers (0, 1) that never meet",
+         [](LayerCollisionMatrix& m) {
+             m.SetCollides(0, 0, false);
+             m.SetCollides(1, 1, false);
+             m.SetCollides(0, 1, false);
+         }},
+        {"nobody meets their own layer",
+         [](LayerCollisionMatrix& m) {
+             for (int l = 0; l < 4; ++l) m.SetCollides(l, l, false);
+         }},
+        {"layer 3 meets nobody",
+         [](LayerCollisionMatrix& m) {
+             m.SetCollides(0, 0, false);
+             for (int l = 0; l < 4; ++l) m.SetCollides(3, l, false);
+         }},
+    };
+    for (const Case& c : cases) {
+        World world;
+        RandomStream rng(21);
+        PhysicsWorld2D& physics = world.System<PhysicsWorld2D>();
+        c.matrix(physics.Layers());
+        std::vector<GameObject*> all;
+        for (int i = 0; i < 300; ++i) {
+            const std::string name = "C" + std::to_string(i);
+            const Vector2 at{rng.Range(-6.0f, 6.0f), rng.Range(-6.0f, 6.0f)};
+            const float size = i % 41 == 0 ? rng.Range(2.0f, 5.0f) : rng.Range(0.05f, 0.9f);
+            GameObject* go = i % 3 == 0 ? test::MakeBox(world, name, at, {size, size * 0.5f}, rng.Range(0.0f, 180.0f))
+                                        : test::MakeCircle(world, name, at, size * 0.5f);
+            // Most on layer 0, as bullets are.
+            go->SetLayer(i % 5 < 2 ? 0 : i % 5 - 1);
+            all.push_back(go);
+        }
+        for (int step = 0; step < 4; ++step) {
+            test::StepOnce(world);
+            std::vector<ColliderProxy> shapes;
+            physics.GatherShapes(ALL_LAYERS, shapes);
+            int expected = 0;
+            for (std::size_t i = 0; i < shapes.size(); ++i)
+                for (std::size_t j = i + 1; j < shapes.size(); ++j)
+                    if (physics.Layers().Collides(shapes[i].layer, shapes[j].layer) &&
+                        Overlap(shapes[i].shape, shapes[j].shape))
+                        ++expected;
+            EXPECT_GT(expected, 10) << c.what;
+            EXPECT_EQ(physics.ContactCount(), expected) << c.what << ", step " << step;
+            // Everything moves a little before the next step.
+            for (GameObject* go : all)
+                go->transform().Translate({rng.Range(-0.4f, 0.4f), rng.Range(-0.4f, 0.4f), 0});
+        }
+    }
 }

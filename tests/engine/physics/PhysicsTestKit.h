@@ -23,7 +23,7 @@ inline GameObject* MakeCircle(World& world, const std::string& name, Vector2 at,
     GameObject* go = world.CreateObject(name);
     go->SetLayer(layer);
     go->transform().SetPosition(at);
-    go->AddComponent<CircleCollider2D>()->radius = radius;
+    go->AddComponent<CircleCollider2D>()->SetRadius(radius);
     return go;
 }
 
@@ -33,7 +33,7 @@ inline GameObject* MakeBox(World& world, const std::string& name, Vector2 at, Ve
     go->SetLayer(layer);
     go->transform().SetPosition(at);
     go->transform().SetRotationZ(rotation);
-    go->AddComponent<BoxCollider2D>()->size = size;
+    go->AddComponent<BoxCollider2D>()->SetSize(size);
     return go;
 }
 

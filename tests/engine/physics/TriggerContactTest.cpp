@@ -128,7 +128,7 @@ TEST(TriggerContact, ShapesTouchExactlyNotByTheirBounds) {
          true},
         {"offset moves the shape",
          [](World& w) {
-             MakeCircle(w, "A", {0, 0}, 0.3f)->GetComponent<CircleCollider2D>()->offset = {2, 0};
+             MakeCircle(w, "A", {0, 0}, 0.3f)->GetComponent<CircleCollider2D>()->SetOffset({2, 0});
              MakeCircle(w, "B", {2, 0.5f}, 0.3f);
          },
          true},
@@ -138,7 +138,7 @@ TEST(TriggerContact, ShapesTouchExactlyNotByTheirBounds) {
              parent->transform().SetRotationZ(90);
              GameObject* a = MakeCircle(w, "A", {0, 0}, 0.3f);
              a->transform().SetParent(&parent->transform(), false);
-             a->GetComponent<CircleCollider2D>()->offset = {2, 0};  // now at (0, 2)
+             a->GetComponent<CircleCollider2D>()->SetOffset({2, 0});  // now at (0, 2)
              MakeCircle(w, "B", {2, 0}, 0.3f);
          },
          false},
@@ -337,4 +337,108 @@ TEST(TriggerContact, MovesOfAParentAndLayerChangesAfterJoiningAreSeen) {
     c->SetLayer(9);
     StepOnce(world);
     EXPECT_EQ(log->heard, (std::vector<std::string>{"B", "C"}));
+}
+
+TEST(TriggerContact, ShapeSettersAfterJoiningAreSeenByTheNextStep) {
+    struct Case {
+        const char* what;
+        std::function<GameObject*(World&)> build;    // A, not yet touching B at (1, 0)
+        std::function<void(GameObject*)> grow;       // makes A touch B
+        std::function<void(GameObject*)> shrink;     // makes it leave again
+    };
+    const Case cases[] = {
+        {"circle radius", [](World& w) { return MakeCircle(w, "A", {0, 0}, 0.2f); },
+         [](GameObject* a) { a->GetComponent<CircleCollider2D>()->SetRadius(0.9f); },
+         [](GameObject* a) { a->GetComponent<CircleCollider2D>()->SetRadius(0.2f); }},
+        {"box size", [](World& w) { return MakeBox(w, "A", {0, 0}, {0.4f, 0.4f}); },
+         [](GameObject* a) { a->GetComponent<BoxCollider2D>()->SetSize({1.8f, 0.4f}); },
+         [](GameObject* a) { a->GetComponent<BoxCollider2D>()->SetSize({0.4f, 0.4f}); }},
+        {"offset", [](World& w) { return MakeCircle(w, "A", {0, 0}, 0.2f); },
+         [](GameObject* a) { a->GetComponent<CircleCollider2D>()->SetOffset({0.9f, 0}); },
+         [](GameObject* a) { a->GetComponent<CircleCollider2D>()->SetOffset({-0.9f, 0}); }},
+    };
+    for (const Case& c : cases) {
+        World world;
+        GameObject* a = c.build(world);
+        MakeCircle(world, "B", {1, 0}, 0.2f);
+        auto* log = a->AddComponent<TriggerLog>();
+        StepOnce(world);
+        EXPECT_TRUE(log->heard.empty()) << c.what;
+        c.grow(a);
+        StepOnce(world);
+        EXPECT_EQ(log->heard.size(), 1u) << c.what;
+        EXPECT_EQ(world.System<PhysicsWorld2D>().ContactCount(), 1) << c.what;
+        c.shrink(a);
+        StepOnce(world);
+        EXPECT_EQ(world.System<PhysicsWorld2D>().ContactCount(), 0) << c.what;
+        c.grow(a);
+        StepOnce(world);
+        EXPECT_EQ(log->heard.size(), 2u) << c.what << ": touching again is a new contact";
+    }
+}
+
+namespace {
+class Bystander : public Component {};
+class NamedLog : public Component {
+public:
+    NamedLog(std::vector<std::string>& j, std::string n) : journal(j), name(std::move(n)) {}
+    void OnTriggerEnter2D(Collider2D&) override { journal.push_back(name); }
+    std::vector<std::string>& journal;
+    std::string name;
+};
+}  // namespace
+
+TEST(TriggerContact, HandlersAreToldInOrderAfterComponentsBeforeThemLeave) {
+    World world;
+    GameObject* a = MakeCircle(world, "A", {0, 0}, 0.5f);
+    std::vector<std::string> journal;
+    auto* first = a->AddComponent<Bystander>();
+    a->AddComponent<NamedLog>(journal, "one");
+    auto* second = a->AddComponent<Bystander>();
+    a->AddComponent<NamedLog>(journal, "two");
+    world.Destroy(first);
+    world.Destroy(second);
+    a->AddComponent<NamedLog>(journal, "three");
+    GameObject* b = MakeCircle(world, "B", {0.5f, 0}, 0.5f);
+    StepOnce(world);
+    EXPECT_EQ(journal, (std::vector<std::string>{"one", "two", "three"}));
+    // Many components: those past the tracked ones are still told.
+    for (int i = 0; i < 70; ++i) a->AddComponent<Bystander>();
+    a->AddComponent<NamedLog>(journal, "last");
+    b->transform().SetPosition({9, 0});
+    StepOnce(world);
+    b->transform().SetPosition({0.5f, 0});
+    StepOnce(world);
+    EXPECT_EQ(journal, (std::vector<std::string>{"one", "two", "three", "one", "two", "three", "last"}));
+}
+
+namespace {
+// Like a pooled bullet recycled on its first hit: leaves and joins again at
+// once, somewhere else, inside the callback.
+class RecycleOnHit : public Component {
+public:
+    void OnTriggerEnter2D(Collider2D& other) override {
+        heard.push_back(other.gameObject().Name());
+        gameObject().SetActive(false);
+        transform().SetPosition({0, -50});
+        gameObject().SetActive(true);
+    }
+    std::vector<std::string> heard;
+};
+}  // namespace
+
+TEST(TriggerContact, AColliderThatLeftAndCameBackHearsNoContactOfItsEarlierStay) {
+    World world;
+    GameObject* bullet = MakeCircle(world, "Bullet", {0, 0}, 0.2f);
+    auto* recycle = bullet->AddComponent<RecycleOnHit>();
+    auto* left = MakeCircle(world, "Left", {-0.3f, 0}, 0.2f)->AddComponent<TriggerLog>();
+    auto* right = MakeCircle(world, "Right", {0.3f, 0}, 0.2f)->AddComponent<TriggerLog>();
+    StepOnce(world);
+    // Both contacts were found in one step; the first sent the bullet away,
+    // so the second is not its to hear. Both targets were hit and hear it.
+    EXPECT_EQ(recycle->heard.size(), 1u);
+    EXPECT_EQ(left->heard, (std::vector<std::string>{"Bullet"}));
+    EXPECT_EQ(right->heard, (std::vector<std::string>{"Bullet"}));
+    StepOnce(world);
+    EXPECT_EQ(recycle->heard.size(), 1u) << "far away now";
 }

@@ -2,6 +2,7 @@
 // draw list and hands it to the backend, without allocating in steady frames.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -208,4 +209,68 @@ TEST_F(RenderSystemTest, TextureCoordinatesFollowANewSizeOfTheTexture) {
     EXPECT_EQ(uvOf(1), (Vector2{40 / 128.0f, 16 / 32.0f}));
     r->SetSprite(ship);
     EXPECT_EQ(uvOf(1), (Vector2{32 / 128.0f, 32 / 32.0f}));
+}
+
+// Sprites are drawn from the render system's own copy of their data: every
+// change made after they joined must reach it, and drawing order must stay
+// the order they were enabled in, sprites and other renderers alike.
+TEST_F(RenderSystemTest, ChangesToAnEnabledSpriteReachTheNextFrame) {
+    SpriteRenderer* r = AddSprite("Ship", ship, "Default", 0);
+    Frame();
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+        std::function<void(const DrawList&)> check;
+    };
+    const Change changes[] = {
+        {"colour", [&] { r->SetColor({0.25f, 0.5f, 1, 1}); },
+         [&](const DrawList& l) { EXPECT_EQ(l.Vertices()[0].color, (Color{0.25f, 0.5f, 1, 1})); }},
+        {"sorting layer and order",
+         [&] {
+             r->SetSortingLayerName("Player");
+             r->SetSortingOrder(7);
+         },
+         [&](const DrawList& l) {
+             EXPECT_EQ(l.Items()[0].sortingLayer, SortingLayers::Find("Player"));
+             EXPECT_EQ(l.Items()[0].order, 7);
+         }},
+        {"sprite", [&] { r->SetSprite(bullet); },
+         [&](const DrawList& l) { EXPECT_NEAR(l.Vertices()[1].position.x - l.Vertices()[0].position.x, 0.08f, 1e-5f); }},
+        {"size", [&] { r->SetSize({2, 1}); },
+         [&](const DrawList& l) { EXPECT_NEAR(l.Vertices()[1].position.x - l.Vertices()[0].position.x, 2, 1e-5f); }},
+        {"flip", [&] { r->SetFlipX(true); },
+         [&](const DrawList& l) { EXPECT_GT(l.Vertices()[0].uv.x, l.Vertices()[1].uv.x); }},
+        {"size reset", [&] { r->ResetSize(); },
+         [&](const DrawList& l) { EXPECT_NEAR(l.Vertices()[1].position.x - l.Vertices()[0].position.x, 0.08f, 1e-5f); }},
+        {"transparent", [&] { r->SetColor({1, 1, 1, 0}); },
+         [&](const DrawList& l) { EXPECT_EQ(l.Size(), 0u); }},
+    };
+    for (const Change& c : changes) {
+        c.apply();
+        const DrawList& list = Frame();
+        SCOPED_TRACE(c.what);
+        if (c.what != std::string("transparent")) {
+            ASSERT_EQ(list.Size(), 1u);
+        }
+        c.check(list);
+    }
+}
+
+TEST_F(RenderSystemTest, SpritesAndOtherRenderersKeepTheOrderTheyWereEnabledIn) {
+    SpriteRenderer* a = AddSprite("A", ship, "Default", 0);
+    auto* line = world.CreateObject("Line")->AddComponent<LineRenderer>();
+    const Vector3 points[] = {{0, 0, 0}, {1, 0, 0}};
+    line->SetPositions(points);
+    SpriteRenderer* b = AddSprite("B", bullet, "Default", 0);
+    a->SetEnabled(false);
+    a->SetEnabled(true);  // now enabled last
+    const DrawList& list = Frame();
+    ASSERT_EQ(list.Size(), 3u);
+    const auto sorted = list.Sorted();
+    EXPECT_EQ(list.Items()[sorted[0]].kind, DrawKind::Triangles) << "the line";
+    EXPECT_EQ(list.Items()[sorted[1]].texture, b->GetSprite()->texture);
+    EXPECT_NEAR(list.VerticesOf(list.Items()[sorted[2]])[1].position.x -
+                    list.VerticesOf(list.Items()[sorted[2]])[0].position.x,
+                0.32f, 1e-5f)
+        << "the ship, enabled again last";
 }

@@ -91,6 +91,19 @@ TEST_F(MenuShell, ASecondGainRestartsTheCountFromTheNewTotalLessTheNewAmount) {
     EXPECT_EQ(Crystals(), "1720");
 }
 
+TEST_F(MenuShell, AChangeWhileTheShellIsPutAwayIsKeptAndShownWhenItComesBack) {
+    game.Data().playerData.Crystal = 100;
+    shell->UpdateInfo();
+    shell->gameObject().SetActive(false);  // as during a battle
+    qv::LogCapture log;
+    shell->AddCrystal(50, false);
+    EXPECT_EQ(static_cast<int>(game.Data().playerData.Crystal), 150);
+    EXPECT_FALSE(log.HasErrors());
+    shell->gameObject().SetActive(true);
+    shell->AnimationWalkIn();
+    EXPECT_EQ(Crystals(), "150");
+}
+
 TEST_F(MenuShell, ASpendBelowZeroLeavesZeroWithoutCountingOrReporting) {
     game.Data().playerData.uuid = 7;
     game.Data().playerData.Cash = 40;
@@ -314,6 +327,8 @@ TEST(MenuShellShape, TheTopBarSpansTheWidthAndTheSideButtonsSitOnTheEdges) {
         EXPECT_NEAR(bar[1].y, c.height * 0.5f, 2);
         const auto mail =
             MenuLaunch::Find(shell, "Content/Left/Content/Mail")->GetComponent<qv::UIWidget>()->WorldCorners();
+        EXPECT_NEAR((mail[2].x - mail[0].x) / static_cast<float>(c.width), 112.0f / 768.0f, 0.005f)
+            << "a side button keeps its share of the width";
         EXPECT_GE(mail[0].x, -c.width * 0.5f);
         EXPECT_LT(mail[0].x, -c.width * 0.5f + c.width * 0.1f);
         const auto spin =

@@ -120,7 +120,7 @@ TEST_F(CompanionTest, TheEscortsStreamCostsFiftyAStrikeWhateverTheMedals) {
     target->SetTag("EnemyGun");
     target->SetLayer(ENEMY_LAYER);
     target->transform().SetPosition({at.x, at.y + 3, 0});
-    target->AddComponent<qv::CircleCollider2D>()->radius = 0.5f;
+    target->AddComponent<qv::CircleCollider2D>()->SetRadius(0.5f);
     auto* gun = target->AddComponent<EnemyGun>();
     gun->isStart = true;
     gun->SetHP(1 << 20);

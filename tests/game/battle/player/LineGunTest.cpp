@@ -32,7 +32,7 @@ protected:
         PlayerBattle::SetUp();
         qv::Resources::RegisterTemplate("Player/Bullet/Line", [](qv::World& w, qv::Transform* parent) {
             qv::GameObject* root = w.CreateObject("Line", parent);
-            root->AddComponent<qv::CircleCollider2D>()->radius = 0.1f;
+            root->AddComponent<qv::CircleCollider2D>()->SetRadius(0.1f);
             root->AddComponent<BulletLine>();
             return root;
         });
@@ -158,14 +158,14 @@ TEST_F(LineGunTest, BulletsDamageEnemyGunsAndPassThroughAnythingElse) {
     qv::GameObject* gunObject = world.CreateObject("Gun");
     gunObject->SetTag("EnemyGun");
     gunObject->transform().SetPosition({0, 1, 0});
-    gunObject->AddComponent<qv::CircleCollider2D>()->radius = 0.3f;
+    gunObject->AddComponent<qv::CircleCollider2D>()->SetRadius(0.3f);
     auto* gun = gunObject->AddComponent<EnemyGun>();
     gun->isStart = true;
     gun->SetHP(100);
     qv::GameObject* rock = world.CreateObject("Rock");
     rock->SetTag("Untagged");
     rock->transform().SetPosition({0, -1, 0});
-    rock->AddComponent<qv::CircleCollider2D>()->radius = 0.3f;
+    rock->AddComponent<qv::CircleCollider2D>()->SetRadius(0.3f);
 
     auto* weapon = dynamic_cast<BulletLineController*>(Arm(2));
     weapon->bulletLineForm->autoFire = false;

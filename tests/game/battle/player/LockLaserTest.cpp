@@ -156,6 +156,24 @@ TEST_F(LockLaserTest, TwoBeamsNeverHoldOneGunAcrossWeapons) {
     }
 }
 
+TEST_F(LockLaserTest, AStormBeamTheCapTakesBackLeavesAnotherBeamsClaimAlone) {
+    Phoenix* ship = FlyingShip();
+    std::vector<EnemyGun*> guns;
+    for (int i = 0; i < 16; ++i) guns.push_back(AddGun({-3.75f + 0.5f * i, 1.5f}, 100000));
+    auto* target = Arm<BulletLazerTarget>(*ship, *weaponTable->GetRecord(1));
+    Step(2);
+    ASSERT_EQ(HeldGuns(*target), (std::vector<EnemyGun*>{guns[0]}));
+    // Sixteen guns, a cap of fifteen: the last storm beam takes back the first, which holds guns[0].
+    auto* storm = Arm<BulletLazerTargetRandom_2>(*ship, *weaponTable->GetRecord(2));
+    Step();
+    EXPECT_EQ(qv::PoolManager::Of(world).Find("StormGun")->SpawnedCount("Storm"), 15);
+    EXPECT_EQ(guns[0]->CountTarget(), 1) << "the locking beam's claim stands";
+    auto* mirage = Arm<BulletSkillMirage3>(*ship, *weaponTable->GetRecord(3));
+    Step(2);
+    for (EnemyGun* held : HeldGuns(*mirage)) EXPECT_NE(held, guns[0]) << "no second beam on a claimed gun";
+    (void)storm;
+}
+
 TEST_F(LockLaserTest, ARaisePastTheTopRecyclesTheOldestBeamAndFreesItsGun) {
     Phoenix* ship = FlyingShip();
     std::vector<EnemyGun*> guns;

@@ -115,7 +115,7 @@ TEST_F(ParticleStreamTest, AnObjectThatIsGunAndShipTakesTheStrikesOnItsGunAndASh
     qv::GameObject* hull = world.CreateObject("Hull");
     hull->SetLayer(ENEMY_LAYER);
     hull->transform().SetPosition({1, 2, 0});
-    hull->AddComponent<qv::BoxCollider2D>()->size = {1, 0.5f};
+    hull->AddComponent<qv::BoxCollider2D>()->SetSize({1, 0.5f});
     auto* ship = hull->AddComponent<EnemyController>();
     ship->isStart = true;
     ship->SetHP(500);

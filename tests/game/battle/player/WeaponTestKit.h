@@ -35,7 +35,7 @@ protected:
             qv::GameObject* root = w.CreateObject("Gun", parent);
             root->SetTag("EnemyGun");
             root->SetLayer(ENEMY_LAYER);
-            root->AddComponent<qv::CircleCollider2D>()->radius = 0.3f;
+            root->AddComponent<qv::CircleCollider2D>()->SetRadius(0.3f);
             root->AddComponent<EnemyGun>();
             return root;
         });
