@@ -1,5 +1,8 @@
 #include "content/views/ScreenWidgets.h"
 
+#include <algorithm>
+
+#include "game/base/BattleHost.h"
 #include "game/shell/LocalizationUILabel.h"
 
 namespace quelvar::content::screen_widgets {
@@ -8,6 +11,12 @@ float DesignScale(const qv::Transform* parent) {
     constexpr float DESIGN_WIDTH = 768;
     const qv::UIRoot* root = parent != nullptr ? qv::UIRoot::Find(parent->gameObject()) : nullptr;
     return root != nullptr ? static_cast<float>(root->ManualWidth()) / DESIGN_WIDTH : 1.0f;
+}
+
+float TallScreenScale() {
+    constexpr float WIDTH_RATE_AT_9_16 = 0.75f;
+    const float rate = BattleHost::widthRateFull;
+    return rate > 0 ? std::max(1.0f, WIDTH_RATE_AT_9_16 / rate) : 1.0f;
 }
 
 qv::UISprite* Sprite(qv::World& w, const char* name, qv::Transform& parent, const char* sprite, qv::Vector2 at,

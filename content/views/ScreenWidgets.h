@@ -36,6 +36,9 @@ qv::UIButton* MakeButton(qv::UIWidget& widget, const std::string& sprite, std::f
 // the UI root's real width (the root above `parent`), so a layout keeps its
 // share of the screen's width.
 float DesignScale(const qv::Transform* parent);
+// Screens taller than 9:16 shrink their panels by the width ratio, as the
+// screens ask; this gives them back the size they have at 9:16 (1 up to 9:16).
+float TallScreenScale();
 
 // A click handler calling `method` on the target while it exists.
 template <typename T>

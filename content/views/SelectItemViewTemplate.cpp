@@ -77,7 +77,7 @@ qv::GameObject* BuildSelectItemView(qv::World& w, qv::Transform* parent) {
     qv::Ref<SelectItemView> viewRef = view;
 
     // The centre panel: title, hint, the ten cells and the two ways into the shop.
-    const float design = DesignScale(parent);
+    const float design = DesignScale(parent) * TallScreenScale();
     qv::GameObject* center = w.CreateObject("centerOb", &content->transform());
     view->centerOb = center;
     // centerOb itself is scaled by the screen's width ratio when shown; its layout by the design scale.

@@ -47,7 +47,7 @@ qv::GameObject* BuildSettingView(qv::World& w, qv::Transform* parent) {
     content->AddComponent<ViewContainerObject>();
     // Content is scaled by the screen's width ratio when shown; its layout by the design scale.
     qv::GameObject* layout = w.CreateObject("Layout", &content->transform());
-    layout->transform().SetLocalScale(qv::Vector3::One() * DesignScale(parent));
+    layout->transform().SetLocalScale(qv::Vector3::One() * DesignScale(parent) * TallScreenScale());
     qv::Transform& c = layout->transform();
     qv::Ref<SettingView> viewRef = view;
 
