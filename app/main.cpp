@@ -21,6 +21,7 @@
 #include "game/ads/AdServiceSettings.h"
 #include "game/battle/player/AutoPilot.h"
 #include "game/shell/GameManager.h"
+#include "game/shell/LoadingPicture.h"
 #include "game/base/Settings.h"
 #include "game/profile/SecurePrefs.h"
 
@@ -112,6 +113,8 @@ int RunWindow(qv::World& world, const Options& options, const std::string& first
     qv::Random::InitState(options.seed);
     qv::Device::SetLanguage(UserLanguage());
     qv::Device::SetUniqueIdentifier(qv::LoadOrCreateDeviceId(qv::Paths::UserDataFolder()));
+    // A window shows a battle's wait for the background work on its loading picture.
+    quelvar::LoadingPicture::waitFrameByFrame = true;
     qv::GameObject* watch = world.CreateObject("StartupWatch");
     watch->AddComponent<StartupWatch>(platform);
     world.DontDestroyOnLoad(watch);
@@ -185,7 +188,12 @@ int main(int argc, char** argv) {
     qv::World world;
     RunState state;
     const std::string firstScene = RegisterRunScenes(world, options, state);
-    if (firstScene.empty()) return 2;
-    return options.headless ? RunHeadless(world, options, firstScene, state)
-                            : RunWindow(world, options, firstScene, state);
+    if (firstScene.empty()) {
+        quelvar::content::StopBackgroundWork();
+        return 2;
+    }
+    const int code = options.headless ? RunHeadless(world, options, firstScene, state)
+                                      : RunWindow(world, options, firstScene, state);
+    quelvar::content::StopBackgroundWork();
+    return code;
 }

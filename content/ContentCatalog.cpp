@@ -20,7 +20,9 @@
 #include "content/views/StartViewTemplate.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
+#include "engine/render/Texture.h"
 #include "engine/resources/Resources.h"
+#include "game/base/AssetPreparation.h"
 #include "game/base/GameConfig.h"
 #include "game/base/Settings.h"
 #include "game/profile/DataManager.h"
@@ -48,6 +50,19 @@ void RegisterAssets() {
     RegisterCommonDialogTemplates();
     RegisterPlayerTemplates();
     RegisterEnemyTemplates();
+    AssetPreparation::takeInFinished = [] {
+        qv::Textures::FinishReady();
+        const SoundBank::Progress sounds = SoundBank::WorkerProgress();
+        const std::size_t pictures = qv::Textures::AskedLater();
+        const std::size_t total = pictures + static_cast<std::size_t>(sounds.total);
+        const std::size_t done = pictures - qv::Textures::Pending() + static_cast<std::size_t>(sounds.made);
+        return total == 0 ? 1.0f : static_cast<float>(done) / static_cast<float>(total);
+    };
+}
+
+void StopBackgroundWork() {
+    qv::Textures::StopDrawing();
+    SoundBank::Reset();
 }
 
 bool IsPlayerWeapon(int id) {

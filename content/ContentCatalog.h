@@ -11,6 +11,10 @@ namespace quelvar::content {
 
 // Registers the assets and templates every run needs (once per process).
 void RegisterAssets();
+// Stops the picture and sound workers (what they have not begun is dropped,
+// what runs is waited for). A program calls it before returning from main,
+// so no worker runs while the process's statics are being destroyed.
+void StopBackgroundWork();
 // Registers the scenes of `demo` ("" for the game: "Boot", "Game", "MainMenu";
 // "render"; "ui"; "bullets") and returns the name of the scene to load first, or "" for
 // an unknown demo.

@@ -116,8 +116,9 @@ qv::Image Capsule(Color top, Color bottom, Color rim) {
     return canvas.ToImage();
 }
 
+// Drawn on a worker: the battle's pictures are not on the start screen.
 void Register(const char* name, qv::Image (*draw)()) {
-    if (qv::Textures::Find(name) == nullptr) qv::Textures::Create(name, draw());
+    if (qv::Textures::IdOf(name) == 0) qv::Textures::CreateLater(name, draw);
 }
 }  // namespace
 

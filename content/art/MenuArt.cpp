@@ -144,9 +144,11 @@ qv::Image RateStars() {
     return canvas.ToImage();
 }
 
-// Drawn once per build: later runs read the picture from the cache.
+// Drawn once per build: later runs read the picture from the cache. Drawn
+// (or read) on the picture workers, side by side, while the main thread
+// goes on starting the game; the first frame that shows one waits for it.
 void Register(const char* name, qv::Image (*draw)()) {
-    if (qv::Textures::Find(name) == nullptr) qv::Textures::Create(name, CachedImage(name, draw));
+    if (qv::Textures::IdOf(name) == 0) qv::Textures::CreateLater(name, [name, draw] { return CachedImage(name, draw); });
 }
 }  // namespace
 

@@ -176,8 +176,10 @@ qv::Image BusyIndicator() {
     return canvas.ToImage();
 }
 
+// Read from the cache or drawn on the picture workers, like the menu art:
+// the main thread goes on starting the game meanwhile.
 void Register(const char* name, qv::Image (*draw)()) {
-    if (qv::Textures::Find(name) == nullptr) qv::Textures::Create(name, CachedImage(name, draw));
+    if (qv::Textures::IdOf(name) == 0) qv::Textures::CreateLater(name, [name, draw] { return CachedImage(name, draw); });
 }
 }  // namespace
 

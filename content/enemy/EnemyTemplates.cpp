@@ -29,12 +29,17 @@ constexpr const char* SHIP_LAYER = "Default";
 std::string ShipSprite(int n) { return "Art/Enemy" + std::to_string(n); }
 std::string TurretSprite(int weight) { return "Art/EnemyTurret" + std::to_string(weight); }
 
+// The fleet is drawn on the picture workers: no enemy is on the start screen.
 void RegisterPictures() {
     for (int n = 1; n <= EnemyFleetArt::CLASS_COUNT; ++n) {
-        if (qv::Textures::Find(ShipSprite(n)) == nullptr) qv::Textures::Create(ShipSprite(n), EnemyFleetArt::Ship(n));
+        if (qv::Textures::IdOf(ShipSprite(n)) == 0) {
+            qv::Textures::CreateLater(ShipSprite(n), [n] { return EnemyFleetArt::Ship(n); });
+        }
     }
     for (int w = 0; w < 3; ++w) {
-        if (qv::Textures::Find(TurretSprite(w)) == nullptr) qv::Textures::Create(TurretSprite(w), EnemyFleetArt::Turret(w));
+        if (qv::Textures::IdOf(TurretSprite(w)) == 0) {
+            qv::Textures::CreateLater(TurretSprite(w), [w] { return EnemyFleetArt::Turret(w); });
+        }
     }
     if (qv::Textures::Find(FIRE_SPRITE) == nullptr) {
         qv::Textures::Create(FIRE_SPRITE, qv::procedural::ArtFactory::ExplosionParticle());

@@ -78,16 +78,31 @@ void AddDrum(std::vector<float>& out, float at, Drum drum, float velocity, std::
 // Folds everything past `frames` back onto the start, as the loop will play it.
 void Fold(std::vector<float>& samples, std::size_t frames) {
     if (samples.size() < frames) samples.resize(frames, 0.0f);
-    for (std::size_t i = frames; i < samples.size(); ++i) samples[i % frames] += samples[i];
+    for (std::size_t lap = frames; lap < samples.size(); lap += frames) {
+        const std::size_t n = std::min(frames, samples.size() - lap);
+        for (std::size_t i = 0; i < n; ++i) samples[i] += samples[lap + i];
+    }
     samples.resize(frames);
 }
 
-// A low-pass over a loop: one pass to settle the filter into the loop's
-// steady state, then the pass that writes, starting from that state.
+// How far back from a loop's end a one-pole filter must start to reach the
+// loop's steady state: where `memory` (the share of its state a sample keeps)
+// has shrunk what it started from below a millionth. The whole loop when it
+// is shorter (the filter then settles over the loop itself).
+std::size_t SettleStart(std::size_t size, float memory) {
+    constexpr double FORGOTTEN = 1e-6;
+    if (memory <= 0) return size == 0 ? 0 : size - 1;
+    const double needed = std::ceil(std::log(FORGOTTEN) / std::log(static_cast<double>(memory)));
+    return needed >= static_cast<double>(size) ? 0 : size - static_cast<std::size_t>(needed);
+}
+
+// A low-pass over a loop: a pass over the loop's last samples settles the
+// filter into the state it has when the loop comes round, then the pass that
+// writes starts from that state.
 void LowPassLoop(std::vector<float>& loop, float cutoffHz) {
     const float a = 1.0f - std::exp(-2 * math::PI * std::clamp(cutoffHz, 1.0f, SAMPLE_RATE * 0.45f) / SAMPLE_RATE);
     float y = 0;
-    for (float s : loop) y += a * (s - y);
+    for (std::size_t i = SettleStart(loop.size(), 1 - a); i < loop.size(); ++i) y += a * (loop[i] - y);
     for (float& s : loop) s = y += a * (s - y);
 }
 
@@ -95,10 +110,11 @@ void LowPassLoop(std::vector<float>& loop, float cutoffHz) {
 // takes off the offset that low drums leave behind.
 void HighPassLoop(std::vector<float>& loop, float cutoffHz) {
     const float a = 1.0f / (1.0f + 2 * math::PI * cutoffHz / SAMPLE_RATE);
-    float y = 0, previous = loop.empty() ? 0.0f : loop.back();
-    for (float s : loop) {
-        y = a * (y + s - previous);
-        previous = s;
+    const std::size_t from = SettleStart(loop.size(), a);
+    float y = 0, previous = loop.empty() ? 0.0f : loop[from == 0 ? loop.size() - 1 : from - 1];
+    for (std::size_t i = from; i < loop.size(); ++i) {
+        y = a * (y + loop[i] - previous);
+        previous = loop[i];
     }
     for (float& s : loop) {
         const float in = s;
@@ -111,12 +127,19 @@ void HighPassLoop(std::vector<float>& loop, float cutoffHz) {
 void EchoLoop(std::vector<float>& loop, std::size_t delay, float feedback, float mix) {
     if (delay == 0 || delay >= loop.size() || mix <= 0) return;
     const std::vector<float> dry = loop;
+    const std::size_t size = loop.size();
     float gain = mix;
     for (int repeat = 1; repeat <= 8 && gain > 0.01f; ++repeat) {
-        const std::size_t offset = delay * static_cast<std::size_t>(repeat);
-        for (std::size_t i = 0; i < loop.size(); ++i) loop[(i + offset) % loop.size()] += dry[i] * gain;
+        // dry[i] lands on (i + offset) mod size: the part before the wrap, then the part after.
+        const std::size_t offset = delay * static_cast<std::size_t>(repeat) % size;
+        for (std::size_t i = 0; i < size - offset; ++i) loop[i + offset] += dry[i] * gain;
+        for (std::size_t i = size - offset; i < size; ++i) loop[i + offset - size] += dry[i] * gain;
         gain *= feedback;
     }
+}
+
+bool Stopped(const Sequence& sequence) {
+    return sequence.stop != nullptr && sequence.stop->load(std::memory_order_relaxed);
 }
 
 std::vector<float> RenderTrack(const Sequence& sequence, const Track& track, std::size_t frames) {
@@ -124,6 +147,7 @@ std::vector<float> RenderTrack(const Sequence& sequence, const Track& track, std
     const float step = sequence.StepSeconds();
     const Instrument& instrument = track.instrument;
     for (const Note& note : track.notes) {
+        if (Stopped(sequence)) return {};
         const float at = static_cast<float>(note.step) * step;
         if (instrument.isDrum) {
             AddDrum(out, at, instrument.drum, note.velocity, 0x5EED0000u + static_cast<std::uint64_t>(note.step));
@@ -234,6 +258,7 @@ std::vector<float> RenderLoop(const Sequence& sequence) {
     std::vector<float> mix(frames, 0.0f);
     for (const Track& track : sequence.tracks) {
         const std::vector<float> rendered = RenderTrack(sequence, track, frames);
+        if (Stopped(sequence)) return {};
         for (std::size_t i = 0; i < frames; ++i) mix[i] += rendered[i] * track.volume;
     }
     HighPassLoop(mix, DC_CUTOFF_HZ);
@@ -242,6 +267,7 @@ std::vector<float> RenderLoop(const Sequence& sequence) {
 
 std::shared_ptr<AudioClip> RenderLoopClip(std::string name, const Sequence& sequence, float peak) {
     std::vector<float> samples = RenderLoop(sequence);
+    if (samples.empty()) return nullptr;
     Normalize(samples, peak);
     return MakeClip(std::move(name), std::move(samples));
 }

@@ -4,6 +4,7 @@
 // rings past the loop's end (a release, an echo, a filter's memory) is folded
 // back onto its start, so the last sample runs into the first as smoothly as
 // any two neighbours inside the loop.
+#include <atomic>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -50,6 +51,9 @@ struct Sequence {
     int beatsPerBar = 4;
     int bars = 4;
     std::vector<Track> tracks;
+    // When set, rendering reads it between notes and gives up (an empty
+    // loop) once it is true: a worker making music for a run that is ending.
+    const std::atomic<bool>* stop = nullptr;
 
     int Steps() const { return bars * beatsPerBar * stepsPerBeat; }
     float StepSeconds() const { return 60.0f / bpm / static_cast<float>(stepsPerBeat); }
@@ -66,9 +70,10 @@ std::vector<Note> ParseNotes(std::string_view pattern, int firstStep = 0);
 // One character per step: "x" a hit, "o" a soft hit, "." nothing; spaces and "|" are ignored.
 std::vector<Note> ParseHits(std::string_view pattern, int firstStep = 0);
 
-// Exactly sequence.LoopFrames() samples at SAMPLE_RATE, not normalised.
+// Exactly sequence.LoopFrames() samples at SAMPLE_RATE, not normalised;
+// empty when the sequence's stop flag ended it.
 std::vector<float> RenderLoop(const Sequence& sequence);
-// The loop as a clip, scaled to `peak`.
+// The loop as a clip, scaled to `peak`; null when stopped.
 std::shared_ptr<AudioClip> RenderLoopClip(std::string name, const Sequence& sequence, float peak = 0.85f);
 
 }  // namespace qv::procedural

@@ -43,31 +43,84 @@ float OnePoleCoefficient(float cutoffHz) {
 // Pitch, vibrato, envelopes and filter sweeps change slowly: they are worked
 // out (with their std::pow / std::exp) once per block of samples and followed
 // in straight lines between, which no ear tells from the exact curves and
-// which takes the transcendental calls out of the per-sample loop.
+// which takes the transcendental calls out of the per-sample loop. Each block
+// reuses the value its predecessor ended on, so every block edge costs one
+// evaluation, and the per-sample loops run over one wave or filter kind each,
+// with nothing to decide inside them.
 constexpr std::size_t CONTROL_BLOCK = 32;
+constexpr float INV_RATE = 1.0f / SAMPLE_RATE;
 
-// A value computed at block edges and interpolated inside each block.
-template <typename Fn>
-class ControlRamp {
-public:
-    ControlRamp(Fn fn, std::size_t count) : at(fn), total(count) {}
-    float operator()(std::size_t i) {
-        if (i % CONTROL_BLOCK == 0) {
-            const std::size_t end = std::min(i + CONTROL_BLOCK, total);
-            from = at(i);
-            to = at(end);
-            step = end > i ? (to - from) / static_cast<float>(end - i) : 0.0f;
-        }
-        return from + step * static_cast<float>(i % CONTROL_BLOCK);
-    }
-
-private:
-    Fn at;
-    std::size_t total;
-    float from = 0, to = 0, step = 0;
+// The oscillator's running state across blocks.
+struct Oscillator {
+    float phase = 0;
+    float held = 0;  // Wave::Noise: the level of the current cycle
 };
-template <typename Fn>
-ControlRamp(Fn, std::size_t) -> ControlRamp<Fn>;
+
+// One block of one wave: pitch and gain (envelope times volume) ramp linearly
+// from their values at the block's start to those at its end.
+template <Wave W>
+void ToneBlock(float* out, std::size_t n, float hzFrom, float hzTo, float gainFrom, float gainTo, float duty,
+               Oscillator& osc, RandomStream& random) {
+    const float inv = 1.0f / static_cast<float>(n);
+    const float hzStep = (hzTo - hzFrom) * inv;
+    const float gainStep = (gainTo - gainFrom) * inv;
+    float phase = osc.phase;
+    for (std::size_t j = 0; j < n; ++j) {
+        const float k = static_cast<float>(j);
+        const float dt = std::min(0.5f, (hzFrom + hzStep * k) * INV_RATE);
+        float value;
+        if constexpr (W == Wave::Sine) {
+            value = std::sin(TWO_PI * phase);
+        } else if constexpr (W == Wave::Square) {
+            // Less the pulse's average, so a narrow pulse adds no DC offset.
+            float falling = phase + 1 - duty;
+            if (falling >= 1.0f) falling -= 1.0f;
+            value = (phase < duty ? 1.0f : -1.0f) + PolyBlep(phase, dt) - PolyBlep(falling, dt) - (2 * duty - 1);
+        } else if constexpr (W == Wave::Triangle) {
+            value = 1 - 4 * std::fabs(phase - 0.5f);
+        } else if constexpr (W == Wave::Saw) {
+            value = 2 * phase - 1 - PolyBlep(phase, dt);
+        } else {
+            // A new random level each cycle: pitched, crunchy noise.
+            if (phase + dt >= 1.0f) osc.held = random.Value() * 2 - 1;
+            value = osc.held;
+        }
+        out[j] += value * (gainFrom + gainStep * k);
+        phase += dt;
+        if (phase >= 1.0f) phase -= 1.0f;
+    }
+    osc.phase = phase;
+}
+
+// Walks `count` samples in control blocks: `control(i)` gives the slow values
+// at sample i, `block(offset, n, from, to)` renders one block between them.
+template <typename Control, typename Block>
+void ForEachBlock(std::size_t count, Control control, Block block) {
+    if (count == 0) return;
+    auto from = control(std::size_t{0});
+    for (std::size_t b = 0; b < count; b += CONTROL_BLOCK) {
+        const std::size_t n = std::min(CONTROL_BLOCK, count - b);
+        const auto to = control(b + n);
+        block(b, n, from, to);
+        from = to;
+    }
+}
+
+struct ToneControl {
+    float hz, gain;
+};
+
+template <Wave W, typename Control>
+void RenderTone(float* samples, std::size_t count, Control control, float duty, Oscillator& osc,
+                RandomStream& random) {
+    ForEachBlock(count, control, [&](std::size_t b, std::size_t n, ToneControl from, ToneControl to) {
+        ToneBlock<W>(samples + b, n, from.hz, to.hz, from.gain, to.gain, duty, osc, random);
+    });
+}
+
+struct NoiseControl {
+    float coefficient, gain;
+};
 }  // namespace
 
 float MidiToHz(float note) { return 440.0f * std::pow(2.0f, (note - 69.0f) / 12.0f); }
@@ -92,47 +145,22 @@ void AddTone(std::vector<float>& out, float atSeconds, const Tone& tone) {
     const std::size_t start = Grow(out, atSeconds, length);
     const std::size_t count = static_cast<std::size_t>(std::ceil(length * SAMPLE_RATE));
     RandomStream random(tone.seed);
-    float phase = 0, held = 0;
-    ControlRamp pitch(
-        [&](std::size_t i) {
-            const float t = static_cast<float>(i) / SAMPLE_RATE;
-            float hz = Glide(tone.startHz, tone.endHz, t / length);
-            if (tone.vibratoSemitones != 0)
-                hz *= std::pow(2.0f, tone.vibratoSemitones * std::sin(TWO_PI * tone.vibratoHz * t) / 12.0f);
-            return hz;
-        },
-        count);
-    ControlRamp envelope([&](std::size_t i) { return tone.envelope.At(static_cast<float>(i) / SAMPLE_RATE, tone.gate); },
-                         count);
-    for (std::size_t i = 0; i < count; ++i) {
-        const float hz = pitch(i);
-        const float dt = std::min(0.5f, hz / SAMPLE_RATE);
-        float value = 0;
-        switch (tone.wave) {
-            case Wave::Sine:
-                value = std::sin(TWO_PI * phase);
-                break;
-            case Wave::Square: {
-                // Less the pulse's average, so a narrow pulse adds no DC offset.
-                value = (phase < tone.duty ? 1.0f : -1.0f) + PolyBlep(phase, dt) -
-                        PolyBlep(std::fmod(phase + 1 - tone.duty, 1.0f), dt) - (2 * tone.duty - 1);
-                break;
-            }
-            case Wave::Triangle:
-                value = 1 - 4 * std::fabs(phase - 0.5f);
-                break;
-            case Wave::Saw:
-                value = 2 * phase - 1 - PolyBlep(phase, dt);
-                break;
-            case Wave::Noise:
-                // A new random level each cycle: pitched, crunchy noise.
-                if (i == 0 || phase + dt >= 1.0f) held = random.Value() * 2 - 1;
-                value = held;
-                break;
-        }
-        out[start + i] += value * tone.volume * envelope(i);
-        phase += dt;
-        if (phase >= 1.0f) phase -= 1.0f;
+    Oscillator osc;
+    if (tone.wave == Wave::Noise) osc.held = random.Value() * 2 - 1;  // the first cycle's level
+    auto control = [&](std::size_t i) {
+        const float t = static_cast<float>(i) * INV_RATE;
+        float hz = Glide(tone.startHz, tone.endHz, t / length);
+        if (tone.vibratoSemitones != 0)
+            hz *= std::pow(2.0f, tone.vibratoSemitones * std::sin(TWO_PI * tone.vibratoHz * t) / 12.0f);
+        return ToneControl{hz, tone.volume * tone.envelope.At(t, tone.gate)};
+    };
+    float* samples = out.data() + start;
+    switch (tone.wave) {
+        case Wave::Sine: RenderTone<Wave::Sine>(samples, count, control, tone.duty, osc, random); break;
+        case Wave::Square: RenderTone<Wave::Square>(samples, count, control, tone.duty, osc, random); break;
+        case Wave::Triangle: RenderTone<Wave::Triangle>(samples, count, control, tone.duty, osc, random); break;
+        case Wave::Saw: RenderTone<Wave::Saw>(samples, count, control, tone.duty, osc, random); break;
+        case Wave::Noise: RenderTone<Wave::Noise>(samples, count, control, tone.duty, osc, random); break;
     }
 }
 
@@ -145,29 +173,33 @@ void AddNoise(std::vector<float>& out, float atSeconds, const NoiseBurst& noise)
     const float highPass = noise.highPassHz > 0 ? 1.0f / (1.0f + TWO_PI * noise.highPassHz / SAMPLE_RATE) : 0.0f;
     float lp1 = 0, lp2 = 0, hpOut = 0, hpIn = 0;
     const float lowPassEndHz = noise.lowPassEndHz > 0 ? noise.lowPassEndHz : noise.lowPassStartHz;
-    ControlRamp sweep(
-        [&](std::size_t i) {
-            const float t = static_cast<float>(i) / SAMPLE_RATE;
-            return lowPass ? OnePoleCoefficient(Glide(noise.lowPassStartHz, lowPassEndHz, t / length)) : 0.0f;
-        },
-        count);
-    ControlRamp envelope(
-        [&](std::size_t i) { return noise.envelope.At(static_cast<float>(i) / SAMPLE_RATE, noise.gate); }, count);
-    for (std::size_t i = 0; i < count; ++i) {
-        float value = random.Value() * 2 - 1;
-        if (lowPass) {
-            const float a = sweep(i);
-            lp1 += a * (value - lp1);
-            lp2 += a * (lp1 - lp2);
-            value = lp2;
+    auto control = [&](std::size_t i) {
+        const float t = static_cast<float>(i) * INV_RATE;
+        const float a = lowPass ? OnePoleCoefficient(Glide(noise.lowPassStartHz, lowPassEndHz, t / length)) : 0.0f;
+        return NoiseControl{a, noise.volume * noise.envelope.At(t, noise.gate)};
+    };
+    float* samples = out.data() + start;
+    ForEachBlock(count, control, [&](std::size_t b, std::size_t n, NoiseControl from, NoiseControl to) {
+        const float inv = 1.0f / static_cast<float>(n);
+        const float aStep = (to.coefficient - from.coefficient) * inv;
+        const float gainStep = (to.gain - from.gain) * inv;
+        for (std::size_t j = 0; j < n; ++j) {
+            const float k = static_cast<float>(j);
+            float value = random.Value() * 2 - 1;
+            if (lowPass) {
+                const float a = from.coefficient + aStep * k;
+                lp1 += a * (value - lp1);
+                lp2 += a * (lp1 - lp2);
+                value = lp2;
+            }
+            if (highPass > 0) {
+                hpOut = highPass * (hpOut + value - hpIn);
+                hpIn = value;
+                value = hpOut;
+            }
+            samples[b + j] += value * (from.gain + gainStep * k);
         }
-        if (highPass > 0) {
-            hpOut = highPass * (hpOut + value - hpIn);
-            hpIn = value;
-            value = hpOut;
-        }
-        out[start + i] += value * noise.volume * envelope(i);
-    }
+    });
 }
 
 void LowPass(std::vector<float>& samples, float cutoffHz) {

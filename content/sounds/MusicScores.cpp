@@ -219,6 +219,7 @@ p::Sequence MusicScores::Dreadnought() {
 
 std::shared_ptr<qv::AudioClip> MusicScores::Render(std::string name, const p::Sequence& score) {
     std::vector<float> samples = p::RenderLoop(score);
+    if (samples.empty()) return nullptr;  // stopped
     p::Saturate(samples, 1.15f);  // memoryless, so the seam stays seamless
     p::Normalize(samples, MUSIC_PEAK);
     return p::MakeClip(std::move(name), std::move(samples));

@@ -20,7 +20,8 @@ public:
     // D minor, 128 beats a minute, half-time: a heavy saw arpeggio under slow, wide lead lines.
     static qv::procedural::Sequence Dreadnought();
 
-    // The score rendered, lightly saturated and scaled to a safe peak.
+    // The score rendered, lightly saturated and scaled to a safe peak; null
+    // when the score's stop flag ended the rendering.
     static std::shared_ptr<qv::AudioClip> Render(std::string name, const qv::procedural::Sequence& score);
 };
 

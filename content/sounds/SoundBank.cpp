@@ -1,5 +1,6 @@
 #include "content/sounds/SoundBank.h"
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <future>
@@ -9,6 +10,7 @@
 #include "content/sounds/EffectSounds.h"
 #include "content/sounds/MusicScores.h"
 #include "content/sounds/WeaponSounds.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "game/base/GameConfig.h"
@@ -21,30 +23,46 @@ constexpr float MUSIC_VOLUME = 0.55f;
 constexpr float GUN_VOLUME = 0.32f;
 constexpr float HUM_VOLUME = 0.35f;
 
-using Make = std::function<std::shared_ptr<qv::AudioClip>()>;
+// Makes a clip; `stop` turns true when the run ends (a long recipe may give up: null).
+using Make = std::function<std::shared_ptr<qv::AudioClip>(const std::atomic<bool>& stop)>;
+
+// A music loop, rendered until the run ends.
+Make Music(const char* path, qv::procedural::Sequence (*score)()) {
+    return [path, score](const std::atomic<bool>& stop) {
+        qv::procedural::Sequence sequence = score();
+        sequence.stop = &stop;
+        return MusicScores::Render(path, sequence);
+    };
+}
 
 struct Recipe {
     std::string path;
     Make make;
     bool loop = false;
     float volume = 1.0f;
-    bool atStart = false;  // the start screen plays it: made before the first frame
+    // When it is made: before the first frame (the start screen's effects,
+    // cheap), first on the worker (the menu music: long to make, and it may
+    // start a few frames late), or after those on the worker.
+    enum class When { BeforeFirstFrame, FirstOnWorker, Later } when = When::Later;
 };
 
 std::vector<Recipe> Recipes() {
     std::vector<Recipe> r;
-    auto add = [&r](const char* path, Make make, bool loop, float volume, bool atStart = false) {
-        r.push_back({path, std::move(make), loop, volume, atStart});
+    using When = Recipe::When;
+    // Effects are short: made whole once begun.
+    auto add = [&r](const char* path, std::function<std::shared_ptr<qv::AudioClip>()> make, bool loop, float volume,
+                    When when = When::Later) {
+        r.push_back({path, [make](const std::atomic<bool>&) { return make(); }, loop, volume, when});
+    };
+    auto music = [&r](const char* path, qv::procedural::Sequence (*score)(), When when = When::Later) {
+        r.push_back({path, Music(path, score), true, MUSIC_VOLUME, when});
     };
     using B = SoundBank;
-    add(B::MENU_MUSIC, [] { return MusicScores::Render(B::MENU_MUSIC, MusicScores::Hangar()); }, true, MUSIC_VOLUME,
-        true);
-    add(B::BATTLE_MUSIC, [] { return MusicScores::Render(B::BATTLE_MUSIC, MusicScores::Interceptor()); }, true,
-        MUSIC_VOLUME);
-    add(B::BATTLE_MUSIC_2, [] { return MusicScores::Render(B::BATTLE_MUSIC_2, MusicScores::Dreadnought()); }, true,
-        MUSIC_VOLUME);
-    add(B::CLICK, [] { return EffectSounds::Click(B::CLICK); }, false, 0.7f, true);
-    add(B::SWITCH_VIEW, [] { return EffectSounds::SwitchView(B::SWITCH_VIEW); }, false, 0.5f, true);
+    music(B::MENU_MUSIC, MusicScores::Hangar, When::FirstOnWorker);
+    music(B::BATTLE_MUSIC, MusicScores::Interceptor);
+    music(B::BATTLE_MUSIC_2, MusicScores::Dreadnought);
+    add(B::CLICK, [] { return EffectSounds::Click(B::CLICK); }, false, 0.7f, When::BeforeFirstFrame);
+    add(B::SWITCH_VIEW, [] { return EffectSounds::SwitchView(B::SWITCH_VIEW); }, false, 0.5f, When::BeforeFirstFrame);
     for (int i = 0; i < B::LARGE_EXPLOSIONS; ++i)
         add(B::LARGE_EXPLOSION[i], [i] { return EffectSounds::LargeExplosion(B::LARGE_EXPLOSION[i], i); }, false,
             0.8f);
@@ -67,9 +85,10 @@ std::vector<Recipe> Recipes() {
     return r;
 }
 
-// The bank for the run. The start screen's clips are made on the first call;
-// the rest on a worker thread, collected (waiting for it if need be) the
-// first time they are asked for.
+// The bank for the run. The start screen's effects are made on the first
+// call; everything else on a worker thread, which hands each clip over as it
+// is done (TakeReady, never waiting) and is waited for only when the whole
+// bank is asked for (All).
 class Bank {
 public:
     static Bank& Get() {
@@ -83,50 +102,85 @@ public:
     }
     const std::vector<SoundBank::Entry>& All() {
         Begin();
-        Collect();
+        if (!collected) {
+            collected = true;
+            rest.wait();
+            TakeReady();
+        }
         return entries;
     }
     bool Collected() const { return collected; }
-    ~Bank() {
-        // A run that ends early does not wait for sounds it will never play:
-        // the worker stops after the clip it is making.
-        stop->store(true);
-        if (rest.valid()) rest.wait();
-    }
-
-private:
-    void Begin() {
-        if (begun) return;
-        begun = true;
-        std::vector<Recipe> recipes = Recipes();
-        std::vector<Recipe> later;
-        for (Recipe& recipe : recipes) {
-            entries.push_back({recipe.path, nullptr, recipe.loop, recipe.volume});
-            if (recipe.atStart) {
-                entries.back().clip = CachedClip(recipe.path, recipe.make);
-            } else {
-                later.push_back(std::move(recipe));
-            }
+    // Moves the clips the worker has finished into their entries, never waiting.
+    void TakeReady() {
+        std::vector<std::pair<std::string, std::shared_ptr<qv::AudioClip>>> arrived;
+        {
+            std::lock_guard lock(shared->mutex);
+            arrived.swap(shared->ready);
         }
-        // The synthesiser draws from its own seeded streams, never the game's,
-        // so making sounds on another thread changes nothing of a battle.
-        rest = std::async(std::launch::async, [later = std::move(later), stop = stop] {
-            std::vector<std::pair<std::string, std::shared_ptr<qv::AudioClip>>> made;
-            for (const Recipe& recipe : later) {
-                if (stop->load()) break;
-                made.emplace_back(recipe.path, CachedClip(recipe.path, recipe.make));
-            }
-            return made;
-        });
-    }
-    void Collect() {
-        if (collected) return;
-        collected = true;
-        for (auto& [path, clip] : rest.get()) {
+        for (auto& [path, clip] : arrived) {
             for (SoundBank::Entry& entry : entries) {
                 if (entry.path == path) entry.clip = std::move(clip);
             }
         }
+    }
+    const std::vector<std::string>& Early() const { return early; }
+    SoundBank::Progress WorkerProgress() {
+        Begin();
+        return {shared->made.load(), workerTotal};
+    }
+    bool MadeOnWorkerFirst(const std::string& path) const {
+        return std::find(early.begin(), early.end(), path) != early.end();
+    }
+    ~Bank() {
+        // A run that ends early does not wait for sounds it will never play:
+        // the worker stops after the clip it is making.
+        shared->stop.store(true);
+        if (rest.valid()) rest.wait();
+    }
+
+private:
+    // What the worker and the main thread share.
+    struct Shared {
+        std::atomic<bool> stop{false};
+        std::atomic<int> made{0};  // clips the worker has finished
+        std::mutex mutex;
+        std::vector<std::pair<std::string, std::shared_ptr<qv::AudioClip>>> ready;
+    };
+
+    void Begin() {
+        if (begun) return;
+        begun = true;
+        std::vector<Recipe> first, later;
+        for (Recipe& recipe : Recipes()) {
+            entries.push_back({recipe.path, nullptr, recipe.loop, recipe.volume});
+            switch (recipe.when) {
+                case Recipe::When::BeforeFirstFrame:
+                    entries.back().clip = CachedClip(recipe.path, [&] { return recipe.make(shared->stop); });
+                    break;
+                case Recipe::When::FirstOnWorker:
+                    early.push_back(recipe.path);
+                    first.push_back(std::move(recipe));
+                    break;
+                case Recipe::When::Later:
+                    later.push_back(std::move(recipe));
+                    break;
+            }
+        }
+        first.insert(first.end(), std::make_move_iterator(later.begin()), std::make_move_iterator(later.end()));
+        workerTotal = static_cast<int>(first.size());
+        // The synthesiser draws from its own seeded streams, never the game's,
+        // so making sounds on another thread changes nothing of a battle.
+        rest = std::async(std::launch::async, [recipes = std::move(first), shared = shared] {
+            for (const Recipe& recipe : recipes) {
+                if (shared->stop.load()) return;
+                std::shared_ptr<qv::AudioClip> clip = CachedClip(recipe.path, [&] { return recipe.make(shared->stop); });
+                if (shared->stop.load()) return;  // the run is ending (the clip may be cut short)
+                std::lock_guard lock(shared->mutex);
+                // A recipe that made nothing leaves its stand-in; it still counts as done.
+                if (clip != nullptr) shared->ready.emplace_back(recipe.path, std::move(clip));
+                shared->made.fetch_add(1);
+            }
+        });
     }
 
     static std::unique_ptr<Bank>& Instance() {
@@ -135,16 +189,41 @@ private:
     }
 
     bool begun = false, collected = false;
-    std::shared_ptr<std::atomic<bool>> stop = std::make_shared<std::atomic<bool>>(false);
+    int workerTotal = 0;
+    std::shared_ptr<Shared> shared = std::make_shared<Shared>();
     std::vector<SoundBank::Entry> entries;
-    std::future<std::vector<std::pair<std::string, std::shared_ptr<qv::AudioClip>>>> rest;
+    std::vector<std::string> early;  // made first on the worker, delivered as soon as they arrive
+    std::future<void> rest;
 };
 
-// Puts the later clips into the sources that were made without them, and
-// registers them, when they are first needed: a scene beyond the menus.
+// A second of silence: what a source holds while its clip is still being
+// made, so the manager can start it (and ask whether it plays) as if the
+// clip were there. A looping source loops it.
+std::shared_ptr<const qv::AudioClip> Silence() {
+    static const std::shared_ptr<const qv::AudioClip> silence = [] {
+        auto clip = std::make_shared<qv::AudioClip>();
+        clip->name = "Silence";
+        clip->sampleRate = 44100;
+        clip->channels = 1;
+        clip->samples.assign(44100, 0.0f);
+        return clip;
+    }();
+    return silence;
+}
+
+// Puts the worker's clips into the sources that hold the stand-in. The menu
+// music goes in the first frame that finds it made; the rest, and the music
+// if it is not there yet, when a scene beyond the menus loads, so the
+// battle's sounds arrive at a fixed point of a seeded run. A source that was
+// playing its stand-in starts the clip at volume 0 and is raised to its
+// volume a frame later, so the mixer's ramp fades it in without a click.
 class PendingSounds : public qv::Component {
 public:
-    std::vector<std::pair<qv::Ref<qv::AudioSource>, std::string>> waiting;
+    struct Waiting {
+        qv::Ref<qv::AudioSource> source;
+        std::string path;
+    };
+    std::vector<Waiting> waiting;
 
     void Awake() override {
         qv::Ref<PendingSounds> self = this;
@@ -154,17 +233,52 @@ public:
     }
     void OnDestroy() override { world().Scenes().sceneLoaded.Unsubscribe(token); }
 
+    void Update() override {
+        for (auto& [source, volume] : fading) {
+            if (qv::AudioSource* s = source.Get()) s->SetVolume(volume);
+        }
+        fading.clear();
+        Bank& bank = Bank::Get();
+        if (std::none_of(waiting.begin(), waiting.end(), [&](const Waiting& w) { return bank.MadeOnWorkerFirst(w.path); }))
+            return;
+        bank.TakeReady();
+        for (const std::string& path : bank.Early()) Deliver(path);
+    }
+
 private:
     void OnSceneLoaded() {
         const std::string scene = world().Scenes().ActiveSceneName();
         if (scene == GameConfig::SceneName::BOOT || scene == GameConfig::SceneName::MAINMENU) return;
+        for (const SoundBank::Entry& entry : SoundBank::Entries()) Deliver(entry.path);
         SoundBank::RegisterAll();
-        for (auto& [source, path] : waiting) {
-            const SoundBank::Entry* entry = SoundBank::Find(path);
-            if (qv::AudioSource* s = source.Get(); s != nullptr && entry != nullptr) s->SetClip(entry->clip);
-        }
-        waiting.clear();
     }
+    void Deliver(const std::string& path) {
+        const SoundBank::Entry* entry = nullptr;
+        for (const SoundBank::Entry& e : Bank::Get().Started()) {
+            if (e.path == path && e.clip != nullptr) entry = &e;
+        }
+        if (entry == nullptr) return;
+        qv::RegisterAudioClip(entry->path, entry->clip);
+        for (auto it = waiting.begin(); it != waiting.end();) {
+            if (it->path != path) {
+                ++it;
+                continue;
+            }
+            if (qv::AudioSource* s = it->source.Get()) {
+                const bool wasPlaying = s->IsPlaying();
+                s->SetClip(entry->clip);
+                if (wasPlaying) {
+                    const float volume = s->Volume();
+                    s->SetVolume(0);
+                    s->Play();
+                    fading.emplace_back(it->source, volume);
+                }
+            }
+            it = waiting.erase(it);
+        }
+    }
+
+    std::vector<std::pair<qv::Ref<qv::AudioSource>, float>> fading;
     decltype(qv::SceneManager::sceneLoaded)::Token token{};
 };
 
@@ -172,8 +286,12 @@ SoundManager::Source Source(SoundManager& manager, PendingSounds& pending, const
                             const char* path) {
     for (const SoundBank::Entry& entry : Bank::Get().Started()) {
         if (entry.path != path) continue;
-        qv::AudioSource* source = manager.AddSource(field, entry.clip, entry.loop, entry.volume);
-        if (entry.clip == nullptr && source != nullptr) pending.waiting.emplace_back(source, path);
+        // A stand-in until the clip arrives: the manager may start a source
+        // before its clip is delivered (both hear the scene load, the
+        // manager first), and the delivery then starts the real clip.
+        const std::shared_ptr<const qv::AudioClip> clip = entry.clip != nullptr ? entry.clip : Silence();
+        qv::AudioSource* source = manager.AddSource(field, clip, entry.loop, entry.volume);
+        if (entry.clip == nullptr && source != nullptr) pending.waiting.push_back({source, path});
         return source;
     }
     qv::Log::Error(std::string("[SoundBank] No clip ") + path + " for " + field);
@@ -198,6 +316,10 @@ const SoundBank::Entry* SoundBank::Find(const std::string& path) {
         if (entry.path == path) return &entry;
     }
     return nullptr;
+}
+
+SoundBank::Progress SoundBank::WorkerProgress() {
+    return Bank::Get().WorkerProgress();
 }
 
 void SoundBank::Reset() {

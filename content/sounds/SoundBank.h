@@ -4,11 +4,20 @@
 // generated-asset cache, registered under its resource path, and handed to a
 // sound manager as one audio source per sound on child objects of the manager.
 //
-// Start-up makes only what the start screen plays (the menu music, the click,
-// the view switch) before the first frame; the rest is made on a worker
-// thread and collected, waiting for the worker if it is not done, the first
-// time it is needed: when a scene beyond the menus loads (the equipped
-// manager's sources get their clips then), or when Entries() or Find() ask.
+// Start-up makes only the start screen's effects (the click, the view
+// switch) before the first frame; everything else is made on a worker thread,
+// the menu music first. The clips arrive like this:
+//   frame 0     the sources exist; those without their clip hold silence
+//               (so the manager can start one and ask whether it plays)
+//   frame k     the first frame that finds the music handed over (k depends
+//               on the machine: only the sound waits, no game state does);
+//               its source starts it at volume 0 if it was playing ...
+//   frame k+1   ... and raises it to its volume (the mixer fades it in)
+//   a scene beyond the menus loads: the rest is collected, waiting for the
+//               worker if it is not done, and the sources get their clips
+//               (one the manager has just started starts its clip, faded in)
+// Entries() and Find() collect the whole bank too (waiting for the worker).
+// A run that ends early stops the worker after the clip it is making.
 //
 //   SoundBank::RegisterAll();            // once, with the other assets
 //   SoundBank::Equip(*soundManager);     // when the boot scene builds it
@@ -59,6 +68,13 @@ public:
         bool loop = false;
         float volume = 1.0f;
     };
+
+    // How far the worker is: clips made of those it has to make.
+    struct Progress {
+        int made = 0;
+        int total = 0;
+    };
+    static Progress WorkerProgress();
 
     // Every clip (collecting the worker's), kept for the run.
     static const std::vector<Entry>& Entries();

@@ -64,10 +64,14 @@ void UILabel::Relayout() {
     laying = true;
     metricsVersion = UITextMetrics::Version();
     if (supportEncoding) {
-        spans = uimarkup::Parse(text);
-    } else {
+        uimarkup::ParseInto(text, spans);
+    } else if (text.empty()) {
         spans.clear();
-        if (!text.empty()) spans.push_back({text, false, {}});
+    } else {
+        spans.resize(1);
+        spans[0].text.assign(text);
+        spans[0].tinted = false;
+        spans[0].color = {};
     }
     UITextLayoutSettings settings;
     settings.fontSize = fontSize;
@@ -80,7 +84,7 @@ void UILabel::Relayout() {
             std::max(1, static_cast<int>(std::floor((Height() + spacingY) / LineHeight() + 1e-4f)));
         settings.maxLines = maxLineCount > 0 ? std::min(maxLineCount, fit) : fit;
     }
-    lines = uitext::Layout(spans, settings);
+    uitext::LayoutInto(spans, settings, lines);
     const Vector2 printed = PrintedSize();
     if (overflow == UILabelOverflow::ResizeFreely) {
         SetDimensions(std::ceil(printed.x), std::ceil(printed.y));

@@ -44,15 +44,29 @@ TagKind ReadTag(std::string_view text, std::size_t pos, std::size_t& length, Col
 
 }  // namespace
 
-std::vector<UITextSpan> Parse(std::string_view text) {
-    std::vector<UITextSpan> spans;
-    std::vector<Color> stack;  // pushed colours, innermost last
-    UITextSpan current;
-    auto startSpan = [&]() {
-        if (!current.text.empty()) spans.push_back(current);
-        current = {};
-        current.tinted = !stack.empty();
-        if (current.tinted) current.color = stack.back();
+void ParseInto(std::string_view text, std::vector<UITextSpan>& out) {
+    // Labels parse again whenever their text changes (a score every kill): the
+    // spans already in `out` are written over in place so that their strings
+    // keep their buffers, and the colour stack is kept between calls.
+    static thread_local std::vector<Color> stack;  // pushed colours, innermost last
+    stack.clear();
+    std::size_t used = 0;
+    UITextSpan* current = nullptr;  // the span the next character joins
+    auto open = [&]() -> UITextSpan& {
+        const bool tinted = !stack.empty();
+        const Color color = tinted ? stack.back() : Color{};
+        // Tags that change nothing (a colour pushed twice, an empty stretch)
+        // must not split one colour in two: join the last span then.
+        if (used > 0) {
+            UITextSpan& last = out[used - 1];
+            if (last.tinted == tinted && (!tinted || last.color == color)) return last;
+        }
+        if (used == out.size()) out.emplace_back();
+        UITextSpan& span = out[used++];
+        span.text.clear();
+        span.tinted = tinted;
+        span.color = color;
+        return span;
     };
     for (std::size_t pos = 0; pos < text.size();) {
         if (text[pos] == '[') {
@@ -65,26 +79,21 @@ std::vector<UITextSpan> Parse(std::string_view text) {
                 } else if (!stack.empty()) {
                     stack.pop_back();
                 }
-                startSpan();
+                current = nullptr;
                 pos += length;
                 continue;
             }
         }
-        current.text += text[pos++];
+        if (current == nullptr) current = &open();
+        current->text += text[pos++];
     }
-    if (!current.text.empty()) spans.push_back(current);
-    // Tags that change nothing (a colour pushed twice, an empty stretch) leave
-    // neighbours of one colour: merge them.
-    std::vector<UITextSpan> merged;
-    for (auto& span : spans) {
-        if (!merged.empty() && merged.back().tinted == span.tinted &&
-            (!span.tinted || merged.back().color == span.color)) {
-            merged.back().text += span.text;
-        } else {
-            merged.push_back(std::move(span));
-        }
-    }
-    return merged;
+    out.resize(used);
+}
+
+std::vector<UITextSpan> Parse(std::string_view text) {
+    std::vector<UITextSpan> spans;
+    ParseInto(text, spans);
+    return spans;
 }
 
 std::string Strip(std::string_view text) {

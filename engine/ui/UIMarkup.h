@@ -24,6 +24,9 @@ namespace uimarkup {
 
 // Splits `text` into spans; neighbouring spans always differ in colour.
 std::vector<UITextSpan> Parse(std::string_view text);
+// The same into `out`, reusing its spans: no allocation once `out` has held
+// text of this shape and length.
+void ParseInto(std::string_view text, std::vector<UITextSpan>& out);
 // The text without markup.
 std::string Strip(std::string_view text);
 // "[RRGGBB]" / "[RRGGBBAA]" for a colour (alpha written only when not 1).

@@ -27,8 +27,8 @@ struct LineRange {
 // Slightly generous so that text measured exactly at the limit still fits.
 constexpr float FIT_TOLERANCE = 1e-3f;
 
-std::vector<LineRange> BreakLines(const std::vector<Glyph>& glyphs, float maxWidth) {
-    std::vector<LineRange> lines;
+void BreakLines(const std::vector<Glyph>& glyphs, float maxWidth, std::vector<LineRange>& lines) {
+    lines.clear();
     const bool wrap = maxWidth > 0;
     const std::size_t none = static_cast<std::size_t>(-1);
     std::size_t start = 0, lastSpace = none;
@@ -86,13 +86,17 @@ std::vector<LineRange> BreakLines(const std::vector<Glyph>& glyphs, float maxWid
     for (auto& line : lines) {
         while (line.end > line.begin && glyphs[line.end - 1].codePoint == U' ') --line.end;
     }
-    return lines;
 }
 
 }  // namespace
 
-std::vector<UITextLine> Layout(const std::vector<UITextSpan>& spans, const UITextLayoutSettings& settings) {
-    std::vector<Glyph> glyphs;
+void LayoutInto(const std::vector<UITextSpan>& spans, const UITextLayoutSettings& settings,
+                std::vector<UITextLine>& out) {
+    // Kept between calls, like the lines and runs written over in place: a
+    // label relaid with text of the same shape touches no heap.
+    static thread_local std::vector<Glyph> glyphs;
+    static thread_local std::vector<LineRange> ranges;
+    glyphs.clear();
     for (std::size_t s = 0; s < spans.size(); ++s) {
         const std::string& text = spans[s].text;
         for (std::size_t pos = 0; pos < text.size();) {
@@ -100,28 +104,40 @@ std::vector<UITextLine> Layout(const std::vector<UITextSpan>& spans, const UITex
             glyphs.push_back({cp, s, UITextMetrics::Advance(cp, settings.fontSize, settings.font)});
         }
     }
-    std::vector<UITextLine> lines;
-    for (const LineRange& range : BreakLines(glyphs, settings.maxWidth)) {
-        if (settings.maxLines > 0 && static_cast<int>(lines.size()) == settings.maxLines) break;
-        UITextLine line;
+    BreakLines(glyphs, settings.maxWidth, ranges);
+    std::size_t usedLines = 0;
+    for (const LineRange& range : ranges) {
+        if (settings.maxLines > 0 && static_cast<int>(usedLines) == settings.maxLines) break;
+        if (usedLines == out.size()) out.emplace_back();
+        UITextLine& line = out[usedLines++];
+        std::size_t usedRuns = 0;
         float x = 0;
         for (std::size_t k = range.begin; k < range.end; ++k) {
             const Glyph& g = glyphs[k];
-            const UITextSpan& span = spans[g.span];
-            if (line.runs.empty() || k == range.begin || glyphs[k - 1].span != g.span) {
-                UITextRun run;
+            if (k == range.begin || glyphs[k - 1].span != g.span) {
+                const UITextSpan& span = spans[g.span];
+                if (usedRuns == line.runs.size()) line.runs.emplace_back();
+                UITextRun& run = line.runs[usedRuns++];
+                run.text.clear();
                 run.tinted = span.tinted;
                 run.color = span.color;
                 run.x = x;
-                line.runs.push_back(std::move(run));
+                run.width = 0;
             }
-            utf8::Append(line.runs.back().text, g.codePoint);
-            line.runs.back().width += g.advance;
+            UITextRun& run = line.runs[usedRuns - 1];
+            utf8::Append(run.text, g.codePoint);
+            run.width += g.advance;
             x += g.advance;
         }
+        line.runs.resize(usedRuns);
         line.width = x;
-        lines.push_back(std::move(line));
     }
+    out.resize(usedLines);
+}
+
+std::vector<UITextLine> Layout(const std::vector<UITextSpan>& spans, const UITextLayoutSettings& settings) {
+    std::vector<UITextLine> lines;
+    LayoutInto(spans, settings, lines);
     return lines;
 }
 

@@ -6,6 +6,7 @@
 #include "game/base/SoundSwitches.h"
 #include "game/net/Client.h"
 #include "game/profile/DataManager.h"
+#include "game/shell/LoadingPicture.h"
 #include "game/tables/ConfigManager.h"
 #include "game/ui/DialogManager.h"
 #include "game/ui/MainUI.h"
@@ -115,7 +116,8 @@ void GameManager::EnterQuickBattle() {
             else qv::Log::Error("[GameManager] Unknown support item " + item);
         }
     }
-    world().Scenes().LoadScene(GameConfig::SceneName::GAME);
+    // Behind the loading picture while pictures and sounds are still being made.
+    LoadingPicture::LoadWhenReady(world(), GameConfig::SceneName::GAME);
 }
 
 void GameManager::ReportMissingTables() {

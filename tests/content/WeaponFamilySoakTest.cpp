@@ -113,9 +113,8 @@ TEST_F(WeaponFamilySoak, TheEscortStrikesAndTheSatellitesZapInABotBattle) {
 // kept alive, after every pooled missile, explosion and effect has had its
 // first life; measured within one wave once its ships have come in and fire
 // (their first volleys are the enemy side's, not the weapons'). A wave that
-// ends inside the window is skipped and the next one measured. Frames whose
-// score or crystal count changed are left out: the display's labels lay
-// their text out afresh then, which is the display's cost, not the weapons'.
+// ends inside the window is skipped and the next one measured. Kills inside
+// the window count too: the display's labels relay their figures then.
 void ExpectSteadyFramesAllocateNothing(int shipId, std::vector<std::string> items, int weapon, int level) {
     AutoPilot::enabled = false;
     BattleRun battle(shipId, std::move(items), SEED, weapon, level);
@@ -136,21 +135,14 @@ void ExpectSteadyFramesAllocateNothing(int shipId, std::vector<std::string> item
         for (int i = 0; i < 130; ++i) step();  // the 2 s entry, and the guns' first volley
         const int wavesBefore = director->WavesSpawned();
         std::size_t allocations = 0;
-        int measured = 0;
-        for (int i = 0; i < 120; ++i) {
-            const int score = ship->currentPoint, crystals = ship->currentCrystal;
-            std::size_t frame = 0;
-            {
-                qv::test::AllocationCounter counter;
-                step();
-                frame = counter.Count();
-            }
-            if (ship->currentPoint != score || ship->currentCrystal != crystals) continue;
-            allocations += frame;
-            ++measured;
+        const int scoreBefore = ship->currentPoint;
+        {
+            qv::test::AllocationCounter counter;
+            for (int i = 0; i < 120; ++i) step();
+            allocations = counter.Count();
         }
-        if (director->WavesSpawned() != wavesBefore || measured < 60) continue;
-        EXPECT_EQ(allocations, 0u) << "over " << measured << " frames";
+        if (director->WavesSpawned() != wavesBefore) continue;
+        EXPECT_EQ(allocations, 0u) << "score went from " << scoreBefore << " to " << ship->currentPoint;
         return;
     }
     ADD_FAILURE() << "no wave lasted long enough to be measured";

@@ -154,13 +154,14 @@ TEST(SoundBank, SoundsAreTheSameOnEveryRun) {
 TEST(SoundBank, AtStartOnlyTheStartScreensClipsAreRegisteredAndTheRestOnceCollected) {
     SoundBank::Reset();
     qv::Resources::Clear();
-    // Before anything asks for the whole bank: the start screen's clips, made before the first frame.
+    // Before anything asks for the whole bank: the start screen's effects, made before the first frame.
     SoundBank::RegisterAll();
-    for (const char* path : {SoundBank::MENU_MUSIC, SoundBank::CLICK, SoundBank::SWITCH_VIEW})
+    for (const char* path : {SoundBank::CLICK, SoundBank::SWITCH_VIEW})
         EXPECT_NE(qv::LoadAudioClip(path), nullptr) << path;
     {
         qv::LogCapture quiet;
-        EXPECT_EQ(qv::LoadAudioClip(SoundBank::BATTLE_MUSIC), nullptr);  // still on the worker
+        // The music (and, on a busy machine, everything else) is still on the worker.
+        EXPECT_EQ(qv::LoadAudioClip(SoundBank::PLAYER_EXPLOSION), nullptr);
     }
     // Asking for the bank collects the worker's clips; then every clip is registered.
     SoundBank::RegisterAll();
@@ -169,6 +170,79 @@ TEST(SoundBank, AtStartOnlyTheStartScreensClipsAreRegisteredAndTheRestOnceCollec
         EXPECT_EQ(qv::LoadAudioClip(e.path), e.clip) << e.path;
     }
     qv::Resources::Clear();
+}
+
+TEST(SoundBank, TheMenuMusicArrivesFromTheWorkerAndFadesInWithoutAClick) {
+    qv::test::TempFolder folder;
+    qv::Paths::SetUserDataFolder(folder.Path());
+    SoundSwitches::Close();
+    qv::NullAudioDevice device(qv::NullAudioDevice::Pacing::Manual);
+    SoundBank::Reset();
+    {
+        qv::World world;
+        world.System<qv::AudioSystem>().AttachDevice(&device);
+        SoundManager* m = world.CreateObject("SoundManager")->AddComponent<SoundManager>();
+        SoundBank::Equip(*m);
+        const float volume = m->menuBGM->Volume();
+        world.Step(1.0f / 60.0f);  // music on by default: the manager starts it
+        EXPECT_TRUE(m->menuBGM->IsPlaying());
+        EXPECT_EQ(qv::test::PeakOf(device.Pull(512)), 0.0f) << "silence while the music is being made";
+
+        // Waits for the worker (the whole bank), so the next frame finds the music there.
+        const SoundBank::Entry* music = SoundBank::Find(SoundBank::MENU_MUSIC);
+        ASSERT_NE(music, nullptr);
+        ASSERT_NE(music->clip, nullptr);
+        world.Step(1.0f / 60.0f);
+        EXPECT_EQ(m->menuBGM->Clip(), music->clip);
+        EXPECT_TRUE(m->menuBGM->IsPlaying());
+        EXPECT_EQ(m->menuBGM->Volume(), 0.0f) << "started silent";
+        world.Step(1.0f / 60.0f);
+        EXPECT_EQ(m->menuBGM->Volume(), volume) << "then raised to its own volume";
+        EXPECT_EQ(qv::LoadAudioClip(SoundBank::MENU_MUSIC), music->clip);
+
+        // The mixer ramps the voice up from nothing: the first sample is
+        // far below what the music's own first sample would give.
+        const std::vector<float> heard = device.Pull(4096);
+        ASSERT_FALSE(heard.empty());
+        const float loud = qv::test::PeakOf(heard);
+        EXPECT_GT(loud, 0.05f) << "the music plays";
+        EXPECT_LT(std::fabs(heard[0]), 0.01f * loud + 1e-4f) << "no step at its start";
+        EXPECT_GT(std::fabs(music->clip->samples[0]) * volume, 10 * std::fabs(heard[0]))
+            << "a start at full volume would have stepped";
+    }
+    SoundBank::Reset();
+    SoundSwitches::Close();
+    qv::Paths::ResetOverrides();
+}
+
+TEST(SoundBank, TheBattleTrackTheManagerStartsOnTheBattlesLoadPlaysItsOwnClip) {
+    qv::test::TempFolder folder;
+    qv::Paths::SetUserDataFolder(folder.Path());
+    SoundSwitches::Close();
+    qv::NullAudioDevice device;
+    SoundBank::Reset();
+    {
+        qv::LogCapture log;
+        qv::World world;
+        world.System<qv::AudioSystem>().AttachDevice(&device);
+        world.Scenes().Register(GameConfig::SceneName::GAME, 1, [](qv::World&) {});
+        // The manager hears the scene load before the bank's sources get their clips.
+        SoundManager* m = world.CreateObject("SoundManager")->AddComponent<SoundManager>();
+        world.DontDestroyOnLoad(&m->gameObject());
+        SoundBank::Equip(*m);
+        world.Step(1.0f / 60.0f);
+        world.Scenes().LoadScene(GameConfig::SceneName::GAME);
+        const SoundManager::Source& track = m->ingameBGM->IsPlaying() ? m->ingameBGM : m->ingameBGM_1;
+        ASSERT_TRUE(track->IsPlaying()) << "music is on: one battle track plays";
+        EXPECT_EQ(track->Clip(), SoundBank::Find(track == m->ingameBGM ? SoundBank::BATTLE_MUSIC
+                                                                       : SoundBank::BATTLE_MUSIC_2)->clip);
+        for (int i = 0; i < 10; ++i) world.Step(1.0f / 60.0f);
+        EXPECT_GT(device.LastPeak(), 0.01f) << "heard";
+        EXPECT_FALSE(log.HasErrors()) << "no Play without a clip";
+    }
+    SoundBank::Reset();
+    SoundSwitches::Close();
+    qv::Paths::ResetOverrides();
 }
 
 TEST(SoundBank, EquippedManagerHasOneSourcePerSoundAndPlaysTheMenuMusic) {
@@ -185,11 +259,13 @@ TEST(SoundBank, EquippedManagerHasOneSourcePerSoundAndPlaysTheMenuMusic) {
         SoundManager* m = world.CreateObject("SoundManager")->AddComponent<SoundManager>();
         world.DontDestroyOnLoad(&m->gameObject());
         SoundBank::Equip(*m);
-        // Until then only the start screen's sounds have their clips.
-        EXPECT_NE(m->menuBGM->Clip(), nullptr);
+        // Until then only the start screen's effects have their clips, and
+        // the menu music a stand-in it can play until its own arrives.
+        ASSERT_NE(m->menuBGM->Clip(), nullptr);
+        EXPECT_EQ(PeakOf(m->menuBGM->Clip()->samples), 0.0f);
         EXPECT_NE(m->btnClick->Clip(), nullptr);
-        EXPECT_EQ(m->ingameBGM->Clip(), nullptr);
-        EXPECT_EQ(m->playerCanons[0]->Clip(), nullptr);
+        EXPECT_EQ(m->ingameBGM->Clip(), m->menuBGM->Clip()) << "the same stand-in";
+        EXPECT_EQ(m->playerCanons[0]->Clip(), m->menuBGM->Clip());
         world.Scenes().LoadScene(GameConfig::SceneName::GAME);
         EXPECT_EQ(m->ingameBGM->Clip(), SoundBank::Find(SoundBank::BATTLE_MUSIC)->clip);
         world.Scenes().LoadScene(GameConfig::SceneName::GAME);  // loading it again changes nothing

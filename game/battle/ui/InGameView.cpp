@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/ads/AdService.h"
 #include "engine/core/Engine.h"
+#include "engine/core/GameControls.h"
 #include "engine/routine/Waits.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/UIRoot.h"
@@ -269,13 +271,32 @@ void InGameView::OnInterstitialClose() {
                                                            ship != nullptr ? static_cast<int>(ship->currentCrystal) : 0));
 }
 
+bool InGameView::CanPause() {
+    if (world().Scenes().ActiveSceneIndex() != BATTLE_SCENE || qv::Time::TimeScale() == 0) return false;
+    if (!BattleHost::isGameStart) return false;
+    const BasePlayer* ship = BattleHost::playerController.Get();
+    return ship == nullptr || !ship->isReborn;
+}
+
 void InGameView::OnApplicationPause(bool paused) {
     if (paused) return;
-    if (world().Scenes().ActiveSceneIndex() != BATTLE_SCENE || qv::Time::TimeScale() == 0) return;
-    if (!BattleHost::isGameStart) return;
-    const BasePlayer* ship = BattleHost::playerController.Get();
-    if (ship != nullptr && ship->isReborn) return;
-    OnPause();
+    if (CanPause()) OnPause();
+}
+
+void InGameView::Update() {
+    const qv::GameControls* controls = world().FindSystem<qv::GameControls>();
+    if (controls == nullptr || !controls->Pressed(qv::ControlButton::Pause)) return;
+    // An ad on screen keeps every input, as its backdrop keeps every touch.
+    if (const qv::AdService* service = qv::AdService::Of(&world()); service != nullptr && service->CurrentOverlay())
+        return;
+    DialogManager* dialogs = DialogManager::FindInstance();
+    if (dialogs != nullptr && dialogs->isHaveDialog()) {
+        // Only the pause dialog answers the key; the revive offer and the
+        // result wait for their own buttons.
+        if (auto* pause = dynamic_cast<PauseDialog*>(DialogManager::CurrentDialog())) pause->OnClickResume();
+        return;
+    }
+    if (CanPause()) OnPause();
 }
 
 void InGameView::MoveItemSupportOverAds() {

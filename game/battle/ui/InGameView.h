@@ -81,9 +81,14 @@ public:
     void WalkedIn() override;
 
     void Start() override;
+    // The pause key (P, a pad's Start) pauses a running battle as the pause
+    // button does, and resumes it from the pause dialog.
+    void Update() override;
     void OnApplicationPause(bool paused) override;
 
 private:
+    // A running battle the player controls, not frozen, not in a revive.
+    bool CanPause();
     void RankingScore(int score);
     void ShowFriend(int index, const std::string& score);
     void ShowNewRecord();

@@ -9,6 +9,7 @@
 #include "engine/ui/UI.h"
 #include "engine/ui/UIFocusNavigator.h"
 #include "tests/engine/platform_sdl/SdlTestScene.h"
+#include "tests/engine/platform_sdl/VirtualPad.h"
 
 using namespace qv;
 
@@ -124,36 +125,8 @@ TEST_F(SdlControlsTest, SpaceEnterPressTheButtonAndPAndBackspaceAreTheirOwnKeys)
     EXPECT_EQ(start->clicks, 2);
 }
 
-// A virtual game controller, opened through SDL's game-controller API as a real pad would be.
-class VirtualPad {
-public:
-    VirtualPad() {
-        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) return;
-        started = true;
-        SDL_VirtualJoystickDesc desc{};
-        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-        desc.name = "Test pad";
-        index = SDL_JoystickAttachVirtualEx(&desc);
-    }
-    ~VirtualPad() {
-        if (index >= 0) SDL_JoystickDetachVirtual(index);
-        if (started) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
-    }
-    bool Ready() const { return index >= 0; }
-    SDL_Joystick* Joystick() {
-        if (joystick == nullptr) joystick = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(index));
-        return joystick;
-    }
-    int index = -1;
-    bool started = false;
-    SDL_Joystick* joystick = nullptr;
-};
-
 TEST_F(SdlControlsTest, AGamepadsStickAndDPadMoveAndItsAButtonPresses) {
-    VirtualPad pad;
+    test::VirtualPad pad;
     ASSERT_TRUE(pad.Ready()) << SDL_GetError();
     auto pump = [&] {
         SDL_PumpEvents();

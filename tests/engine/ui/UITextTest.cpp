@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "UITestScene.h"
+#include "tests/support/AllocationCounter.h"
 
 using namespace qv;
 using namespace qv::test;
@@ -164,6 +165,36 @@ TEST_F(UILabelTest, LaysOutAgainWhenTheMetricsChange) {
     EXPECT_EQ(label->Lines().size(), 1u);  // 55 wide now
     UITextMetrics::SetAdvanceFunction({});
     EXPECT_EQ(label->Lines().size(), 2u);
+}
+
+// A battle's score and crystal labels change every few frames; relaying them
+// must not touch the heap once the label has held text of that shape. Markup,
+// several runs and two lines are included so that every reused buffer counts.
+TEST_F(UILabelTest, ChangingTextOfTheSameShapeAllocatesNothing) {
+    label->SetFontSize(10);
+    label->SetOverflow(UILabelOverflow::ResizeHeight);
+    UITextMetrics::SetAdvanceFunction([](char32_t, float size, std::string_view) { return size * 0.5f; });
+    auto text = [](int n) {
+        return "[FFD700]score[-] " + std::to_string(100000 + n) + " crystals and more " + std::to_string(n % 7);
+    };
+    label->SetText(text(0));
+    ASSERT_GE(label->Lines().size(), 2u);
+    ASSERT_GE(label->Lines()[0].runs.size(), 2u);
+    // Made outside the count and handed over: the caller's strings are not the label's.
+    std::vector<std::string> texts;
+    for (int n = 1; n <= 50; ++n) texts.push_back(text(n));
+    const std::string last = uimarkup::Strip(texts.back());
+    std::size_t allocations = 0;
+    {
+        AllocationCounter counter;
+        for (std::string& t : texts) label->SetText(std::move(t));
+        allocations = counter.Count();
+    }
+    EXPECT_EQ(allocations, 0u);
+    std::string shown;  // the lines joined at the spaces they broke at
+    for (const UITextLine& line : label->Lines()) shown += (shown.empty() ? "" : " ") + line.Text();
+    UITextMetrics::SetAdvanceFunction({});
+    EXPECT_EQ(shown, last);
 }
 
 }  // namespace
