@@ -53,8 +53,8 @@ bool ParseOptions(int argc, char** argv, Options& options, int& exitCode) {
         ->check(CLI::IsMember({"shield", "bomb", "convoy", "satellites", "extralife", "fullweapon", "bulletdrop",
                                "hpdrop", "skipwave"}));
     cli.add_flag("--autoplay", options.autoplay,
-                 "The bot flies the ship (with --headless and without --battle: one battle with the first ship, "
-                 "its result printed)");
+                 "The bot flies the ship (with --headless and without --battle or --automation: one battle with "
+                 "the first ship, its result printed)");
     cli.add_option("--set", options.settings, "Override a setting: --set apiBaseUrl=http://host:9002/");
     try {
         cli.parse(argc, argv);

@@ -174,7 +174,8 @@ int main(int argc, char** argv) {
         }
     }
     quelvar::content::RegisterAssets();
-    if (options.autoplay && options.battle == 0 && options.demo.empty()) options.battle = 1;
+    // Under automation the bot waits for a battle the driver starts through the menus.
+    if (options.autoplay && options.battle == 0 && options.demo.empty() && !options.automation) options.battle = 1;
     if (options.weapon > 0 && !quelvar::content::IsPlayerWeapon(options.weapon)) {
         std::fprintf(stderr, "--weapon: %d is not a weapon of the player bullet table\nRun with --help for more information.\n",
                      options.weapon);

@@ -3,6 +3,7 @@
 #include "content/GameActions.h"
 #include "content/art/EnemyBulletSheet.h"
 #include "content/art/MenuArt.h"
+#include "content/art/SelectScreensArt.h"
 #include "content/battle/BattleState.h"
 #include "content/battle/PlayerTemplates.h"
 #include "content/demo/BulletPatternDemo.h"
@@ -13,6 +14,9 @@
 #include "content/sounds/SoundBank.h"
 #include "content/views/BattleViewTemplates.h"
 #include "content/views/CommonDialogTemplates.h"
+#include "content/views/SelectItemViewTemplate.h"
+#include "content/views/SelectShipViewTemplate.h"
+#include "content/views/SettingViewTemplate.h"
 #include "content/views/StartViewTemplate.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
@@ -38,6 +42,10 @@ void RegisterAssets() {
     RegisterEnemyBulletSheet();
     SoundBank::RegisterAll();
     RegisterStartViewTemplate();
+    RegisterSelectScreensArt();
+    RegisterSelectShipViewTemplates();
+    RegisterSelectItemViewTemplate();
+    RegisterSettingViewTemplate();
     RegisterBattleViewTemplates();
     RegisterCommonDialogTemplates();
     RegisterPlayerTemplates();

@@ -39,15 +39,22 @@ std::vector<ShipLook> Looks() {
     };
 }
 
-qv::Image ShipImage(const ShipLook& look) {
-    Canvas canvas(128, 128);
-    const Path hull = Path::Symmetric(look.half, 64);
-    canvas.Glow({64, 112}, 26, 14, {look.engine.r, look.engine.g, look.engine.b, 0.8f}, 1.6f);
-    canvas.Fill(hull, Paint::Linear({0, 0}, {0, 128}, look.light, look.dark));
-    canvas.Outline(hull, 3, Paint::Solid(look.rim));
+// Drawn on a 128-unit grid; `pixels` sets the picture's size (the battle's
+// sprite is 128, the menus' large pictures bigger), so every size is sharp.
+qv::Image ShipImage(const ShipLook& look, int pixels = 128) {
+    const float s = static_cast<float>(pixels) / 128.0f;
+    auto at = [s](Vector2 p) { return Vector2{p.x * s, p.y * s}; };
+    Path::Contour half;
+    for (Vector2 p : look.half) half.push_back(at(p));
+    Canvas canvas(pixels, pixels);
+    const Path hull = Path::Symmetric(half, 64 * s);
+    canvas.Glow(at({64, 112}), 26 * s, 14 * s, {look.engine.r, look.engine.g, look.engine.b, 0.8f}, 1.6f);
+    canvas.Fill(hull, Paint::Linear({0, 0}, {0, 128 * s}, look.light, look.dark));
+    canvas.Outline(hull, 3 * s, Paint::Solid(look.rim));
     // The canopy, the same on every ship so the player finds their own at once.
-    canvas.Fill(Path::Ellipse({64, 46}, 7, 14), Paint::Linear({0, 32}, {0, 60}, Rgb(255, 255, 255), Rgb(90, 200, 255)));
-    canvas.Glow({64, 44}, 10, {1, 1, 1, 0.6f}, 2.0f);
+    canvas.Fill(Path::Ellipse(at({64, 46}), 7 * s, 14 * s),
+                Paint::Linear({0, 32 * s}, {0, 60 * s}, Rgb(255, 255, 255), Rgb(90, 200, 255)));
+    canvas.Glow(at({64, 44}), 10 * s, {1, 1, 1, 0.6f}, 2.0f);
     return canvas.ToImage();
 }
 
@@ -119,6 +126,13 @@ void Register(const std::string& name, qv::Image image) {
 }  // namespace
 
 std::string ShipPicture(const std::string& shipName) { return "Player/Ship/Art/" + shipName; }
+
+qv::Image DrawShipPicture(const std::string& shipName, int pixels) {
+    for (const ShipLook& look : Looks()) {
+        if (shipName == look.name) return ShipImage(look, pixels);
+    }
+    return {};
+}
 std::string BoltPicture(const std::string& prefab) { return "Player/Bullet/Art/" + prefab; }
 
 void RegisterPlayerShipArt() {

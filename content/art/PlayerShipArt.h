@@ -4,12 +4,16 @@
 // the line-gun bolts in the weapons' colours, and the pickups.
 #include <string>
 
+#include "engine/render/Image.h"
+
 namespace quelvar::content {
 
 void RegisterPlayerShipArt();
 
 // "Player/Ship/Art/" + ship name.
 std::string ShipPicture(const std::string& shipName);
+// The ship's picture at `pixels` square (an empty image for an unknown name).
+qv::Image DrawShipPicture(const std::string& shipName, int pixels);
 // "Player/Bullet/Art/" + bullet template name.
 std::string BoltPicture(const std::string& prefab);
 

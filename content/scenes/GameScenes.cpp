@@ -34,6 +34,11 @@ void FillViewPool(qv::SpawnPool& pool) {
     for (const char* name : {"EmptyView", "StartView", "InGameView"}) {
         pool.AddTemplate(name, std::string(GameConfig::GUI_PREFAB_BASE_PATH) + name, {.preload = 1, .cap = 0});
     }
+    // Built on first use: they lay themselves out from the tables and the
+    // screen's size, which the boot scene does not have yet.
+    for (const char* name : {"SelectShipView", "SelectItemView", "SettingView"}) {
+        pool.AddTemplate(name, std::string(GameConfig::GUI_PREFAB_BASE_PATH) + name, {.preload = 0, .cap = 0});
+    }
 }
 
 // The dialogs whose templates exist.

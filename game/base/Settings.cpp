@@ -37,6 +37,10 @@ const std::map<std::string, std::string>& Settings::Defaults() {
         {"adsVideoSeconds", "15"},
         {"storePageUrl", "https://play.example.invalid/store/apps/details?id=com.quelvar.game"},
         {"promoVideoUrl", "https://video.example.invalid/quelvar-trailer"},
+        // The promoted games' store pages, linked from the settings screen.
+        {"lumenixStoreUrl", "https://play.example.invalid/store/apps/details?id=com.quelvar.lumenix"},
+        {"halvaneStoreUrl", "https://play.example.invalid/store/apps/details?id=com.quelvar.halvane"},
+        {"zorbitGameStoreUrl", "https://play.example.invalid/store/apps/details?id=com.quelvar.zorbit"},
         {"supportNumberOffset", "0"},
         {"facebookAppId", ""},
         // "1" opens the window in desktop fullscreen (F11 / Alt+Enter switch it).

@@ -1,6 +1,8 @@
 #include "game/shell/LocalizationManager.h"
 
+#include "engine/core/World.h"
 #include "game/profile/DataManager.h"
+#include "game/shell/LocalizationUILabel.h"
 #include "game/tables/ConfigManager.h"
 
 namespace quelvar {
@@ -17,6 +19,16 @@ std::string LocalizationManager::GetString(std::string_view id) const {
     const int32_t language = data->languageID();
     // The table answers "" for a number outside the eight languages.
     return UnescapeLineBreaks(table->GetString(id, static_cast<VQLocale>(language)));
+}
+
+void LocalizationManager::SetLanguage(int32_t languageID) {
+    DataManager* data = DataManager::instance();
+    if (data == nullptr) return;
+    data->SetlanguageID(languageID);
+    if (qv::World* world = qv::World::Current()) {
+        for (LocalizationUILabel* label : world->FindObjectsOfType<LocalizationUILabel>()) label->Relabel();
+    }
+    languageChanged.Invoke();
 }
 
 std::string LocalizationManager::UnescapeLineBreaks(std::string_view text) {

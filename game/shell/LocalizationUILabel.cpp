@@ -7,7 +7,7 @@
 
 namespace quelvar {
 
-void LocalizationUILabel::OnEnable() {
+void LocalizationUILabel::Relabel() {
     qv::UILabel* label = gameObject().GetComponent<qv::UILabel>();
     if (label == nullptr) {
         qv::Log::Error("[LocalizationUILabel] No label on \"" + gameObject().Name() + "\" for text " + id);

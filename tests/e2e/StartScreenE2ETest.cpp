@@ -48,11 +48,10 @@ TEST(StartScreenE2E, BootsToTheStartScreenAndItsButtonLeavesIt) {
     ASSERT_NE(title, nullptr);
     EXPECT_EQ((*title)["text"], "QUELVAR");
 
-    // The button goes on to ship selection, a screen of a later build: the
-    // start screen leaves and nothing takes its place yet.
+    // The button goes on to ship selection.
     ASSERT_TRUE(game.Send({{"cmd", "tap"}, {"path", START_BUTTON}})["ok"]);
     ASSERT_TRUE(game.Send({{"cmd", "step"}, {"frames", 60}})["ok"]);
-    EXPECT_EQ(game.Send({{"cmd", "state"}})["state"]["view"], "None");
+    EXPECT_EQ(game.Send({{"cmd", "state"}})["state"]["view"], "SelectShipView");
 
     EXPECT_EQ(game.Quit(), 0);
     // Quitting saved the encrypted store with the new profile in it.

@@ -95,8 +95,8 @@ TEST_F(WindowedGame, AClickAtTheCentreOfTheLetterboxedStartButtonPressesIt) {
         Frame();
     }
     for (int i = 0; i < 60; ++i) Frame();
-    // The start button leads on to ship selection, which is not built yet: the start screen leaves.
-    EXPECT_EQ(quelvar::ViewManager::GetCurrentViewIndex(), quelvar::ViewIndex::None);
+    // The start button leads on to ship selection.
+    EXPECT_EQ(quelvar::ViewManager::GetCurrentViewIndex(), quelvar::ViewIndex::SelectShipView);
     Quit();
 }
 

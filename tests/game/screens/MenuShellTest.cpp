@@ -154,7 +154,7 @@ TEST_F(MenuShell, TheSettingsButtonForgetsAFriendsProfileAndWaitsForTheSettingsT
 
     // From a friend's profile (the screen on show says it is one): its entry
     // goes, so leaving the settings returns to the screen before it.
-    ASSERT_EQ(ViewManager::GetCurrentView(), nullptr);  // the settings screen is still to be built
+    ASSERT_EQ(ViewManager::GetCurrentViewIndex(), ViewIndex::SettingView);
     ViewManager::SwitchView(ViewIndex::StartView);
     game.Step(60);
     ViewManager::GetCurrentView()->viewID = ViewIndex::FriendProfileView;

@@ -1,0 +1,5 @@
+#pragma once
+namespace quelvar::content {
+// "View/SelectItemView".
+void RegisterSelectItemViewTemplate();
+}  // namespace quelvar::content

@@ -1,0 +1,5 @@
+#pragma once
+namespace quelvar::content {
+// "View/SettingView".
+void RegisterSettingViewTemplate();
+}  // namespace quelvar::content
