@@ -31,6 +31,10 @@ void GameManager::Awake() {
     ConfigManager::instance()->Init([this] { InitData(); });
     widthRateFull = static_cast<float>(qv::Screen::Width()) * 1024.0f / static_cast<float>(qv::Screen::Height()) / 768.0f;
     UiSeams::widthRateFull = [] { return widthRateFull; };
+    UiSeams::holdForBackgroundWork = [] {
+        qv::World* world = qv::World::Current();
+        return world != nullptr && LoadingPicture::HoldWhileMaking(*world);
+    };
 }
 
 void GameManager::OnDestroy() { world().Scenes().sceneLoaded.Unsubscribe(sceneLoadedToken); }

@@ -44,6 +44,15 @@ void LoadingPicture::LoadWhenReady(qv::World& world, std::string scene) {
     waiter->AddComponent<LoadingPicture>()->scene = std::move(scene);
 }
 
+bool LoadingPicture::HoldWhileMaking(qv::World& world) {
+    if (Current(world) != nullptr) return true;  // it goes by itself once everything is in
+    if (!waitFrameByFrame || AssetPreparation::TakeInFinished() >= 1.0f) return false;
+    qv::GameObject* waiter = world.CreateObject(OBJECT_NAME);
+    world.DontDestroyOnLoad(waiter);
+    waiter->AddComponent<LoadingPicture>();  // no scene: the asker loads its own
+    return true;
+}
+
 LoadingPicture* LoadingPicture::Current(qv::World& world) {
     LoadingPicture* found = world.FindObjectOfType<LoadingPicture>();
     return found != nullptr && !found->IsDestroyed() ? found : nullptr;
@@ -60,7 +69,7 @@ void LoadingPicture::Update() {
     if (done < 1.0f && !shown) Show();
     if (qv::UIProgressBar* b = bar.Get()) b->SetValue(done);
     if (done < 1.0f) return;
-    world().Scenes().LoadScene(scene);
+    if (!scene.empty()) world().Scenes().LoadScene(scene);
     if (qv::GameObject* p = picture.Get()) world().Destroy(p);
     world().Destroy(&gameObject());
 }

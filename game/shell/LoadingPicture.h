@@ -39,6 +39,11 @@ public:
     // that takes longer than this frame. A second ask while one waits only
     // changes the scene it will load.
     static void LoadWhenReady(qv::World& world, std::string scene);
+    // For a scene change that does its own loading (the menu shell's): true
+    // while it must wait one more frame, behind the picture and its bar once
+    // the wait outlasts this frame; false at once headless or when nothing is
+    // pending. Loads nothing itself.
+    static bool HoldWhileMaking(qv::World& world);
     // The waiter of the world, null when none waits.
     static LoadingPicture* Current(qv::World& world);
 

@@ -138,6 +138,9 @@ void MainUI::ChangeScence(int level) {
 
 qv::Routine MainUI::DisplayLoadingScreen(int level) {
     SetIsLoading(true);
+    // A cold start with a quick player: the battle needs what the workers are
+    // still making, so the change waits for it behind the progress bar.
+    while (UiSeams::holdForBackgroundWork && UiSeams::holdForBackgroundWork()) co_await qv::NextFrame();
     std::shared_ptr<qv::AsyncOperation> load = world().Scenes().LoadSceneAsync(level);
     while (load && !load->isDone) co_await qv::NextFrame();
     qv::Time::SetTimeScale(0);

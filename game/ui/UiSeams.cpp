@@ -10,6 +10,7 @@ void UiSeams::Reset() {
     widthRateFull = nullptr;
     releaseTexture = nullptr;
     releaseUnusedAssets = nullptr;
+    holdForBackgroundWork = nullptr;
 }
 
 void UiSeams::ReleaseTextures(const std::vector<std::string>& texturePaths) {

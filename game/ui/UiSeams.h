@@ -29,6 +29,10 @@ struct UiSeams {
     static inline std::function<void(const std::string& texturePath)> releaseTexture;
     // Releases every asset nothing refers to any more.
     static inline std::function<void()> releaseUnusedAssets;
+    // True while a menu scene change must wait one more frame for pictures
+    // and sounds still being made in the background (the shell's loading
+    // picture shows the share done meanwhile).
+    static inline std::function<bool()> holdForBackgroundWork;
 
     // Unsets every hook (tests, shutdown).
     static void Reset();

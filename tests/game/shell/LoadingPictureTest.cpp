@@ -85,6 +85,36 @@ TEST_F(LoadingPictureTest, AWaitLongerThanAFrameShowsTheBarUntilEverythingIsIn) 
     EXPECT_EQ(battleLoads, 1) << "loaded once";
 }
 
+// The menu shell loads its scene itself: it is only held while the work is
+// made, behind the same picture and bar, and nothing is loaded for it.
+TEST_F(LoadingPictureTest, AMenuSceneChangeIsHeldBehindTheBarAndLoadsNothing) {
+    shares = {0.3f, 0.6f, 1.0f};
+    EXPECT_TRUE(LoadingPicture::HoldWhileMaking(world));  // 0.3: hold
+    LoadingPicture* waiter = LoadingPicture::Current(world);
+    ASSERT_NE(waiter, nullptr);
+    EXPECT_FALSE(waiter->Shown());
+    Step();  // 0.6
+    ASSERT_TRUE(waiter->Shown());
+    EXPECT_NE(Picture(), nullptr);
+    EXPECT_FLOAT_EQ(waiter->Value(), 0.6f);
+    EXPECT_TRUE(LoadingPicture::HoldWhileMaking(world)) << "still held, and no second waiter";
+    EXPECT_EQ(LoadingPicture::Current(world), waiter);
+    Step();  // 1.0: the picture goes
+    EXPECT_FALSE(LoadingPicture::HoldWhileMaking(world));
+    EXPECT_EQ(LoadingPicture::Current(world), nullptr);
+    EXPECT_EQ(Picture(), nullptr);
+    Step();
+    EXPECT_EQ(battleLoads, 0) << "the asker loads its own scene";
+}
+
+TEST_F(LoadingPictureTest, AHeadlessMenuSceneChangeIsNeverHeld) {
+    LoadingPicture::waitFrameByFrame = false;
+    shares = {0.1f};
+    EXPECT_FALSE(LoadingPicture::HoldWhileMaking(world));
+    EXPECT_EQ(LoadingPicture::Current(world), nullptr);
+    EXPECT_EQ(asked, 0u);
+}
+
 TEST_F(LoadingPictureTest, AHeadlessRunLoadsAtOnceAndWaitsInsideTheLoad) {
     LoadingPicture::waitFrameByFrame = false;
     shares = {0.1f};
