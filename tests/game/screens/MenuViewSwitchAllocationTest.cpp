@@ -3,6 +3,7 @@
 // switches included.
 #include <gtest/gtest.h>
 
+#include "game/base/AssetPreparation.h"
 #include "tests/game/screens/MenuTestKit.h"
 #include "tests/support/AllocationCounter.h"
 
@@ -17,26 +18,43 @@ bool SwitchAndSettle(MenuLaunch& game, ViewIndex to) {
     return game.runtime.RunUntil([&arrived] { return arrived; }, 300);
 }
 
-TEST(MenuViewSwitch, GoingBackAndForthBetweenTwoScreensAllocatesNothingAfterTheFirstTime) {
+struct ScreenPair {
+    const char* name;
+    ViewIndex first, second;
+};
+
+class MenuViewSwitch : public ::testing::TestWithParam<ScreenPair> {};
+
+TEST_P(MenuViewSwitch, GoingBackAndForthBetweenTwoScreensAllocatesNothingAfterTheFirstTime) {
+    const ScreenPair& pair = GetParam();
     MenuLaunch game;
     ASSERT_TRUE(game.RunToStartScreen());
     game.Shell().AnimationWalkIn();
     // First time round: views come out of the pool, first frames set up.
     for (int round = 0; round < 2; ++round) {
-        ASSERT_TRUE(SwitchAndSettle(game, ViewIndex::EmptyView));
-        ASSERT_TRUE(SwitchAndSettle(game, ViewIndex::StartView));
+        ASSERT_TRUE(SwitchAndSettle(game, pair.first));
+        ASSERT_TRUE(SwitchAndSettle(game, pair.second));
     }
+    // The pictures still being drawn in the background are not the switch's
+    // cost: let them all come in first.
+    ASSERT_TRUE(game.runtime.RunUntil([] { return AssetPreparation::TakeInFinished() >= 1.0f; }, 3600));
     ViewManager::stackView.reserve(16);
-    const qv::GameObject* startView = &ViewManager::GetCurrentView()->gameObject();
+    const qv::GameObject* secondView = &ViewManager::GetCurrentView()->gameObject();
 
     qv::test::AllocationCounter counter;
     for (int round = 0; round < 5; ++round) {
-        ASSERT_TRUE(SwitchAndSettle(game, ViewIndex::EmptyView));
-        ASSERT_TRUE(SwitchAndSettle(game, ViewIndex::StartView));
+        ASSERT_TRUE(SwitchAndSettle(game, pair.first));
+        ASSERT_TRUE(SwitchAndSettle(game, pair.second));
     }
     EXPECT_EQ(counter.Count(), 0u);
     // The same pooled instance came back every time.
-    EXPECT_EQ(&ViewManager::GetCurrentView()->gameObject(), startView);
+    EXPECT_EQ(&ViewManager::GetCurrentView()->gameObject(), secondView);
 }
+
+INSTANTIATE_TEST_SUITE_P(Screens, MenuViewSwitch,
+                         ::testing::Values(ScreenPair{"StartAndEmpty", ViewIndex::EmptyView, ViewIndex::StartView},
+                                           ScreenPair{"ShipsAndItems", ViewIndex::SelectShipView,
+                                                      ViewIndex::SelectItemView}),
+                         [](const ::testing::TestParamInfo<ScreenPair>& info) { return info.param.name; });
 
 }  // namespace
