@@ -130,8 +130,7 @@ void BuildBackground(qv::World& w) {
         picture->SetSortingLayerName("Background");
     }
     auto* scroll = backdrop->AddComponent<BGScroll>();
-    const BattleHost* host = BattleHost::Current();
-    const float ratio = host != nullptr && host->scaleRatioWidth > 0 ? host->scaleRatioWidth : 1;
+    const float ratio = BattleHost::WidthScale();
     scroll->limit = -stripHeight / ratio;
 }
 }  // namespace

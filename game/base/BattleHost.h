@@ -35,6 +35,12 @@ public:
         current = found;
         return found;
     }
+    // The running host's width ratio, 1 without a host or before it is known:
+    // what battle objects scale their sizes and distances by.
+    static float WidthScale() {
+        const BattleHost* host = Current();
+        return host != nullptr && host->scaleRatioWidth > 0 ? host->scaleRatioWidth : 1;
+    }
 
     // --- statics ---
     // The running battle's ship.

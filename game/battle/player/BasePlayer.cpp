@@ -24,10 +24,6 @@
 
 namespace quelvar {
 namespace {
-float ScaleWidth() {
-    const BattleHost* host = BattleHost::Current();
-    return host != nullptr && host->scaleRatioWidth > 0 ? host->scaleRatioWidth : 1;
-}
 float ScaleHeight() {
     const BattleHost* host = BattleHost::Current();
     return host != nullptr && host->scaleRatioHeight > 0 ? host->scaleRatioHeight : 1;
@@ -47,8 +43,8 @@ void BasePlayer::Awake() {
         shield->sortingOrder = 1;
     }
     disBombStep *= ScaleHeight();
-    disProtectedSat *= ScaleWidth();
-    const float scale = ScaleWidth();
+    disProtectedSat *= BattleHost::WidthScale();
+    const float scale = BattleHost::WidthScale();
     for (qv::ParticleSystem* particles : gameObject().GetComponentsInChildren<qv::ParticleSystem>(true)) {
         particles->startSize *= scale;
         particles->startSpeed *= scale;
@@ -68,7 +64,7 @@ void BasePlayer::StartGame(int idShip, InGameView* inGameView_) {
     inGameView = inGameView_;
     const int screenHeight = qv::Screen::Height();
     transform().SetPosition({0, -0.01f * static_cast<float>(screenHeight), 0});
-    transform().SetLocalScale(qv::Vector3::One() * ScaleWidth());
+    transform().SetLocalScale(qv::Vector3::One() * BattleHost::WidthScale());
     shipID = idShip;
     dicBullet.clear();
     if (const PlayerShipConfigRecord* record =

@@ -12,17 +12,11 @@
 #include "game/battle/player/LineBulletField.h"
 
 namespace quelvar {
-namespace {
-float ScaleWidth() {
-    const BattleHost* host = BattleHost::Current();
-    return host != nullptr && host->scaleRatioWidth > 0 ? host->scaleRatioWidth : 1;
-}
-}  // namespace
 
 void BulletLine::Awake() {
     X = 0.01f * static_cast<float>(qv::Screen::Width());
     Y = 0.01f * static_cast<float>(qv::Screen::Height());
-    const float scale = sizeEffect * ScaleWidth();
+    const float scale = sizeEffect * BattleHost::WidthScale();
     if (qv::TrailRenderer* t = trail.Get()) {
         t->SetSortingLayerName("bullet");
         t->SetStartWidth(t->StartWidth() * scale);
@@ -36,7 +30,7 @@ void BulletLine::Awake() {
     }
 }
 
-void BulletLine::OnSpawned() { transform().SetLocalScale(qv::Vector3::One() * (0.6f * ScaleWidth())); }
+void BulletLine::OnSpawned() { transform().SetLocalScale(qv::Vector3::One() * (0.6f * BattleHost::WidthScale())); }
 
 void BulletLine::SetDisplay(int damge_, const std::string& name) {
     damge = damge_;

@@ -10,16 +10,10 @@
 #include "game/battle/enemy/EnemyGun.h"
 
 namespace quelvar {
-namespace {
-float ScaleWidth() {
-    const BattleHost* host = BattleHost::Current();
-    return host != nullptr && host->scaleRatioWidth > 0 ? host->scaleRatioWidth : 1;
-}
-}  // namespace
 
 void ConvoyShip::Awake() {
     tfPlayer = &transform();
-    const float scale = ScaleWidth();
+    const float scale = BattleHost::WidthScale();
     radius *= scale;
     transform().SetLocalScale(qv::Vector3::One() * scale);
     for (qv::ParticleSystem* stream : gameObject().GetComponentsInChildren<qv::ParticleSystem>(true)) {

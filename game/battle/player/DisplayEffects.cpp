@@ -7,7 +7,7 @@ namespace quelvar {
 
 void DisplayEffect::Display(int sortingOrder) {
     const BattleHost* host = BattleHost::Current();
-    const float scale = host != nullptr && host->scaleRatioWidth > 0 ? host->scaleRatioWidth : 1;
+    const float scale = BattleHost::WidthScale();
     const float rate = host != nullptr && host->rate > 0 ? host->rate : 1;
     for (qv::ParticleSystem* particles : gameObject().GetComponentsInChildren<qv::ParticleSystem>(true)) {
         particles->startSize *= scale;

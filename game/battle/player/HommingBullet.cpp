@@ -15,10 +15,6 @@ namespace quelvar {
 namespace {
 constexpr float RAD2DEG = 180.0f / 3.14159265f;
 
-float ScaleWidth() {
-    const BattleHost* host = BattleHost::Current();
-    return host != nullptr && host->scaleRatioWidth > 0 ? host->scaleRatioWidth : 1;
-}
 float ScaleHeight() {
     const BattleHost* host = BattleHost::Current();
     return host != nullptr && host->scaleRatioHeight > 0 ? host->scaleRatioHeight : 1;
@@ -38,7 +34,7 @@ void HommingBullet::Awake() {
     xform = &transform();
     if (transform().ChildCount() > 0) sprite = transform().GetChild(0)->gameObject().GetComponent<qv::Renderer>();
     fuelAtLaunch = fuelAmount;
-    const float scale = ScaleWidth();
+    const float scale = BattleHost::WidthScale();
     if (qv::TrailRenderer* t = trail.Get()) {
         t->SetSortingLayerName("bullet");
         t->SetStartWidth(t->StartWidth() * scale);

@@ -13,8 +13,7 @@ namespace quelvar {
 void ItemPickup::Awake() {
     trans = &transform();
     if (BasePlayer* ship = BattleHost::playerController.Get()) playerTranform = &ship->transform();
-    const BattleHost* host = BattleHost::Current();
-    const float scale = host != nullptr && host->scaleRatioWidth > 0 ? host->scaleRatioWidth : 1;
+    const float scale = BattleHost::WidthScale();
     for (qv::ParticleSystem* particles : gameObject().GetComponentsInChildren<qv::ParticleSystem>(true)) {
         particles->sortingLayerName = "bullet";
         particles->sortingOrder = 3;

@@ -8,18 +8,12 @@
 #include "game/battle/enemy/BulletEnemyPool.h"
 
 namespace quelvar {
-namespace {
-float ScaleWidth() {
-    const BattleHost* host = BattleHost::Current();
-    return host != nullptr && host->scaleRatioWidth > 0 ? host->scaleRatioWidth : 1;
-}
-}  // namespace
 
 // --- the holder ---
 
 void ProtectedSat::Awake() {
     tfPlayer = &transform();
-    const float scale = ScaleWidth();
+    const float scale = BattleHost::WidthScale();
     minRadius *= scale;
     maxRadius *= scale;
     transform().SetLocalScale(qv::Vector3::One() * scale);
@@ -85,7 +79,7 @@ void BulletProtectedSat::Start() {
     qv::LineRenderer* beam = lineRenderer.Get();
     if (beam == nullptr) return;
     beam->SetSortingLayerName("Player");
-    const float w = width * ScaleWidth();
+    const float w = width * BattleHost::WidthScale();
     beam->SetStartWidth(w);
     beam->SetEndWidth(w);
     beam->GetMaterial().textureScale = {ScaleTextureX * LoopUV, ScaleTextureY};

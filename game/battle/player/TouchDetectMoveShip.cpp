@@ -16,7 +16,7 @@ void TouchDetectMoveShip::SetUp(qv::Transform& ship) {
         size = {bounds.width, bounds.height};
     }
     BattleHost* host = BattleHost::Current();
-    const float k = host != nullptr && host->scaleRatioWidth > 0 ? host->scaleRatioWidth : 1;
+    const float k = BattleHost::WidthScale();
     const float a = 0.01f * static_cast<float>(qv::Screen::Width()) - size.x * k;
     const float c = 0.01f * static_cast<float>(qv::Screen::Height()) - size.y * k;
     limitX = {-0.6f * a, 0.6f * a};

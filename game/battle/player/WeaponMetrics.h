@@ -11,8 +11,7 @@
 namespace quelvar::weapon_metrics {
 
 inline float ScaleWidth() {
-    const BattleHost* host = BattleHost::Current();
-    return host != nullptr && host->scaleRatioWidth > 0 ? host->scaleRatioWidth : 1;
+    return BattleHost::WidthScale();
 }
 
 inline float ScaleHeight() {
