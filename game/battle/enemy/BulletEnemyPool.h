@@ -37,6 +37,7 @@
 #include "engine/core/Component.h"
 #include "engine/pool/PoolSettings.h"
 #include "game/battle/enemy/EnemyBullet.h"
+#include "game/battle/enemy/TaggedPlayer.h"
 
 namespace qv {
 class Transform;
@@ -131,7 +132,7 @@ private:
     void Link(std::uint32_t slot, int templateIndex);
     void Unlink(std::uint32_t slot);
     void FollowTarget();
-    qv::Ref<qv::Transform> taggedPlayer;
+    TaggedPlayer taggedPlayer;
     void OnBulletNear(qv::BulletId id, float distance) override;
     void OnBulletLeft(qv::BulletId id) override;
 
