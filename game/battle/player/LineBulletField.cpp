@@ -335,10 +335,17 @@ void LineBulletField::SubmitDraws(qv::DrawList& list) {
         if (mesh.count > 0) mesh.next = list.AddTriangleMesh(mesh.layer, mesh.texture, mesh.count * 6);
     }
     const std::span<qv::DrawVertex> out = list.WritableVertices();
+    // Nearly every bullet of a battle shows one of a few pictures: the
+    // texture rectangle is asked once per run of the same picture.
+    const qv::Sprite* uvOf = nullptr;
+    qv::Rect uv;
     for (std::size_t i = 0; i < n; ++i) {
         if (shown[i] == 0) continue;
         const Look& look = looks[i];
-        const qv::Rect uv = look.sprite->UvRect();
+        if (look.sprite != uvOf) {
+            uvOf = look.sprite;
+            uv = uvOf->UvRect();
+        }
         const float left = -look.sprite->pivot.x * look.width, right = left + look.width;
         const float bottom = -look.sprite->pivot.y * look.height, top = bottom + look.height;
         // Turned to its flight direction, as BulletLine turns its transform.
