@@ -156,13 +156,21 @@ void LineBulletField::Move(float dt) {
     // the write-back waits on them one after another: the ones still here
     // are found first and their memory asked for ahead, so the waits overlap.
     live.resize(n);
+    // The layers the bullets meet and the widest of them, for this frame's
+    // targets, gathered on the way (a loop of its own waits on every max).
+    std::uint32_t mask = 0;
+    float widest = 0;
     for (std::size_t i = 0; i < n; ++i) {
+        mask |= layerMask[i];
+        widest = std::max(widest, radius[i]);
         BulletLine* bullet = owners[i].Get();
         live[i] = bullet;
         if (bullet == nullptr) continue;
         __builtin_prefetch(&bullet->speed, 1);
         __builtin_prefetch(places[i], 1);
     }
+    targetMask = mask;
+    widestBullet = widest;
     // Bullets live under their pool's holder, which stands at the origin
     // unturned and unscaled: a world point is then the local one, and the
     // walk up the parents (a turn and a division per level) is asked once per
@@ -200,12 +208,8 @@ bool LineBulletField::IsIdentityChain(const qv::Transform* t) {
 }
 
 void LineBulletField::FileTargets() {
-    std::uint32_t mask = 0;
-    float widest = 0;
-    for (std::size_t i = 0; i < owners.size(); ++i) {
-        mask |= layerMask[i];
-        widest = std::max(widest, radius[i]);
-    }
+    const std::uint32_t mask = targetMask;
+    const float widest = widestBullet;
     targets.clear();
     targetBounds.clear();
     cellsX = cellsY = 0;
