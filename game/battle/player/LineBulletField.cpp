@@ -156,13 +156,21 @@ void LineBulletField::Move(float dt) {
     // the write-back waits on them one after another: the ones still here
     // are found first and their memory asked for ahead, so the waits overlap.
     live.resize(n);
+    // The layers the bullets meet and the widest of them, for this frame's
+    // targets, gathered on the way (a loop of its own waits on every max).
+    std::uint32_t mask = 0;
+    float widest = 0;
     for (std::size_t i = 0; i < n; ++i) {
+        mask |= layerMask[i];
+        widest = std::max(widest, radius[i]);
         BulletLine* bullet = owners[i].Get();
         live[i] = bullet;
         if (bullet == nullptr) continue;
         __builtin_prefetch(&bullet->speed, 1);
         __builtin_prefetch(places[i], 1);
     }
+    targetMask = mask;
+    widestBullet = widest;
     // Bullets live under their pool's holder, which stands at the origin
     // unturned and unscaled: a world point is then the local one, and the
     // walk up the parents (a turn and a division per level) is asked once per
@@ -200,12 +208,8 @@ bool LineBulletField::IsIdentityChain(const qv::Transform* t) {
 }
 
 void LineBulletField::FileTargets() {
-    std::uint32_t mask = 0;
-    float widest = 0;
-    for (std::size_t i = 0; i < owners.size(); ++i) {
-        mask |= layerMask[i];
-        widest = std::max(widest, radius[i]);
-    }
+    const std::uint32_t mask = targetMask;
+    const float widest = widestBullet;
     targets.clear();
     targetBounds.clear();
     cellsX = cellsY = 0;
@@ -335,10 +339,17 @@ void LineBulletField::SubmitDraws(qv::DrawList& list) {
         if (mesh.count > 0) mesh.next = list.AddTriangleMesh(mesh.layer, mesh.texture, mesh.count * 6);
     }
     const std::span<qv::DrawVertex> out = list.WritableVertices();
+    // Nearly every bullet of a battle shows one of a few pictures: the
+    // texture rectangle is asked once per run of the same picture.
+    const qv::Sprite* uvOf = nullptr;
+    qv::Rect uv;
     for (std::size_t i = 0; i < n; ++i) {
         if (shown[i] == 0) continue;
         const Look& look = looks[i];
-        const qv::Rect uv = look.sprite->UvRect();
+        if (look.sprite != uvOf) {
+            uvOf = look.sprite;
+            uv = uvOf->UvRect();
+        }
         const float left = -look.sprite->pivot.x * look.width, right = left + look.width;
         const float bottom = -look.sprite->pivot.y * look.height, top = bottom + look.height;
         // Turned to its flight direction, as BulletLine turns its transform.

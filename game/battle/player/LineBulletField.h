@@ -108,6 +108,9 @@ private:
     static constexpr int MAX_CELLS_PER_SIDE = 32;
     int CellX(float at) const;
     int CellY(float at) const;
+    // Worked out by Move for FileTargets: the layers this frame's bullets meet, the widest bullet.
+    std::uint32_t targetMask = 0;
+    float widestBullet = 0;
     std::vector<qv::ColliderProxy> targets;
     std::vector<qv::Aabb2D> targetBounds;  // grown by the widest bullet
     std::vector<std::int32_t> cellStart;   // prefix sums into cellTargets, one past each cell
