@@ -97,7 +97,7 @@ void EnemyGun::Update() {
             }
         }
     }
-    FollowAnchor();
+    FollowAnchorWhileFiring();
 }
 
 void EnemyGun::SetHP(int value) {

@@ -82,10 +82,12 @@ private:
     qv::Routine Shooting();
     // The pattern component `shot` (EnemyGunShot.cpp).
     bool HasPattern() const;
-    // Fires it with a draw order and a damage; false without one.
+    // Fires it from the muzzle with a draw order and a damage; false without one.
     bool FirePattern(int sortingOrder, int damage);
-    // Moves the pattern's origin to anchorPosShot, when there is one.
-    void FollowAnchor();
+    // Moves the pattern's origin to anchorPosShot, when there is one: at each
+    // volley's start and in every frame of a volley that is still running.
+    void FollowAnchorWhileFiring();
+    void FollowAnchor(EnemyBulletShot& pattern);
     void StopShooting();
     void ReturnToPool();
 

@@ -147,14 +147,39 @@ void LineBulletField::Move(float dt) {
     }
     // The bullets' own fields and places stay true for whoever reads them
     // (with its collider and renderer off, a moved transform costs little).
+    // Bullets live under their pool's holder, which stands at the origin
+    // unturned and unscaled: a world point is then the local one, and the
+    // walk up the parents (a turn and a division per level) is asked once per
+    // holder and frame instead of once per bullet.
+    const qv::Transform* lastParent = nullptr;
+    bool parentIsIdentity = true;
     for (std::size_t i = 0; i < n; ++i) {
         if (BulletLine* bullet = owners[i].Get()) {
             bullet->speed = speed[i];
             bullet->bulletXPosition = x[i];
             bullet->bulletYPosition = y[i];
-            bullet->transform().SetPosition({x[i], y[i], 0});
+            qv::Transform& place = bullet->transform();
+            const qv::Transform* parent = place.Parent();
+            if (parent != lastParent) {
+                lastParent = parent;
+                parentIsIdentity = IsIdentityChain(parent);
+            }
+            if (parentIsIdentity) {
+                place.SetLocalPosition({x[i], y[i], 0});
+            } else {
+                place.SetPosition({x[i], y[i], 0});
+            }
         }
     }
+}
+
+bool LineBulletField::IsIdentityChain(const qv::Transform* t) {
+    for (; t != nullptr; t = t->Parent()) {
+        const qv::Vector3 p = t->LocalPosition(), s = t->LocalScale();
+        if (p.x != 0 || p.y != 0 || p.z != 0 || t->LocalRotationZ() != 0 || s.x != 1 || s.y != 1 || s.z != 1)
+            return false;
+    }
+    return true;
 }
 
 void LineBulletField::FileTargets() {

@@ -84,6 +84,9 @@ private:
         qv::Ref<qv::Collider2D> target;
     };
     void Move(float dt);
+    // True when every level from t up stands at the origin, unturned, at
+    // scale 1 (a world point is a local one below it); true for none.
+    static bool IsIdentityChain(const qv::Transform* t);
     void FileTargets();
     void FindTouches();
     void Deliver();
