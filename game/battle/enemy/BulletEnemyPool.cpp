@@ -221,17 +221,7 @@ void BulletEnemyPool::SetSprite(qv::BulletId id, std::string_view spriteName) {
 
 void BulletEnemyPool::FollowTarget() {
     const qv::Transform* t = homingTarget.Get();
-    if (t == nullptr) {
-        // The tag search walks every object; the ship found last time is asked first.
-        qv::Transform* found = taggedPlayer.Get();
-        const qv::GameObject* last = found != nullptr ? &found->gameObject() : nullptr;
-        if (last == nullptr || last->IsDestroyed() || !last->ActiveInHierarchy() || !last->CompareTag("Player")) {
-            qv::GameObject* player = world().FindWithTag("Player");
-            found = player != nullptr ? &player->transform() : nullptr;
-            taggedPlayer = found;
-        }
-        t = found;
-    }
+    if (t == nullptr) t = taggedPlayer.Find(world());
     if (t != nullptr) {
         field.SetTarget(t->Position().XY());
     } else {

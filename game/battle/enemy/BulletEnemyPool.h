@@ -35,6 +35,7 @@
 #include "engine/core/Component.h"
 #include "engine/pool/PoolSettings.h"
 #include "game/battle/enemy/EnemyBullet.h"
+#include "game/battle/enemy/TaggedPlayer.h"
 
 namespace qv {
 class Transform;
@@ -129,7 +130,7 @@ private:
     void Link(std::uint32_t slot, int templateIndex);
     void Unlink(std::uint32_t slot);
     void FollowTarget();
-    qv::Ref<qv::Transform> taggedPlayer;
+    TaggedPlayer taggedPlayer;
     void OnBulletNear(qv::BulletId id, float distance) override;
     void OnBulletLeft(qv::BulletId id) override;
 
