@@ -283,32 +283,42 @@ void BulletField::SetSortingLayer(std::string_view layerName) {
     sortingLayer = SortingLayers::IdOrDefault(layerName);
 }
 
-void BulletField::SubmitDraws(DrawList& list) {
-    lastDrawCount = 0;
-    // Looked up every frame: content may redraw a sheet or rename a sprite, and
-    // the lookups allocate nothing.
+void BulletField::RefreshSprites() {
+    // Names are found again only when a lookup might answer differently
+    // (content redrew a sheet, added an atlas or a name was registered); the
+    // sprites' own rectangles, pivots and sheets are read every frame, as
+    // they may be redefined in place.
+    const std::uint32_t generation = Sprites::Generation(), epoch = Textures::Epoch();
+    const bool find = generation != foundGeneration || epoch != foundEpoch || spriteNames.size() != foundNames;
+    foundGeneration = generation, foundEpoch = epoch, foundNames = spriteNames.size();
     for (std::size_t s = 1; s < spriteNames.size(); ++s) {
         SpriteCache& c = spriteCache[s];
-        c.sprite = Sprites::Find(spriteNames[s]);
+        if (find) c.sprite = Sprites::Find(spriteNames[s]);
         if (c.sprite == nullptr) continue;
+        c.texture = c.sprite->texture;
         c.uv = c.sprite->UvRect();
         c.size = c.sprite->WorldSize();
         c.pivot = c.sprite->pivot;
     }
+}
+
+void BulletField::SubmitDraws(DrawList& list) {
+    lastDrawCount = 0;
+    RefreshSprites();
     if (GroupByOrder()) {
         Regroup();
         GroupByOrder();
     }
-    // One mesh per group, then each bullet's two triangles go straight to its
+    // One mesh per group, then each bullet's quad goes straight to its
     // group's place in the list, reading the arrays in order.
     DrawLayer layer{sortingLayer, 0, DrawSpace::World};
     for (DrawGroup& g : groups) {
         layer.order = g.order;
-        g.first = list.AddTriangleMesh(layer, g.texture, g.count * 6);
+        g.first = list.AddQuadMesh(layer, g.texture, g.count);
     }
-    const std::span<DrawVertex> out = list.WritableVertices();
+    DrawVertex* const out = list.WritableVertices().data();
     const int n = Count();
-    const Color white = Color::White();
+    const PackedColor white = Color::White();
     for (int i = 0; i < n; ++i) {
         const std::int32_t g = groupOf[i];
         if (g < 0) continue;
@@ -319,24 +329,22 @@ void BulletField::SubmitDraws(DrawList& list) {
         // The up direction (-sin r, cos r) gives the rotation without trigonometry.
         const float cs = dirY[i], sn = -dirX[i];
         const float px = x[i], py = y[i];
-        const DrawVertex bl{
-            {px + left * cs - bottom * sn, py + left * sn + bottom * cs}, {c.uv.x, c.uv.YMax()}, white};
-        const DrawVertex br{{px + right * cs - bottom * sn, py + right * sn + bottom * cs},
-                            {c.uv.XMax(), c.uv.YMax()},
-                            white};
-        const DrawVertex tr{
-            {px + right * cs - top * sn, py + right * sn + top * cs}, {c.uv.XMax(), c.uv.y}, white};
-        const DrawVertex tl{{px + left * cs - top * sn, py + left * sn + top * cs}, {c.uv.x, c.uv.y}, white};
-        DrawVertex* v = &out[groups[g].first + static_cast<std::size_t>(fill[g]++) * 6];
-        v[0] = bl, v[1] = br, v[2] = tr, v[3] = bl, v[4] = tr, v[5] = tl;
+        const float u0 = c.uv.x, u1 = c.uv.XMax(), vTop = c.uv.y, vBottom = c.uv.YMax();
+        DrawVertex* v = out + groups[static_cast<std::size_t>(g)].first + static_cast<std::size_t>(fill[g]++) * 4;
+        v[0] = {{px + left * cs - bottom * sn, py + left * sn + bottom * cs}, {u0, vBottom}, white};
+        v[1] = {{px + right * cs - bottom * sn, py + right * sn + bottom * cs}, {u1, vBottom}, white};
+        v[2] = {{px + right * cs - top * sn, py + right * sn + top * cs}, {u1, vTop}, white};
+        v[3] = {{px + left * cs - top * sn, py + left * sn + top * cs}, {u0, vTop}, white};
     }
     lastDrawCount = drawnCount;
 }
 
 bool BulletField::GroupByOrder() {
     // One mesh per (order, texture): a few per wave, so the draw list sorts a
-    // handful of items instead of one per bullet. Groups are found by order
-    // through a small table (orders are small numbers: 4k + 2 for ship k).
+    // handful of items instead of one per bullet. Bullets come in runs of one
+    // sprite and order (a pattern's volley, or grouped by Regroup), so a run
+    // finds its group once; groups are found by order through a small table
+    // (orders are small numbers: 4k + 2 for ship k).
     groups.clear();
     shortcut.fill(-1);
     const int n = Count();
@@ -344,30 +352,16 @@ bool BulletField::GroupByOrder() {
     drawnCount = 0;
     int runs = 0;
     std::int32_t previous = -2;
+    std::uint32_t runLook = 0xFFFFFFFFu;
+    std::int32_t g = -1;
     for (int i = 0; i < n; ++i) {
-        const Sprite* sp = spriteCache[sprite[i]].sprite;
-        if (sp == nullptr) {
-            groupOf[i] = -1;
-            continue;
-        }
-        const std::size_t key = static_cast<std::uint16_t>(order[i]) & (SHORTCUTS - 1);
-        std::int32_t g = shortcut[key];
-        if (g < 0 || groups[static_cast<std::size_t>(g)].order != order[i] ||
-            groups[static_cast<std::size_t>(g)].texture != sp->texture) {
-            g = -1;
-            for (std::size_t k = 0; k < groups.size(); ++k) {
-                if (groups[k].order == order[i] && groups[k].texture == sp->texture) {
-                    g = static_cast<std::int32_t>(k);
-                    break;
-                }
-            }
-            if (g < 0) {
-                groups.push_back({order[i], sp->texture, 0, 0});
-                g = static_cast<std::int32_t>(groups.size() - 1);
-            }
-            shortcut[key] = g;
+        const std::uint32_t look = static_cast<std::uint32_t>(static_cast<std::uint16_t>(order[i])) << 16 | sprite[i];
+        if (look != runLook) {
+            runLook = look;
+            g = FindGroup(order[i], spriteCache[sprite[i]]);
         }
         groupOf[i] = g;
+        if (g < 0) continue;
         ++groups[static_cast<std::size_t>(g)].count;
         ++drawnCount;
         runs += g != previous ? 1 : 0;
@@ -377,6 +371,29 @@ bool BulletField::GroupByOrder() {
     // Interleaved groups make the drawing write to many places at once;
     // when they are badly mixed the bullets are worth putting in group order.
     return runs > static_cast<int>(groups.size()) * 4 + 64;
+}
+
+std::int32_t BulletField::FindGroup(std::int16_t bulletOrder, const SpriteCache& look) {
+    if (look.sprite == nullptr) return -1;
+    const std::size_t key = static_cast<std::uint16_t>(bulletOrder) & (SHORTCUTS - 1);
+    std::int32_t g = shortcut[key];
+    if (g >= 0 && groups[static_cast<std::size_t>(g)].order == bulletOrder &&
+        groups[static_cast<std::size_t>(g)].texture == look.texture) {
+        return g;
+    }
+    g = -1;
+    for (std::size_t k = 0; k < groups.size(); ++k) {
+        if (groups[k].order == bulletOrder && groups[k].texture == look.texture) {
+            g = static_cast<std::int32_t>(k);
+            break;
+        }
+    }
+    if (g < 0) {
+        groups.push_back({bulletOrder, look.texture, 0, 0});
+        g = static_cast<std::int32_t>(groups.size() - 1);
+    }
+    shortcut[key] = g;
+    return g;
 }
 
 void BulletField::Regroup() {

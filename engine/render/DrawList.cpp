@@ -41,7 +41,8 @@ void DrawList::AddQuad(const DrawLayer& layer, TextureId texture, const Vector2 
                        const Vector2 (&uvs)[4], Color color) {
     DrawItem& item = NewItem(layer, DrawKind::Quad, texture);
     item.count = 4;
-    for (int i = 0; i < 4; ++i) vertices.push_back({corners[i], uvs[i], color});
+    const PackedColor packed = color;
+    for (int i = 0; i < 4; ++i) vertices.push_back({corners[i], uvs[i], packed});
 }
 
 void DrawList::AddRect(const DrawLayer& layer, TextureId texture, const Rect& rect, const Rect& uv,
@@ -94,13 +95,20 @@ void DrawList::AddTriangle(const DrawVertex& a, const DrawVertex& b, const DrawV
     items.back().count += 3;
 }
 
-std::uint32_t DrawList::AddTriangleMesh(const DrawLayer& layer, TextureId texture,
-                                        std::uint32_t vertexCount) {
-    DrawItem& item = NewItem(layer, DrawKind::Triangles, texture);
-    meshOpen = false;  // filled in place, not through AddTriangle
-    item.count = vertexCount / 3 * 3;
+std::uint32_t DrawList::AddUnfilled(const DrawLayer& layer, DrawKind kind, TextureId texture,
+                                    std::uint32_t vertexCount) {
+    DrawItem& item = NewItem(layer, kind, texture);
+    item.count = vertexCount;
     vertices.resize(vertices.size() + item.count);
     return item.first;
+}
+
+std::uint32_t DrawList::AddQuadMesh(const DrawLayer& layer, TextureId texture, std::uint32_t quadCount) {
+    return AddUnfilled(layer, DrawKind::QuadMesh, texture, quadCount * 4);
+}
+
+std::uint32_t DrawList::AddQuads(const DrawLayer& layer, TextureId texture, std::uint32_t quadCount) {
+    return AddUnfilled(layer, DrawKind::Quad, texture, quadCount * 4);
 }
 
 void DrawList::AddText(const DrawLayer& layer, std::string_view utf8, Vector2 position,
@@ -144,9 +152,25 @@ void DrawList::Sort() {
     // sort over those four bytes, skipping bytes that are the same for every
     // item (usually most of them). Linear, and no allocation once the buffers
     // have grown.
+    //
+    // Both key buffers grow together and only past the largest frame so far
+    // (with room to spare), so a frame a few items above the last peak does
+    // not allocate.
+    if (keys.capacity() < items.size()) {
+        const std::size_t room = std::max(items.size() + items.size() / 2, std::size_t{256});
+        keys.reserve(room);
+        scratch.reserve(room);
+        sorted.reserve(room);
+    }
     keys.clear();
+    // Items come in runs on one layer: the rank is looked up once a run.
+    int rankedLayer = -1;
+    std::uint64_t rank = 0;
     for (const DrawItem& item : items) {
-        const auto rank = static_cast<std::uint64_t>(SortingLayers::Rank(item.sortingLayer) & 0xFFFF);
+        if (item.sortingLayer != rankedLayer) {
+            rankedLayer = item.sortingLayer;
+            rank = static_cast<std::uint64_t>(SortingLayers::Rank(rankedLayer) & 0xFFFF);
+        }
         const auto order = static_cast<std::uint64_t>(item.order + 32768) & 0xFFFF;
         keys.push_back(rank << 48 | order << 32 | item.submission);
     }

@@ -28,7 +28,14 @@ struct Sprite;
 
 enum class DrawSpace : std::uint8_t { World, Screen };
 enum class DrawKind : std::uint8_t {
-    Quad,       // 4 vertices: bottom-left, bottom-right, top-right, top-left
+    // Quads of 4 vertices each (bottom-left, bottom-right, top-right,
+    // top-left), drawn as sprites are: one quad, or a run of them from one
+    // source that would otherwise be as many items with the same key.
+    Quad,
+    // The same 4-vertex quads filled as a triangle mesh: (bottom-left,
+    // bottom-right, top-right) and (bottom-left, top-right, top-left) each,
+    // the triangles bulk producers drew before quads were indexed.
+    QuadMesh,
     Triangles,  // a triangle list: every 3 vertices one triangle
     Text,       // a text run, laid out and rasterised by the backend
 };
@@ -48,14 +55,39 @@ struct DrawLayer {
     BlendMode blend = BlendMode::Alpha;
 };
 
+// A vertex colour as the backends take it: 8 bits a channel, rounded
+// exactly as a float colour is when it is handed to SDL, so packing it when
+// the vertex is written changes no pixel. A vertex is 20 bytes instead of 32,
+// and a frame of thousands of quads writes that much less.
+struct PackedColor {
+    std::uint8_t r = 255, g = 255, b = 255, a = 255;
+
+    constexpr PackedColor() = default;
+    constexpr PackedColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue, std::uint8_t alpha)
+        : r(red), g(green), b(blue), a(alpha) {}
+    PackedColor(Color c)  // NOLINT: every float colour packs, as vertices are written
+        : r(Channel(c.r)), g(Channel(c.g)), b(Channel(c.b)), a(Channel(c.a)) {}
+
+    // round(clamp01(v) * 255), halves away from zero, as std::lround does; a
+    // NaN packs to 0 as lround's did. The half is added in double, where the
+    // sum is exact, so no float rounding can carry a value over a half.
+    static std::uint8_t Channel(float v) {
+        const float scaled = math::Clamp01(v) * 255.0f;
+        if (!(scaled >= 0)) return 0;
+        return static_cast<std::uint8_t>(static_cast<int>(static_cast<double>(scaled) + 0.5));
+    }
+    Color ToColor() const { return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f}; }
+    bool operator==(const PackedColor&) const = default;
+};
+
 struct DrawVertex {
     Vector2 position;
     Vector2 uv;
-    Color color;
+    PackedColor color;
 };
 
 // Vertex storage that grows without writing the new vertices first: meshes
-// filled in place (AddTriangleMesh) are written once, not twice. Every vertex
+// filled in place (AddQuadMesh, AddQuads) are written once, not twice. Every vertex
 // is written by its producer before the list is read.
 template <typename T>
 struct UnfilledAllocator : std::allocator<T> {
@@ -95,8 +127,8 @@ struct DrawItem {
     int order = 0;
     std::uint32_t submission = 0;  // its index in Items()
     TextureId texture = 0;
-    std::uint32_t first = 0;  // first vertex (Quad, Triangles) or text run index (Text)
-    std::uint32_t count = 0;  // vertex count (Quad, Triangles); 0 for Text
+    std::uint32_t first = 0;  // first vertex (quads, Triangles) or text run index (Text)
+    std::uint32_t count = 0;  // vertex count (quads, Triangles); 0 for Text
 };
 
 // A text run: the anchor point is the block's left, centre or right edge
@@ -133,10 +165,12 @@ public:
     // Opens a triangle mesh; AddTriangle appends to it until anything else is added.
     void BeginTriangles(const DrawLayer& layer, TextureId texture);
     void AddTriangle(const DrawVertex& a, const DrawVertex& b, const DrawVertex& c);
-    // A triangle mesh of `vertexCount` vertices (a multiple of 3) to be filled
-    // in place through WritableVertices(); returns the index of its first
-    // vertex. Bulk producers (the bullet field) write straight into the list.
-    std::uint32_t AddTriangleMesh(const DrawLayer& layer, TextureId texture, std::uint32_t vertexCount);
+    // `quadCount` quads of 4 vertices each to be filled in place through
+    // WritableVertices(); returns the index of the first vertex. Bulk
+    // producers write straight into the list: AddQuadMesh for a triangle mesh
+    // of quads (bullets), AddQuads for a run of sprite quads (particles).
+    std::uint32_t AddQuadMesh(const DrawLayer& layer, TextureId texture, std::uint32_t quadCount);
+    std::uint32_t AddQuads(const DrawLayer& layer, TextureId texture, std::uint32_t quadCount);
     std::span<DrawVertex> WritableVertices() { return vertices; }
     void AddText(const DrawLayer& layer, std::string_view utf8, Vector2 position, const TextStyle& style);
 
@@ -169,6 +203,7 @@ public:
 
 private:
     DrawItem& NewItem(const DrawLayer& layer, DrawKind kind, TextureId texture);
+    std::uint32_t AddUnfilled(const DrawLayer& layer, DrawKind kind, TextureId texture, std::uint32_t vertexCount);
 
     ViewTransform view;
     Color background = Color::Black();

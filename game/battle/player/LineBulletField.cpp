@@ -278,7 +278,7 @@ void LineBulletField::SubmitDraws(qv::DrawList& list) {
         view.screenHeight > 0 ? halfHeight * static_cast<float>(view.screenWidth) / static_cast<float>(view.screenHeight) : 1e30f;
     const std::size_t n = owners.size();
     // Count first, so each mesh is opened once at its full size and every
-    // bullet's two triangles are written straight into their place.
+    // bullet's quad is written straight into its place.
     for (Mesh& mesh : meshes) mesh.count = 0;
     shown.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
@@ -290,7 +290,7 @@ void LineBulletField::SubmitDraws(qv::DrawList& list) {
         if (visible) ++meshes[static_cast<std::size_t>(look.mesh)].count;
     }
     for (Mesh& mesh : meshes) {
-        if (mesh.count > 0) mesh.next = list.AddTriangleMesh(mesh.layer, mesh.texture, mesh.count * 6);
+        if (mesh.count > 0) mesh.next = list.AddQuadMesh(mesh.layer, mesh.texture, mesh.count);
     }
     const std::span<qv::DrawVertex> out = list.WritableVertices();
     for (std::size_t i = 0; i < n; ++i) {
@@ -302,14 +302,14 @@ void LineBulletField::SubmitDraws(qv::DrawList& list) {
         // Turned to its flight direction, as BulletLine turns its transform.
         const float c = cosine[i], s = sine[i], px = x[i], py = y[i];
         auto at = [&](float lx, float ly) { return qv::Vector2{px + lx * c - ly * s, py + lx * s + ly * c}; };
-        const qv::DrawVertex bl{at(left, bottom), {uv.x, uv.YMax()}, look.color};
-        const qv::DrawVertex br{at(right, bottom), {uv.XMax(), uv.YMax()}, look.color};
-        const qv::DrawVertex tr{at(right, top), {uv.XMax(), uv.y}, look.color};
-        const qv::DrawVertex tl{at(left, top), {uv.x, uv.y}, look.color};
+        const qv::PackedColor color = look.color;
         Mesh& mesh = meshes[static_cast<std::size_t>(look.mesh)];
         qv::DrawVertex* v = &out[mesh.next];
-        mesh.next += 6;
-        v[0] = bl, v[1] = br, v[2] = tr, v[3] = bl, v[4] = tr, v[5] = tl;
+        mesh.next += 4;
+        v[0] = {at(left, bottom), {uv.x, uv.YMax()}, color};
+        v[1] = {at(right, bottom), {uv.XMax(), uv.YMax()}, color};
+        v[2] = {at(right, top), {uv.XMax(), uv.y}, color};
+        v[3] = {at(left, top), {uv.x, uv.y}, color};
     }
 }
 

@@ -303,8 +303,9 @@ TEST_F(BulletFieldDraw, OneQuadPerBulletWithASpriteAtItsOrderSizeAndTurn) {
     EXPECT_EQ(field.LastDrawCount(), 2);
     const DrawItem& qa = list.Items()[0];
     const DrawItem& qb = list.Items()[1];
-    EXPECT_EQ(qa.count, 6u);  // two triangles
-    EXPECT_EQ(qb.count, 6u);
+    EXPECT_EQ(qa.kind, DrawKind::QuadMesh);
+    EXPECT_EQ(qa.count, 4u);  // one quad
+    EXPECT_EQ(qb.count, 4u);
     EXPECT_EQ(qa.order, 2);
     EXPECT_EQ(qb.order, 6);
     EXPECT_EQ(qa.sortingLayer, SortingLayers::Find("bullet"));
@@ -324,6 +325,37 @@ TEST_F(BulletFieldDraw, OneQuadPerBulletWithASpriteAtItsOrderSizeAndTurn) {
     EXPECT_NEAR(vb[0].position.y, -0.1f, 1e-5f);
 }
 
+TEST_F(BulletFieldDraw, SpritesAreFoundAgainWhenTheSpritesChangeBetweenFrames) {
+    BulletField field;
+    const BulletId id = field.Add({0, 0}, 0);
+    field.SetSprite(id, field.SpriteIndex("EB_late"));
+    DrawList list;
+    field.SubmitDraws(list);
+    EXPECT_EQ(field.LastDrawCount(), 0) << "no such sprite yet";
+
+    // A sheet drawn later: the next frame finds the name.
+    const TextureId late = Textures::Create("LateSheet", Image(16, 16));
+    Sprites::CreateAtlas("LateSheet", late).Add("EB_late", Rect(0, 0, 8, 8));
+    list.Clear();
+    field.SubmitDraws(list);
+    ASSERT_EQ(field.LastDrawCount(), 1);
+    EXPECT_EQ(list.Items()[0].texture, late);
+    EXPECT_NEAR(list.Vertices()[2].uv.x, 0.5f, 1e-6f);
+
+    // Redefined in place: the same sprite, a new rectangle, read at once.
+    Sprites::FindAtlas("LateSheet")->Add("EB_late", Rect(0, 0, 4, 4));
+    list.Clear();
+    field.SubmitDraws(list);
+    EXPECT_NEAR(list.Vertices()[2].uv.x, 0.25f, 1e-6f);
+
+    // Everything forgotten: nothing is drawn (and no forgotten sprite is read).
+    Sprites::Clear();
+    list.Clear();
+    field.SubmitDraws(list);
+    EXPECT_EQ(field.LastDrawCount(), 0);
+    EXPECT_EQ(list.Size(), 0u);
+}
+
 TEST_F(BulletFieldDraw, BulletsOfOneOrderAndSheetShareOneMeshWhateverTheirMix) {
     BulletField field;
     const std::uint16_t one = field.SpriteIndex("EB_1"), two = field.SpriteIndex("EB_2");
@@ -341,9 +373,9 @@ TEST_F(BulletFieldDraw, BulletsOfOneOrderAndSheetShareOneMeshWhateverTheirMix) {
     // Three orders, one sheet: three meshes of 200 bullets each.
     ASSERT_EQ(list.Size(), 3u);
     for (const DrawItem& item : list.Items()) {
-        EXPECT_EQ(item.kind, DrawKind::Triangles);
+        EXPECT_EQ(item.kind, DrawKind::QuadMesh);
         EXPECT_EQ(item.texture, texture);
-        EXPECT_EQ(item.count, 200u * 6);
+        EXPECT_EQ(item.count, 200u * 4);
     }
     EXPECT_EQ(field.LastDrawCount(), 600);
     // Handles and values are untouched by the new dense order.
@@ -354,12 +386,12 @@ TEST_F(BulletFieldDraw, BulletsOfOneOrderAndSheetShareOneMeshWhateverTheirMix) {
         EXPECT_EQ(field.Position(ids[i]),
                   (Vector2{static_cast<float>(i % 30) * 0.1f, static_cast<float>(i / 30) * 0.1f}));
     }
-    // Each bullet's quad is where the bullet is: the centre of its six vertices.
+    // Each bullet's quad is where the bullet is: the centre of its four corners.
     const DrawItem& first = list.Items()[0];
     auto v = list.VerticesOf(first);
-    for (std::size_t q = 0; q < first.count / 6; ++q) {
+    for (std::size_t q = 0; q < first.count / 4; ++q) {
         Vector2 sum;
-        for (int k : {0, 1, 2, 5}) sum += v[q * 6 + k].position;
+        for (int k : {0, 1, 2, 3}) sum += v[q * 4 + k].position;
         const Vector2 centre = sum * 0.25f;
         bool found = false;
         for (int i = 0; i < 600 && !found; i += 3)
