@@ -309,32 +309,27 @@ void BulletField::SubmitDraws(DrawList& list) {
         Regroup();
         GroupByOrder();
     }
-    // One mesh per group, then each bullet's quad goes straight to its
-    // group's place in the list, reading the arrays in order.
+    // A look per sprite, one instance run per group, then each bullet's
+    // quad goes straight to its group's place in the list, reading the
+    // arrays in order.
+    for (std::size_t s = 1; s < spriteNames.size(); ++s) {
+        SpriteCache& c = spriteCache[s];
+        if (c.sprite != nullptr) c.look = list.AddLook({c.pivot, c.uv, Color::White()});
+    }
     DrawLayer layer{sortingLayer, 0, DrawSpace::World};
     for (DrawGroup& g : groups) {
         layer.order = g.order;
-        g.first = list.AddQuadMesh(layer, g.texture, g.count);
+        g.first = list.AddQuadInstances(layer, g.texture, g.count);
     }
-    DrawVertex* const out = list.WritableVertices().data();
+    QuadInstance* const out = list.WritableInstances().data();
     const int n = Count();
-    const PackedColor white = Color::White();
     for (int i = 0; i < n; ++i) {
         const std::int32_t g = groupOf[i];
         if (g < 0) continue;
         const SpriteCache& c = spriteCache[sprite[i]];
-        const float w = c.size.x * scale[i], h = c.size.y * scale[i];
-        const float left = -c.pivot.x * w, right = left + w;
-        const float bottom = -c.pivot.y * h, top = bottom + h;
         // The up direction (-sin r, cos r) gives the rotation without trigonometry.
-        const float cs = dirY[i], sn = -dirX[i];
-        const float px = x[i], py = y[i];
-        const float u0 = c.uv.x, u1 = c.uv.XMax(), vTop = c.uv.y, vBottom = c.uv.YMax();
-        DrawVertex* v = out + groups[static_cast<std::size_t>(g)].first + static_cast<std::size_t>(fill[g]++) * 4;
-        v[0] = {{px + left * cs - bottom * sn, py + left * sn + bottom * cs}, {u0, vBottom}, white};
-        v[1] = {{px + right * cs - bottom * sn, py + right * sn + bottom * cs}, {u1, vBottom}, white};
-        v[2] = {{px + right * cs - top * sn, py + right * sn + top * cs}, {u1, vTop}, white};
-        v[3] = {{px + left * cs - top * sn, py + left * sn + top * cs}, {u0, vTop}, white};
+        out[groups[static_cast<std::size_t>(g)].first + fill[g]++] = {
+            {x[i], y[i]}, dirY[i], -dirX[i], {c.size.x * scale[i], c.size.y * scale[i]}, c.look};
     }
     lastDrawCount = drawnCount;
 }
@@ -354,19 +349,29 @@ bool BulletField::GroupByOrder() {
     std::int32_t previous = -2;
     std::uint32_t runLook = 0xFFFFFFFFu;
     std::int32_t g = -1;
+    // A run is counted when it ends, not bullet by bullet into its group.
+    std::uint32_t runLength = 0;
+    auto endRun = [&] {
+        if (g < 0) return;
+        groups[static_cast<std::size_t>(g)].count += runLength;
+        drawnCount += static_cast<int>(runLength);
+    };
     for (int i = 0; i < n; ++i) {
         const std::uint32_t look = static_cast<std::uint32_t>(static_cast<std::uint16_t>(order[i])) << 16 | sprite[i];
         if (look != runLook) {
+            endRun();
+            runLength = 0;
             runLook = look;
             g = FindGroup(order[i], spriteCache[sprite[i]]);
+            if (g >= 0) {
+                runs += g != previous ? 1 : 0;
+                previous = g;
+            }
         }
         groupOf[i] = g;
-        if (g < 0) continue;
-        ++groups[static_cast<std::size_t>(g)].count;
-        ++drawnCount;
-        runs += g != previous ? 1 : 0;
-        previous = g;
+        ++runLength;
     }
+    endRun();
     fill.assign(groups.size(), 0);
     // Interleaved groups make the drawing write to many places at once;
     // when they are badly mixed the bullets are worth putting in group order.

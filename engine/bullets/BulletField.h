@@ -27,7 +27,7 @@
 //
 // Drawing: registered with a RenderSystem (AddSource), the field adds one
 // quad per bullet that has a sprite, on its sorting layer at the bullet's
-// order: one quad mesh per order and texture, so the draw list sorts a few
+// order: one instance run per order and texture, so the draw list sorts a few
 // items rather than one per bullet, and the SDL backend draws all bullets of
 // one order and sheet in a single call.
 //
@@ -184,13 +184,14 @@ private:
         TextureId texture = 0;
         Rect uv;
         Vector2 size, pivot;
+        std::uint32_t look = 0;  // this frame's look in the draw list
     };
     void RefreshSprites();
     struct DrawGroup {
         std::int16_t order;
         TextureId texture;
         std::uint32_t count;
-        std::uint32_t first;  // its first vertex in the draw list
+        std::uint32_t first;  // its first instance in the draw list
     };
     // True when the groups are so mixed that Regroup pays.
     bool GroupByOrder();

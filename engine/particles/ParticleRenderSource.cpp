@@ -90,11 +90,7 @@ void ParticleRenderSource::Submit(DrawList& list, const ParticleSystem& system) 
         const float w = p.size, h = p.size * aspect;
         const float left = -pivot.x * w, right = left + w;
         const float bottom = -pivot.y * h, top = bottom + h;
-        float c = 1, s = 0;
-        if (p.rotation != 0) {
-            const float rad = p.rotation * math::DEG2RAD;
-            c = std::cos(rad), s = std::sin(rad);
-        }
+        const float c = p.cosine, s = p.sine;  // of p.rotation, as AddSprite works them out
         const float px = p.position.x, py = p.position.y;
         const PackedColor color = p.color;
         if (p.rotation == 0) {

@@ -32,10 +32,11 @@ enum class DrawKind : std::uint8_t {
     // top-left), drawn as sprites are: one quad, or a run of them from one
     // source that would otherwise be as many items with the same key.
     Quad,
-    // The same 4-vertex quads filled as a triangle mesh: (bottom-left,
-    // bottom-right, top-right) and (bottom-left, top-right, top-left) each,
-    // the triangles bulk producers drew before quads were indexed.
-    QuadMesh,
+    // Quads given as QuadInstances (first and count index Instances()),
+    // filled as a triangle mesh: (bottom-left, bottom-right, top-right) and
+    // (bottom-left, top-right, top-left) each, the triangles bulk producers
+    // drew when they wrote the vertices themselves.
+    QuadInstances,
     Triangles,  // a triangle list: every 3 vertices one triangle
     Text,       // a text run, laid out and rasterised by the backend
 };
@@ -65,8 +66,7 @@ struct PackedColor {
     constexpr PackedColor() = default;
     constexpr PackedColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue, std::uint8_t alpha)
         : r(red), g(green), b(blue), a(alpha) {}
-    PackedColor(Color c)  // NOLINT: every float colour packs, as vertices are written
-        : r(Channel(c.r)), g(Channel(c.g)), b(Channel(c.b)), a(Channel(c.a)) {}
+    PackedColor(const Color& c);  // NOLINT: every float colour packs, as vertices are written
 
     // round(clamp01(v) * 255), halves away from zero, as std::lround does; a
     // NaN packs to 0 as lround's did. The half is added in double, where the
@@ -86,8 +86,27 @@ struct DrawVertex {
     PackedColor color;
 };
 
+// A quad given by where it stands rather than by its corners, for bulk
+// producers (bullets): 28 bytes a quad instead of four 20-byte vertices, and
+// no corner is worked out unless a backend draws it (a headless frame never
+// does). Its corners are those of a picture of `size` turned about its pivot
+// (DrawList::InstanceVertices).
+struct QuadInstance {
+    Vector2 position;            // where the pivot stands
+    float cosine = 1, sine = 0;  // the turn
+    Vector2 size;                // drawn width and height, world units
+    std::uint32_t look = 0;      // index into the list's looks
+};
+// What quads of one picture share: pivot (fraction of the size, origin
+// bottom-left), texture rectangle (0..1, origin top-left) and tint.
+struct QuadLook {
+    Vector2 pivot{0.5f, 0.5f};
+    Rect uv{0, 0, 1, 1};
+    PackedColor color;
+};
+
 // Vertex storage that grows without writing the new vertices first: meshes
-// filled in place (AddQuadMesh, AddQuads) are written once, not twice. Every vertex
+// filled in place (AddQuads, AddQuadInstances) are written once, not twice. Every vertex
 // is written by its producer before the list is read.
 template <typename T>
 struct UnfilledAllocator : std::allocator<T> {
@@ -165,12 +184,16 @@ public:
     // Opens a triangle mesh; AddTriangle appends to it until anything else is added.
     void BeginTriangles(const DrawLayer& layer, TextureId texture);
     void AddTriangle(const DrawVertex& a, const DrawVertex& b, const DrawVertex& c);
-    // `quadCount` quads of 4 vertices each to be filled in place through
-    // WritableVertices(); returns the index of the first vertex. Bulk
-    // producers write straight into the list: AddQuadMesh for a triangle mesh
-    // of quads (bullets), AddQuads for a run of sprite quads (particles).
-    std::uint32_t AddQuadMesh(const DrawLayer& layer, TextureId texture, std::uint32_t quadCount);
+    // A run of `quadCount` sprite quads (4 vertices each) to be filled in
+    // place through WritableVertices(); returns the index of the first
+    // vertex. Bulk producers (particles) write straight into the list.
     std::uint32_t AddQuads(const DrawLayer& layer, TextureId texture, std::uint32_t quadCount);
+    // A look for this frame's quad instances; returns its index.
+    std::uint32_t AddLook(const QuadLook& look);
+    // `count` quad instances to be filled in place through
+    // WritableInstances(); returns the index of the first.
+    std::uint32_t AddQuadInstances(const DrawLayer& layer, TextureId texture, std::uint32_t count);
+    std::span<QuadInstance> WritableInstances() { return instances; }
     std::span<DrawVertex> WritableVertices() { return vertices; }
     void AddText(const DrawLayer& layer, std::string_view utf8, Vector2 position, const TextStyle& style);
 
@@ -182,9 +205,16 @@ public:
     // --- reading (backends, tests) ---
     std::span<const DrawItem> Items() const { return items; }
     std::span<const DrawVertex> Vertices() const { return vertices; }
+    // The vertices of a Quad, Triangles item (QuadInstances: InstancesOf).
     std::span<const DrawVertex> VerticesOf(const DrawItem& item) const {
         return std::span<const DrawVertex>(vertices).subspan(item.first, item.count);
     }
+    std::span<const QuadInstance> InstancesOf(const DrawItem& item) const {
+        return std::span<const QuadInstance>(instances).subspan(item.first, item.count);
+    }
+    const QuadLook& LookOf(const QuadInstance& quad) const { return looks[quad.look]; }
+    // An instance's corners (bottom-left, bottom-right, top-right, top-left).
+    void InstanceVertices(const QuadInstance& quad, DrawVertex (&out)[4]) const;
     const TextRun& TextOf(const DrawItem& item) const { return texts[item.first]; }
     std::string_view StringOf(const TextRun& run) const {
         return {chars.data() + run.firstChar, run.charCount};
@@ -209,6 +239,8 @@ private:
     Color background = Color::Black();
     std::vector<DrawItem> items;
     std::vector<DrawVertex, UnfilledAllocator<DrawVertex>> vertices;
+    std::vector<QuadInstance, UnfilledAllocator<QuadInstance>> instances;
+    std::vector<QuadLook> looks;
     std::vector<TextRun> texts;
     std::vector<char> chars;
     std::vector<Rect> clips;

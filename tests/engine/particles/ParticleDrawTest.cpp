@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <span>
 #include <vector>
 
 #include "engine/render/RenderSystem.h"
@@ -196,6 +197,39 @@ TEST_F(ParticleDraw, ARenamedSpriteOrLayerIsDrawnFromTheNextFrame) {
     ASSERT_EQ(quads.size(), 2u);
     EXPECT_EQ(quads[0].sortingLayer, SortingLayers::Find("bullet"));
     SortingLayers::ResetToDefaults();
+}
+
+TEST_F(ParticleDraw, TurnedAndTintedQuadsHaveTheCornersOfASpriteDrawnAtEachParticle) {
+    World world;
+    ParticleSystem* ps = MakeStream(world, {0.5f, -1}, 120, 2, 0.8f);
+    ps->spriteName = "Spark";
+    ps->startRotation = FloatRange(0, 360);
+    ps->colorOverLifetime = {true, Color::White(), {0.2f, 0.6f, 1, 0.1f}};
+    ps->sizeOverLifetime = {true, 1, 0.3f};
+    RunFor(world, 0.5f);
+    world.Step(1.0f / 60.0f);
+    const DrawList& list = world.System<RenderSystem>().LastList();
+    const std::vector<DrawItem> quads = QuadsWith(list, spark);
+    const std::span<const Particle> particles = ps->Particles();
+    ASSERT_GT(particles.size(), 20u);
+    ASSERT_EQ(quads.size(), particles.size());
+    const Sprite& sprite = *Sprites::Find("Spark");
+    int turned = 0;
+    for (std::size_t i = 0; i < particles.size(); ++i) {
+        const Particle& p = particles[i];
+        DrawList one;
+        one.AddSprite({}, sprite, p.position, {p.size, p.size * 0.5f}, p.rotation, p.color);
+        const auto expected = one.VerticesOf(one.Items()[0]);
+        const auto actual = list.VerticesOf(quads[i]);
+        for (int k = 0; k < 4; ++k) {
+            // The same arithmetic: equal to the bit, not just near.
+            EXPECT_EQ(actual[k].position, expected[k].position) << i << " corner " << k;
+            EXPECT_EQ(actual[k].uv, expected[k].uv) << i << " corner " << k;
+            EXPECT_EQ(actual[k].color, expected[k].color) << i << " corner " << k;
+        }
+        turned += p.rotation != 0 ? 1 : 0;
+    }
+    EXPECT_GT(turned, 10);
 }
 
 TEST_F(ParticleDraw, SteadyStreamsAreDrawnWithoutAllocating) {

@@ -149,7 +149,17 @@ TEST(DrawListTest, PackedColoursRoundAsFloatColoursDidOnTheirWayToTheBackend) {
         seed = seed * 1664525u + 1013904223u;
         values.push_back(static_cast<float>(seed >> 8) / static_cast<float>(1 << 24) * 1.2f - 0.1f);
     }
-    for (float v : values) ASSERT_EQ(PackedColor::Channel(v), expected(v)) << v;
+    for (float v : values) {
+        ASSERT_EQ(PackedColor::Channel(v), expected(v)) << v;
+        // The four-at-once packing, each channel in every place.
+        const PackedColor all = Color{v, 0.5f, 1 - v, v * 0.5f};
+        ASSERT_EQ(all.r, expected(v)) << v;
+        ASSERT_EQ(all.g, expected(0.5f)) << v;
+        ASSERT_EQ(all.b, expected(1 - v)) << v;
+        ASSERT_EQ(all.a, expected(v * 0.5f)) << v;
+    }
+    const PackedColor nan = Color{std::numeric_limits<float>::quiet_NaN(), 1, 0, 1};
+    EXPECT_EQ(nan, (PackedColor{0, 255, 0, 255}));
     EXPECT_EQ(PackedColor::Channel(std::numeric_limits<float>::quiet_NaN()), 0);
     const PackedColor packed = Color{0.25f, 0.5f, 1, 0};
     EXPECT_EQ(packed, (PackedColor{64, 128, 255, 0}));

@@ -305,8 +305,8 @@ TEST_F(BulletEnemy, ShotBulletsOfShipKDrawAtOrder4kPlus2WithTheirPicture) {
     for (const qv::DrawItem& item : list.Items()) {
         if (item.texture != sheet) continue;
         ASSERT_EQ((item.order - 2) % 4, 0);
-        EXPECT_EQ(item.kind, qv::DrawKind::QuadMesh);
-        quads[(item.order - 2) / 4] += static_cast<int>(item.count) / 4;
+        EXPECT_EQ(item.kind, qv::DrawKind::QuadInstances);
+        quads[(item.order - 2) / 4] += static_cast<int>(item.count);
         ++meshes;
     }
     EXPECT_EQ(meshes, 4);
