@@ -167,6 +167,16 @@ void ArmEveryFamily(Heavy& h) {
     h.missiles->AddTemplate(MISSILE, std::string("Player/Bullet/") + MISSILE, {.preload = MISSILES, .cap = MISSILES});
 }
 
+// The game signs in as it boots; with no server behind the scripted transport
+// that request would hang until its one-minute time-out and end inside the
+// measured frames (its callbacks, log line and host object teardown are no
+// part of a battle frame). Answered as an unreachable server here, in setup.
+void AnswerServerRequests(qv::ScriptedTransport& net) {
+    for (std::size_t i = 0; i < net.Requests().size(); ++i) {
+        if (!net.Requests()[i].released) net.Answer(i, qv::ScriptedAnswer::Failure("the bench runs without a server"));
+    }
+}
+
 int SatellitesFlying(qv::World& world) {
     return static_cast<int>(world.FindObjectsOfType<quelvar::BulletProtectedSat>().size());
 }
@@ -176,7 +186,7 @@ Heavy Build(bool everyFamily) {
     // The player's files of the run go to a folder of its own, never the real ones.
     std::string folder = (std::filesystem::temp_directory_path() / "quelvar-bench-XXXXXX").string();
     if (mkdtemp(folder.data()) != nullptr) qv::Paths::SetUserDataFolder(folder);
-    qv::Http::UseScripted();
+    qv::ScriptedTransport& net = qv::Http::UseScripted();
     qv::Screen::SetSize(1080, 1920);
     qv::Random::InitState(17);
     quelvar::ConfigManager::ClearTables();
@@ -211,6 +221,7 @@ Heavy Build(bool everyFamily) {
     h.particles->shape.radius = 4;
     if (everyFamily) ArmEveryFamily(h);
     for (int i = 0; i < WARM_UP_FRAMES; ++i) {
+        AnswerServerRequests(net);
         if (h.bullets != nullptr) TopUpEnemyBullets(*h.bullets);
         TopUpPlayerBullets(h);
         TopUpMissiles(h);
@@ -326,6 +337,7 @@ void BM_SoakHeaviestFrame(benchmark::State& state) {
     state.counters["heaviestMicros"] = heaviest.micros;
     state.counters["costliestMicros"] = costliest.micros;
     state.counters["costliestThings"] = costliest.Things();
+    state.counters["costliestFrame"] = costliest.frame;
 }
 BENCHMARK(BM_SoakHeaviestFrame)->Unit(benchmark::kMillisecond)->Iterations(1);
 

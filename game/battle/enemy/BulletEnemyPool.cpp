@@ -1,5 +1,7 @@
 #include "game/battle/enemy/BulletEnemyPool.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
@@ -72,7 +74,7 @@ bool BulletEnemyPool::AddTemplate(std::string templateName, qv::PoolSettings set
     }
     templates.push_back({std::move(templateName), settings, values});
     int room = 0;
-    for (const Template& t : templates) room += std::max(t.settings.preload, 0);
+    for (const Template& t : templates) room += std::max({t.settings.preload, t.settings.cap, 0});
     field.Reserve(room);
     slots.reserve(static_cast<std::size_t>(room));
     found.reserve(static_cast<std::size_t>(room));
@@ -221,17 +223,7 @@ void BulletEnemyPool::SetSprite(qv::BulletId id, std::string_view spriteName) {
 
 void BulletEnemyPool::FollowTarget() {
     const qv::Transform* t = homingTarget.Get();
-    if (t == nullptr) {
-        // The tag search walks every object; the ship found last time is asked first.
-        qv::Transform* found = taggedPlayer.Get();
-        const qv::GameObject* last = found != nullptr ? &found->gameObject() : nullptr;
-        if (last == nullptr || last->IsDestroyed() || !last->ActiveInHierarchy() || !last->CompareTag("Player")) {
-            qv::GameObject* player = world().FindWithTag("Player");
-            found = player != nullptr ? &player->transform() : nullptr;
-            taggedPlayer = found;
-        }
-        t = found;
-    }
+    if (t == nullptr) t = taggedPlayer.Find(world());
     if (t != nullptr) {
         field.SetTarget(t->Position().XY());
     } else {

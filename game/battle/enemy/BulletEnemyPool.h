@@ -12,7 +12,9 @@
 //   b.Despawn();                                // or the pool returns it when it leaves
 //
 // Templates: one sub-pool per template name with a preload (room reserved
-// up front, so taking allocates nothing) and a cap (0: none). At the cap,
+// up front, so taking allocates nothing) and a cap (0: none). The field is
+// sized for the caps at once (the preload where there is none), so a battle
+// that fills its caps never regrows it mid-fight. At the cap,
 // the oldest bullet of that template still out is returned first and its
 // room reused. An unknown template gives a null ref and logs nothing: the
 // caller reports it (the shot writes the line "null").
@@ -35,6 +37,7 @@
 #include "engine/core/Component.h"
 #include "engine/pool/PoolSettings.h"
 #include "game/battle/enemy/EnemyBullet.h"
+#include "game/battle/enemy/TaggedPlayer.h"
 
 namespace qv {
 class Transform;
@@ -129,7 +132,7 @@ private:
     void Link(std::uint32_t slot, int templateIndex);
     void Unlink(std::uint32_t slot);
     void FollowTarget();
-    qv::Ref<qv::Transform> taggedPlayer;
+    TaggedPlayer taggedPlayer;
     void OnBulletNear(qv::BulletId id, float distance) override;
     void OnBulletLeft(qv::BulletId id) override;
 

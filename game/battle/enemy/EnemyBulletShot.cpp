@@ -17,9 +17,9 @@ bool EnemyBulletShot::Shot(int order, int damage) {
 
 bool EnemyBulletShot::AimPoint(qv::Vector2& out) const {
     if (BulletPatternEmitter::AimPoint(out)) return true;
-    const qv::GameObject* player = world().FindWithTag("Player");
+    const qv::Transform* player = taggedPlayer.Find(world());
     if (player == nullptr) return false;
-    out = player->transform().Position().XY();
+    out = player->Position().XY();
     return true;
 }
 

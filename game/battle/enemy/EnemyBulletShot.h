@@ -19,6 +19,7 @@
 
 #include "engine/bullets/BulletPatternEmitter.h"
 #include "engine/core/Object.h"
+#include "game/battle/enemy/TaggedPlayer.h"
 
 namespace quelvar {
 
@@ -47,6 +48,8 @@ private:
     int spriteTypeIndex = -1;
     std::uint16_t spriteIndex = 0;
     qv::Ref<BulletEnemyPool> spritePool;
+    // Asked const (AimPoint) but remembering: the cache is no part of the pattern.
+    mutable TaggedPlayer taggedPlayer;
 };
 
 }  // namespace quelvar

@@ -82,16 +82,25 @@ private:
     qv::Routine Shooting();
     // The pattern component `shot` (EnemyGunShot.cpp).
     bool HasPattern() const;
-    // Fires it with a draw order and a damage; false without one.
+    // Fires it from the muzzle with a draw order and a damage; false without one.
     bool FirePattern(int sortingOrder, int damage);
-    // Moves the pattern's origin to anchorPosShot, when there is one.
-    void FollowAnchor();
+    // Moves the pattern's origin to anchorPosShot, when there is one: at each
+    // volley's start and in every frame of a volley that is still running.
+    void FollowAnchorWhileFiring();
+    void FollowAnchor(EnemyBulletShot& pattern);
     void StopShooting();
     void ReturnToPool();
+
+    // imageGun's transform, asked again only when imageGun is another
+    // renderer: sixty guns aim every frame, and each renderer and its object
+    // lie cold in memory.
+    qv::Transform* PictureTransform();
 
     int hp = 0;
     int countTarget = 0;
     int volleys = 0;
+    qv::Ref<qv::Transform> picture;
+    qv::Ref<qv::SpriteRenderer> pictureOf;
 };
 
 }  // namespace quelvar

@@ -10,14 +10,23 @@ bool EnemyGun::HasPattern() const { return shot.Get() != nullptr; }
 
 bool EnemyGun::FirePattern(int sortingOrder, int damage) {
     EnemyBulletShot* pattern = shot.Get();
-    return pattern != nullptr && pattern->Shot(sortingOrder, damage);
+    if (pattern == nullptr) return false;
+    // The volley starts where the muzzle is now (it was not carried along
+    // between volleys).
+    FollowAnchor(*pattern);
+    return pattern->Shot(sortingOrder, damage);
 }
 
-void EnemyGun::FollowAnchor() {
-    const qv::Transform* anchor = anchorPosShot.Get();
+void EnemyGun::FollowAnchorWhileFiring() {
+    // Only a running volley reads the origin again (each later step at its
+    // time); between volleys nothing does, and placing it every frame for every
+    // gun cost more than the guns' aim.
     EnemyBulletShot* pattern = shot.Get();
-    if (anchor == nullptr || pattern == nullptr) return;
-    pattern->transform().SetPosition(anchor->Position());
+    if (pattern != nullptr && pattern->IsFiring()) FollowAnchor(*pattern);
+}
+
+void EnemyGun::FollowAnchor(EnemyBulletShot& pattern) {
+    if (const qv::Transform* anchor = anchorPosShot.Get()) pattern.transform().SetPosition(anchor->Position());
 }
 
 }  // namespace quelvar

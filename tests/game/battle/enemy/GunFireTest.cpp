@@ -1,11 +1,14 @@
 // A gun's volleys: when they come, what they fire (draw order, damage), the
 // recoil of its picture, its turn toward the player, and nothing while the
 // battle does not run.
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/bullets/BulletPattern.h"
 #include "game/battle/enemy/BulletEnemyPool.h"
 #include "game/battle/enemy/EnemyBulletShot.h"
+#include "engine/tween/Tween.h"
 #include "tests/game/battle/enemy/EnemyTestKit.h"
 
 using namespace quelvar;
@@ -103,4 +106,47 @@ TEST_F(GunFire, AGunReturnedToItsPoolStopsFiring) {
     StepSeconds(3.0f);
     EXPECT_EQ(gun->VolleyCount(), volleys);
     EXPECT_FALSE(gun->gameObject().ActiveInHierarchy());
+}
+
+TEST_F(GunFire, EveryStepOfAVolleyLeavesFromTheMuzzleWhereverTheTurretHasTurned) {
+    StartBattle();
+    EnemyGun* gun = ArmedGunOf(1);
+    gun->isRotate = false;  // the test turns the turret itself
+    gun->isBack = false;
+    gun->timeRepeatShot = 1.0f;
+    gun->repeatRate = 1.0f;
+    EnemyBulletShot* shot = gun->shot.Get();
+    ASSERT_NE(shot, nullptr);
+    shot->pattern.wayNum = 1;
+    shot->pattern.bulletNum = 3;  // three steps, a quarter second apart
+    shot->pattern.stepDelay = 0.25f;
+    qv::Transform& picture = gun->imageGun->transform();
+    // Off the turret's centre, so that a turn carries it round.
+    qv::GameObject* muzzle = world.CreateObject("Muzzle", &picture);
+    muzzle->transform().SetLocalPosition({0.1f, -0.4f, 0});
+    gun->anchorPosShot = &muzzle->transform();
+    ASSERT_TRUE(runtime.RunUntil([&] { return gun->isStart; }, 600));
+    // The ship holds still (its drift would move the muzzle after the volley's step in the frame).
+    ASSERT_NE(gun->enemyController.Get(), nullptr);
+    qv::Tween::Cancel(&gun->enemyController->gameObject());
+    std::vector<qv::BulletId> seen = bullets->SpawnedBullets(EnemyBulletShot::DEFAULT_BULLET);
+    int checked = 0;
+    for (int frame = 0; frame < 150; ++frame) {
+        // Turned between every two frames, in a volley or between two.
+        picture.SetLocalRotationZ(picture.LocalRotationZ() + 7.0f);
+        Step();
+        const qv::Vector3 mouth = muzzle->transform().Position();
+        for (qv::BulletId id : bullets->SpawnedBullets(EnemyBulletShot::DEFAULT_BULLET)) {
+            if (std::find(seen.begin(), seen.end(), id) != seen.end()) continue;
+            seen.push_back(id);
+            // The other ship's gun fires too: its bullets draw at its own order.
+            if (bullets->Find(id) == nullptr || bullets->Field().Order(id) != gun->indexSorttinglayer + 1) continue;
+            const qv::Vector2 from = bullets->Field().Position(id);
+            EXPECT_NEAR(from.x, mouth.x, 1e-4f) << "frame " << frame;
+            EXPECT_NEAR(from.y, mouth.y, 1e-4f) << "frame " << frame;
+            ++checked;
+        }
+    }
+    // The rest of the first volley (two steps) and at least the second one.
+    EXPECT_GE(checked, 5);
 }
