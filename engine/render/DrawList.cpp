@@ -159,6 +159,11 @@ void DrawList::InstanceVertices(const QuadInstance& quad, DrawVertex (&out)[4]) 
     out[3] = {{px + left * c - top * s, py + left * s + top * c}, {u0, vTop}, look.color};
 }
 
+std::uint32_t DrawList::AddTriangleMesh(const DrawLayer& layer, TextureId texture,
+                                        std::uint32_t vertexCount) {
+    return AddUnfilled(layer, DrawKind::Triangles, texture, vertexCount / 3 * 3);
+}
+
 std::uint32_t DrawList::AddQuads(const DrawLayer& layer, TextureId texture, std::uint32_t quadCount) {
     return AddUnfilled(layer, DrawKind::Quad, texture, quadCount * 4);
 }

@@ -32,7 +32,7 @@ enum class DrawKind : std::uint8_t {
     // top-left), drawn as sprites are: one quad, or a run of them from one
     // source that would otherwise be as many items with the same key.
     Quad,
-    // Quads given as QuadInstances (first and count index Instances()),
+    // Quads given as QuadInstances (first and count index InstancesOf()),
     // filled as a triangle mesh: (bottom-left, bottom-right, top-right) and
     // (bottom-left, top-right, top-left) each, the triangles bulk producers
     // drew when they wrote the vertices themselves.
@@ -106,7 +106,7 @@ struct QuadLook {
 };
 
 // Vertex storage that grows without writing the new vertices first: meshes
-// filled in place (AddQuads, AddQuadInstances) are written once, not twice. Every vertex
+// filled in place (AddTriangleMesh, AddQuads, AddQuadInstances) are written once, not twice. Every vertex
 // is written by its producer before the list is read.
 template <typename T>
 struct UnfilledAllocator : std::allocator<T> {
@@ -184,9 +184,11 @@ public:
     // Opens a triangle mesh; AddTriangle appends to it until anything else is added.
     void BeginTriangles(const DrawLayer& layer, TextureId texture);
     void AddTriangle(const DrawVertex& a, const DrawVertex& b, const DrawVertex& c);
-    // A run of `quadCount` sprite quads (4 vertices each) to be filled in
-    // place through WritableVertices(); returns the index of the first
-    // vertex. Bulk producers (particles) write straight into the list.
+    // A triangle mesh of `vertexCount` vertices (a multiple of 3), or a run
+    // of `quadCount` sprite quads (4 vertices each), to be filled in place
+    // through WritableVertices(); returns the index of the first vertex. Bulk
+    // producers (strips, particles) write straight into the list.
+    std::uint32_t AddTriangleMesh(const DrawLayer& layer, TextureId texture, std::uint32_t vertexCount);
     std::uint32_t AddQuads(const DrawLayer& layer, TextureId texture, std::uint32_t quadCount);
     // A look for this frame's quad instances; returns its index.
     std::uint32_t AddLook(const QuadLook& look);
