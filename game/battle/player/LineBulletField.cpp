@@ -1,6 +1,7 @@
 #include "game/battle/player/LineBulletField.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/core/Engine.h"
@@ -323,8 +324,8 @@ void LineBulletField::SubmitDraws(qv::DrawList& list) {
     const float halfWidth =
         view.screenHeight > 0 ? halfHeight * static_cast<float>(view.screenWidth) / static_cast<float>(view.screenHeight) : 1e30f;
     const std::size_t n = owners.size();
-    // Count first, so each mesh is opened once at its full size and every
-    // bullet's two triangles are written straight into their place.
+    // Count first, so each run is opened once at its full size and every
+    // bullet's quad is written straight into its place.
     for (Mesh& mesh : meshes) mesh.count = 0;
     shown.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
@@ -336,33 +337,38 @@ void LineBulletField::SubmitDraws(qv::DrawList& list) {
         if (visible) ++meshes[static_cast<std::size_t>(look.mesh)].count;
     }
     for (Mesh& mesh : meshes) {
-        if (mesh.count > 0) mesh.next = list.AddTriangleMesh(mesh.layer, mesh.texture, mesh.count * 6);
+        if (mesh.count > 0) mesh.next = list.AddQuadInstances(mesh.layer, mesh.texture, mesh.count);
     }
-    const std::span<qv::DrawVertex> out = list.WritableVertices();
-    // Nearly every bullet of a battle shows one of a few pictures: the
-    // texture rectangle is asked once per run of the same picture.
-    const qv::Sprite* uvOf = nullptr;
-    qv::Rect uv;
+    qv::QuadInstance* const out = list.WritableInstances().data();
+    // Bullets of one weapon share their look (sprite and tint): each look is
+    // added to the list once a frame, however the weapons' bullets interleave,
+    // so the list's looks stay as few as the weapons firing.
+    struct Added {
+        const qv::Sprite* sprite;
+        qv::Color color;
+        std::uint32_t index;
+    };
+    std::array<Added, 16> added;
+    std::size_t addedCount = 0, last = 0;
     for (std::size_t i = 0; i < n; ++i) {
         if (shown[i] == 0) continue;
         const Look& look = looks[i];
-        if (look.sprite != uvOf) {
-            uvOf = look.sprite;
-            uv = uvOf->UvRect();
+        auto same = [&](const Added& a) { return a.sprite == look.sprite && a.color == look.color; };
+        if (addedCount == 0 || !same(added[last])) {
+            std::size_t k = 0;
+            while (k < addedCount && !same(added[k])) ++k;
+            if (k == addedCount) {
+                const std::uint32_t index = list.AddLook({look.sprite->pivot, look.sprite->UvRect(), look.color});
+                if (addedCount == added.size()) k = addedCount - 1;  // past the table: the newest replaces the last
+                else ++addedCount;
+                added[k] = {look.sprite, look.color, index};
+            }
+            last = k;
         }
-        const float left = -look.sprite->pivot.x * look.width, right = left + look.width;
-        const float bottom = -look.sprite->pivot.y * look.height, top = bottom + look.height;
+        const std::uint32_t lookIndex = added[last].index;
         // Turned to its flight direction, as BulletLine turns its transform.
-        const float c = cosine[i], s = sine[i], px = x[i], py = y[i];
-        auto at = [&](float lx, float ly) { return qv::Vector2{px + lx * c - ly * s, py + lx * s + ly * c}; };
-        const qv::DrawVertex bl{at(left, bottom), {uv.x, uv.YMax()}, look.color};
-        const qv::DrawVertex br{at(right, bottom), {uv.XMax(), uv.YMax()}, look.color};
-        const qv::DrawVertex tr{at(right, top), {uv.XMax(), uv.y}, look.color};
-        const qv::DrawVertex tl{at(left, top), {uv.x, uv.y}, look.color};
         Mesh& mesh = meshes[static_cast<std::size_t>(look.mesh)];
-        qv::DrawVertex* v = &out[mesh.next];
-        mesh.next += 6;
-        v[0] = bl, v[1] = br, v[2] = tr, v[3] = bl, v[4] = tr, v[5] = tl;
+        out[mesh.next++] = {{x[i], y[i]}, cosine[i], sine[i], {look.width, look.height}, lookIndex};
     }
 }
 

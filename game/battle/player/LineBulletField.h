@@ -25,7 +25,7 @@
 //      (the bullet's own rule: a gun or ship is damaged and the bullet goes
 //      home; anything else it passes), then bullets past their top bound go
 //      home. A callback may move, return or destroy anything.
-// In the render phase every bullet in view is two triangles of one mesh per
+// In the render phase every bullet in view is a quad of one instance run per
 // sorting layer, order, blend and texture, whatever order the bullets came in.
 #include <cstdint>
 #include <vector>
@@ -70,13 +70,13 @@ private:
         qv::Color color;
         std::int32_t mesh = -1;       // its place in meshes; -1: nothing to draw
     };
-    // One triangle mesh per sorting layer, order, blend and texture: a few per
+    // One instance run per sorting layer, order, blend and texture: a few per
     // battle, remembered once seen, so the draw sorts a handful of items.
     struct Mesh {
         qv::DrawLayer layer;
         qv::TextureId texture = 0;
         std::uint32_t count = 0;  // this frame: bullets drawn
-        std::uint32_t next = 0;   // this frame: the next vertex to write
+        std::uint32_t next = 0;   // this frame: the next instance to write
     };
     std::int32_t MeshOf(const qv::DrawLayer& layer, qv::TextureId texture);
     struct Touch {
