@@ -38,8 +38,8 @@ void ParticleSystem::Step(float dt, ParticleColliderSet* targets) {
     if (paused) return;
     FitCapacity();
     strikes.Clear();
-    const Frame frame = CurrentFrame();
-    if (store.Count() > 0) AgeAndMove(dt, frame, collision.enabled ? targets : nullptr);
+    // The frame (a transform read and, turned, a sine) only for a system with particles to move.
+    if (store.Count() > 0) AgeAndMove(dt, CurrentFrame(), collision.enabled ? targets : nullptr);
     const int due = EmissionDue(dt);
     if (due > 0) EmitFrom(OwnEmitter(), due);
     strikes.Finish();
