@@ -337,6 +337,7 @@ void BM_SoakHeaviestFrame(benchmark::State& state) {
     state.counters["heaviestMicros"] = heaviest.micros;
     state.counters["costliestMicros"] = costliest.micros;
     state.counters["costliestThings"] = costliest.Things();
+    state.counters["costliestFrame"] = costliest.frame;
 }
 BENCHMARK(BM_SoakHeaviestFrame)->Unit(benchmark::kMillisecond)->Iterations(1);
 

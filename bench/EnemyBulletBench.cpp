@@ -2,7 +2,8 @@
 // leaving test, one quad each into the draw list) next to a lean loop over
 // plain arrays doing the same work for the same bullets, at 1,000, 16,384
 // and 100,000 live bullets; the same with turning, waving and homing
-// bullets mixed in; and a headless battle frame of the pool "BulletEnemy"
+// bullets mixed in; the step alone next to the lean loop's move and tests;
+// and a headless battle frame of the pool "BulletEnemy"
 // with 40 shots keeping about 2,000 bullets alive.
 #include <benchmark/benchmark.h>
 
@@ -152,6 +153,24 @@ struct LeanBullets {
         benchmark::DoNotOptimize(quads.data());
         benchmark::DoNotOptimize(nearCount + leftCount);
     }
+    // Frame without the quads: the move and the two tests only.
+    void MoveAndTest() {
+        const float r2 = SHIP_RADIUS * SHIP_RADIUS;
+        int nearCount = 0, leftCount = 0;
+        for (int i = 0; i < n; ++i) {
+            speed[i] += accel[i] * FRAME;
+            x[i] += dx[i] * speed[i] * FRAME;
+            y[i] += dy[i] * speed[i] * FRAME;
+            const float ex = x[i] - SHIP.x, ey = y[i] - SHIP.y;
+            if (ex * ex + ey * ey <= r2) {
+                near[nearCount++] = i;
+            } else if (std::fabs(x[i]) > halfW[i] || std::fabs(y[i]) > halfH[i]) {
+                left[leftCount++] = i;
+            }
+        }
+        benchmark::DoNotOptimize(x.data());
+        benchmark::DoNotOptimize(nearCount + leftCount);
+    }
     int n;
     qv::Rect uv;
     float half = 0;
@@ -166,6 +185,29 @@ void BM_LeanLoop(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * lean.n);
 }
 BENCHMARK(BM_LeanLoop)->Arg(1000)->Arg(16384)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+// The step alone (move, near and leaving tests, reports), without the draw,
+// next to the lean loop's same work.
+void BM_BulletFieldStep(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    qv::BulletField field;
+    CountNear events;
+    field.SetEvents(&events);
+    Populate(field, n, state.range(1) != 0);
+    for (auto _ : state) {
+        field.Step(FRAME);
+        benchmark::DoNotOptimize(events.near);
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_BulletFieldStep)->ArgsProduct({{3000, 16384}, {0, 1}})->Unit(benchmark::kMicrosecond);
+
+void BM_LeanStep(benchmark::State& state) {
+    LeanBullets lean(static_cast<int>(state.range(0)));
+    for (auto _ : state) lean.MoveAndTest();
+    state.SetItemsProcessed(state.iterations() * lean.n);
+}
+BENCHMARK(BM_LeanStep)->Arg(3000)->Arg(16384)->Unit(benchmark::kMicrosecond);
 
 // Both in one loop, a frame of each in turn, each timed on its own: on a
 // shared machine the two see the same load, so their ratio (the counter

@@ -18,6 +18,7 @@
 #include "engine/pool/SpawnPool.h"
 #include "engine/render/Camera.h"
 #include "engine/resources/Resources.h"
+#include "game/base/BattleHost.h"
 #include "game/base/SoundManager.h"
 #include "game/battle/enemy/EnemyGun.h"
 #include "game/battle/enemy/EnemyRateController.h"
@@ -33,6 +34,14 @@ constexpr int TRAIL_POINTS = 12;
 constexpr int SPARKS = 16;
 constexpr const char* WEAPON = "PairMissileLauncher";
 constexpr const char* MISSILE = "PairHomingMissile";
+
+// A battle always has its host; without one every launch would search the
+// world for it. Its zero scale ratios read as 1, as with no host.
+class BenchHost : public quelvar::BattleHost {
+public:
+    void ShakeCamera(float, float) override {}
+    void OpenMenuOnRankings() override {}
+};
 
 struct Field {
     std::unique_ptr<qv::World> world;
@@ -65,6 +74,7 @@ Field Build() {
     f.world = std::make_unique<qv::World>();
     qv::World& w = *f.world;
     w.CreateObject("Main Camera")->AddComponent<qv::Camera>();
+    w.CreateObject("BattleHost")->AddComponent<BenchHost>();
     // A battle always has its sound manager (found once, not searched for at every launch); silent here.
     w.CreateObject("SoundManager")->AddComponent<quelvar::SoundManager>()->isSound = false;
     auto* director = w.CreateObject("EnemyRateController")->AddComponent<quelvar::EnemyRateController>();

@@ -210,17 +210,37 @@ void AudioMixer::EndVoice(Voice& voice, VoiceEndReason reason) {
     voice.stopping = false;
 }
 
+bool AudioMixer::RampGain(Voice& v, float fadeStep) {
+    if (v.gain != v.targetGain) {
+        v.gain = v.gain < v.targetGain ? std::min(v.targetGain, v.gain + fadeStep) : std::max(v.targetGain, v.gain - fadeStep);
+    }
+    if (v.stopping && v.gain <= 0.0f) {
+        EndVoice(v, VoiceEndReason::Stopped);
+        return false;
+    }
+    return true;
+}
+
+bool AudioMixer::StepPosition(Voice& v) {
+    v.position += v.step;
+    if (v.position >= v.frames) {
+        if (!v.loop) {
+            EndVoice(v, VoiceEndReason::Finished);
+            return false;
+        }
+        v.position = std::fmod(v.position, static_cast<double>(v.frames));
+    }
+    return true;
+}
+
+float AudioMixer::FadeStep() const {
+    return 1.0f / (FADE_SECONDS * static_cast<float>(outputRate.load(std::memory_order_relaxed)));
+}
+
 bool AudioMixer::MixVoice(Voice& v, float* out, int frames, int channels, float fadeStep) {
     const int last = v.frames - 1;
     for (int f = 0; f < frames; ++f) {
-        if (v.gain != v.targetGain) {
-            v.gain = v.gain < v.targetGain ? std::min(v.targetGain, v.gain + fadeStep)
-                                           : std::max(v.targetGain, v.gain - fadeStep);
-        }
-        if (v.stopping && v.gain <= 0.0f) {
-            EndVoice(v, VoiceEndReason::Stopped);
-            return false;
-        }
+        if (!RampGain(v, fadeStep)) return false;
         const int i = static_cast<int>(v.position);
         const float t = static_cast<float>(v.position - i);
         // The frame after the last is the first again when looping, so a
@@ -237,16 +257,66 @@ bool AudioMixer::MixVoice(Voice& v, float* out, int frames, int channels, float 
             frame[0] += left;
             frame[1] += right;
         }
-        v.position += v.step;
-        if (v.position >= v.frames) {
-            if (!v.loop) {
-                EndVoice(v, VoiceEndReason::Finished);
-                return false;
-            }
-            v.position = std::fmod(v.position, static_cast<double>(v.frames));
-        }
+        if (!StepPosition(v)) return false;
     }
     return true;
+}
+
+namespace {
+// Steps of a few binary digits (1, 0.5, 0.75: clips at the output rate or at
+// its half) keep every position a multiple of 2^-20 below 2^32, which a double
+// holds exactly, so position + k * step is what k additions give.
+constexpr double EXACT_UNIT = 1048576.0;  // 2^20
+bool StepsAddExactly(double step, int frames) {
+    const double scaled = step * EXACT_UNIT;
+    return step > 0 && step < 2048.0 && frames < (1 << 30) && scaled == std::floor(scaled);
+}
+}  // namespace
+
+bool AudioMixer::AdvanceVoice(Voice& v, int frames, float fadeStep) {
+    int left = frames;
+    // Ramps last a few hundred frames at most; they go frame by frame as in MixVoice.
+    while (left > 0 && (v.gain != v.targetGain || v.stopping)) {
+        if (!RampGain(v, fadeStep) || !StepPosition(v)) return false;
+        --left;
+    }
+    if (!StepsAddExactly(v.step, v.frames)) {
+        for (; left > 0; --left) {
+            if (!StepPosition(v)) return false;
+        }
+        return true;
+    }
+    const double end = static_cast<double>(v.frames);
+    while (left > 0) {
+        // The frame count k at which the clip runs out: the first with position + k * step >= end.
+        auto k = static_cast<long long>(std::ceil((end - v.position) / v.step));
+        if (k < 1) k = 1;
+        while (k > 1 && v.position + static_cast<double>(k - 1) * v.step >= end) --k;
+        while (v.position + static_cast<double>(k) * v.step < end) ++k;
+        if (k > left) {
+            v.position += static_cast<double>(left) * v.step;
+            return true;
+        }
+        if (!v.loop) {
+            EndVoice(v, VoiceEndReason::Finished);
+            return false;
+        }
+        v.position = std::fmod(v.position + static_cast<double>(k) * v.step, end);
+        left -= static_cast<int>(k);
+    }
+    return true;
+}
+
+void AudioMixer::Advance(int frames) {
+    if (frames <= 0) return;
+    ApplyCommands();
+    const float fadeStep = FadeStep();
+    int active = 0;
+    for (Voice& v : voices) {
+        if (v.id == NO_VOICE) continue;
+        if (AdvanceVoice(v, frames, fadeStep)) ++active;
+    }
+    sounding.store(active, std::memory_order_relaxed);
 }
 
 void AudioMixer::Mix(float* out, int frames, int channels) {
@@ -254,7 +324,7 @@ void AudioMixer::Mix(float* out, int frames, int channels) {
     ApplyCommands();
     const std::size_t count = static_cast<std::size_t>(frames) * channels;
     std::fill(out, out + count, 0.0f);
-    const float fadeStep = 1.0f / (FADE_SECONDS * static_cast<float>(outputRate.load(std::memory_order_relaxed)));
+    const float fadeStep = FadeStep();
     int active = 0;
     for (Voice& v : voices) {
         if (v.id == NO_VOICE) continue;

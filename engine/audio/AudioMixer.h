@@ -75,6 +75,11 @@ public:
     // Fills `out` with `frames` interleaved frames of `channels` channels
     // (mono gets both sides averaged; past the second, channels stay silent).
     void Mix(float* out, int frames, int channels);
+    // Moves every voice on by `frames` output frames exactly as Mix would,
+    // but makes no samples: voices fade, loop, end and are stolen at the same
+    // output frame, so what the main thread sees (PopEnded, SoundingVoices)
+    // is the same. For devices nobody listens to.
+    void Advance(int frames);
     // Voices sounding after the last Mix (any thread; a snapshot).
     int SoundingVoices() const { return sounding.load(std::memory_order_relaxed); }
 
@@ -118,6 +123,12 @@ private:
     void EndVoice(Voice& voice, VoiceEndReason reason);
     // False once the voice has ended.
     bool MixVoice(Voice& voice, float* out, int frames, int channels, float fadeStep);
+    bool AdvanceVoice(Voice& voice, int frames, float fadeStep);
+    // One output frame's gain ramp; false when a stopping voice has faded out (and ended).
+    bool RampGain(Voice& voice, float fadeStep);
+    // One output frame's step through the clip; false when it has run out (and ended).
+    bool StepPosition(Voice& voice);
+    float FadeStep() const;
 
     // main thread
     std::array<LiveSlot, MAX_LIVE_VOICES> liveSlots{};

@@ -3,10 +3,14 @@
 // runs in FramePhase::Render. Each frame it
 //   1. hands the frame's Play / Stop / PlayOneShot requests to the mixer, in
 //      the order they were made, and tells the device (the null device records them);
-//   2. lets the device advance (the null device mixes the frame's worth of sound);
+//   2. lets the device advance (a null device mixes, or steps the voices
+//      through, the frame's worth of sound);
 //   3. collects the voices that ended and turns their sources' IsPlaying false.
-// Without an attached device a built-in null device (paced by the frames)
-// stands in, so headless runs behave like real ones.
+// Without an attached device a built-in null device stands in, kept in step
+// with the frames, so headless runs behave like real ones: clips end and
+// voices are stolen on the same frames. Nobody listens to it, so it makes no
+// samples (NullAudioDevice::Pacing::Clock); a test that wants to hear it sets
+// it to Pacing::Frames.
 #include <memory>
 #include <vector>
 
@@ -33,7 +37,7 @@ public:
     void AttachDevice(IAudioDevice* device);
     IAudioDevice& Device() { return *device; }
     // The stand-in used while no other device is attached (headless runs
-    // read its record of what played).
+    // read its record of what played). It mixes nothing unless its pacing is set to Frames.
     NullAudioDevice& BuiltInDevice() { return builtInDevice; }
     AudioMixer& Mixer() { return mixer; }
 
@@ -92,7 +96,7 @@ private:
     float masterVolume = 1.0f;
     bool ducked = false;
     AudioMixer mixer;
-    NullAudioDevice builtInDevice;
+    NullAudioDevice builtInDevice{NullAudioDevice::Pacing::Clock};
     IAudioDevice* device = nullptr;
     std::vector<Request> requests;
     std::vector<TrackedVoice> tracked;

@@ -4,8 +4,13 @@
 
 namespace qv {
 namespace {
+// A plain comparison rather than std::fmax, which is a library call per
+// sample; a NaN sample is passed over all the same.
 float Peak(const float* samples, std::size_t count, float peak) {
-    for (std::size_t i = 0; i < count; ++i) peak = std::fmax(peak, std::fabs(samples[i]));
+    for (std::size_t i = 0; i < count; ++i) {
+        const float s = std::fabs(samples[i]);
+        peak = s > peak ? s : peak;
+    }
     return peak;
 }
 }  // namespace
@@ -22,10 +27,16 @@ bool NullAudioDevice::Open(AudioMixer& target) {
 void NullAudioDevice::Close() { mixer = nullptr; }
 
 void NullAudioDevice::Advance(float realSeconds) {
-    if (mixer == nullptr || pacing != Pacing::Frames || !(realSeconds > 0.0f)) return;
+    if (mixer == nullptr || pacing == Pacing::Manual || !(realSeconds > 0.0f)) return;
     owedFrames += static_cast<double>(realSeconds) * mixer->OutputSampleRate();
     int frames = static_cast<int>(owedFrames);
     owedFrames -= frames;
+    if (pacing == Pacing::Clock) {
+        mixer->Advance(frames);
+        framesMixed += frames;
+        lastPeak = 0;
+        return;
+    }
     float peak = 0;
     while (frames > 0) {
         const int chunk = frames < CHUNK_FRAMES ? frames : CHUNK_FRAMES;

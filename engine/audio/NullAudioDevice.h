@@ -3,7 +3,11 @@
 // record of every voice the engine started and stopped (tests read it through
 // Played()), and it pulls mixed sound either in step with the frames, so that
 // clips end on time and IsPlaying turns false as it would with a real device,
-// or only when asked (Pull), so a test can inspect the mixed samples.
+// or only when asked (Pull), so a test can inspect the mixed samples. Kept in
+// step with the frames without being listened to (Clock), it moves the voices
+// on as the mixer would and makes no samples: the world's stand-in device does
+// that, since mixing 32 voices every frame is a large share of a busy headless
+// frame that nobody hears.
 #include <array>
 #include <cstddef>
 #include <vector>
@@ -17,6 +21,7 @@ public:
     enum class Pacing {
         Frames,  // Advance mixes as much sound as the frame lasted
         Manual,  // nothing is mixed until Pull
+        Clock,   // Advance moves the voices on as far as the frame lasted; no samples
     };
     static constexpr std::size_t DEFAULT_RECORD_LIMIT = 4096;
     static constexpr int OUTPUT_CHANNELS = 2;
@@ -30,6 +35,8 @@ public:
 
     bool IsOpen() const { return mixer != nullptr; }
     Pacing GetPacing() const { return pacing; }
+    // From the next Advance on; the voices' timing is the same under Frames and Clock.
+    void SetPacing(Pacing value) { pacing = value; }
 
     // Every event since the start or the last ClearPlayed, oldest first. Past
     // the record limit further events are counted in DroppedEvents instead,
@@ -42,9 +49,9 @@ public:
     // them interleaved (L R L R ...). Empty when the device is closed. The
     // buffer is reused by the next call.
     const std::vector<float>& Pull(int frames);
-    // The largest absolute sample of the last Advance or Pull.
+    // The largest absolute sample of the last Advance or Pull (0 under Clock).
     float LastPeak() const { return lastPeak; }
-    // Stereo frames mixed since Open.
+    // Stereo frames mixed (or, under Clock, stepped through) since Open.
     long long FramesMixed() const { return framesMixed; }
 
 private:

@@ -17,6 +17,33 @@ namespace {
 constexpr std::uint32_t NO_DENSE = 0xFFFFFFFFu;
 constexpr Vector2 DEFAULT_HALF_FIELD{7.5f, 15.0f};
 
+constexpr std::uint8_t MOVING_BIT = 1, NEAR_BIT = 1, LEFT_BIT = 2;
+
+// Moves and measures every bullet. Bitwise, not && or ?:, and restrict
+// parameters (GCC gives up on restrict locals), so that the compiler runs it
+// four bullets at a time; a bullet that is not moving keeps its values
+// through a select.
+void MoveWide(int n, const std::uint8_t* __restrict f, float* __restrict px, float* __restrict py,
+              float* __restrict sp, const float* __restrict ac, const float* __restrict dx,
+              const float* __restrict dy, const float* __restrict hw, const float* __restrict hh,
+              std::uint8_t* __restrict out, float dt, Vector2 centre, float r2) {
+    const float cx = centre.x, cy = centre.y;
+    for (int i = 0; i < n; ++i) {
+        const int moving = f[i] & MOVING_BIT;
+        const float s = sp[i] + ac[i] * dt;
+        const float nx = px[i] + dx[i] * s * dt;
+        const float ny = py[i] + dy[i] * s * dt;
+        sp[i] = moving != 0 ? s : sp[i];
+        px[i] = moving != 0 ? nx : px[i];
+        py[i] = moving != 0 ? ny : py[i];
+        const float ex = nx - cx, ey = ny - cy;
+        const int near = ex * ex + ey * ey <= r2;
+        const int outside = static_cast<int>(std::fabs(nx) > hw[i]) | static_cast<int>(std::fabs(ny) > hh[i]);
+        // Both bits for a near bullet outside its field: near comes first.
+        out[i] = static_cast<std::uint8_t>((near * NEAR_BIT | outside * LEFT_BIT) * moving);
+    }
+}
+
 }  // namespace
 
 // Every per-bullet column, so adding a column cannot be forgotten in one of
@@ -42,6 +69,7 @@ void BulletField::Reserve(int count) {
     denseOfSlot.reserve(static_cast<std::size_t>(count));
     freeSlots.reserve(static_cast<std::size_t>(count));
     reports.reserve(static_cast<std::size_t>(count));
+    measured.reserve(static_cast<std::size_t>(count));
     groupOf.reserve(static_cast<std::size_t>(count));
     order2dense.reserve(static_cast<std::size_t>(count));
     columnScratch.reserve(static_cast<std::size_t>(count) * sizeof(float));
@@ -109,7 +137,8 @@ void BulletField::Launch(BulletId id, const BulletMotion& m) {
     speed[i] = m.speed, acceleration[i] = m.acceleration, turn[i] = m.turn;
     homingRange[i] = m.homingRange, waveSpeed[i] = m.waveSpeed, waveRange[i] = m.waveRange;
     counter[i] = 0;
-    flags[i] = static_cast<std::uint8_t>(MOVING | (m.homing ? HOMING : 0) | (m.waving ? WAVING : 0));
+    flags[i] = static_cast<std::uint8_t>(MOVING | (m.homing ? HOMING : 0) | (m.waving ? WAVING : 0) |
+                                         (m.turn != 0 ? TURNING : 0));
 }
 
 void BulletField::Stop(BulletId id) {
@@ -190,31 +219,54 @@ void BulletField::Step(float dt) {
     Deliver();
 }
 
-// One pass: each bullet is moved and measured while its values are in cache.
-// No outside code runs here, so the arrays cannot change under the loop.
+// Three passes over the arrays: the few steering bullets turn (trigonometry,
+// one at a time); then every bullet moves and is measured in one branch-free
+// loop (MoveWide); then the few measured near or outside are reported, in
+// dense order. No outside code runs here, so the arrays cannot change under
+// the loops.
 void BulletField::MoveAndMeasure(float dt) {
+    static_assert(MOVING == MOVING_BIT, "MoveWide reads the flags as they are");
     reports.clear();
     const int n = Count();
-    const bool probing = probeRadius >= 0;
-    const float r2 = probeRadius * probeRadius;
+    const std::uint8_t* const f = flags.data();
+    constexpr std::uint64_t STEERING_IN_EIGHT = 0x0101010101010101ull * (HOMING | WAVING | TURNING);
     for (int i = 0; i < n; ++i) {
-        const std::uint8_t f = flags[i];
-        if ((f & MOVING) == 0) continue;
-        if ((f & (HOMING | WAVING)) != 0 || turn[i] != 0) Turn(i, f, dt);
-        speed[i] += acceleration[i] * dt;
-        const float px = x[i] + dirX[i] * speed[i] * dt;
-        const float py = y[i] + dirY[i] * speed[i] * dt;
-        x[i] = px;
-        y[i] = py;
-        if (probing) {
-            const float dx = px - probeCentre.x, dy = py - probeCentre.y;
-            const float d2 = dx * dx + dy * dy;
-            if (d2 <= r2) {
-                reports.push_back({IdAt(i), std::sqrt(d2), true});
+        // Eight bullets at a time: most fly straight.
+        if (i + 8 <= n) {
+            std::uint64_t eight;
+            std::memcpy(&eight, f + i, sizeof eight);
+            if ((eight & STEERING_IN_EIGHT) == 0) {
+                i += 7;
                 continue;
             }
         }
-        if (Outside(i)) reports.push_back({IdAt(i), 0, false});
+        if ((f[i] & MOVING) != 0 && (f[i] & (HOMING | WAVING | TURNING)) != 0) Turn(i, f[i], dt);
+    }
+    measured.resize(static_cast<std::size_t>(n));
+    // No distance is at most -1, so without a probe nothing is near.
+    const float r2 = probeRadius >= 0 ? probeRadius * probeRadius : -1.0f;
+    const float cx = probeCentre.x, cy = probeCentre.y;
+    MoveWide(n, f, x.data(), y.data(), speed.data(), acceleration.data(), dirX.data(), dirY.data(), halfW.data(),
+             halfH.data(), measured.data(), dt, {cx, cy}, r2);
+    const std::uint8_t* const out = measured.data();
+    const float* const px = x.data();
+    const float* const py = y.data();
+    for (int i = 0; i < n; ++i) {
+        // Eight bullets at a time: nearly all are neither near nor outside.
+        if (i + 8 <= n) {
+            std::uint64_t eight;
+            std::memcpy(&eight, out + i, sizeof eight);
+            if (eight == 0) {
+                i += 7;
+                continue;
+            }
+        }
+        if ((out[i] & NEAR_BIT) != 0) {
+            const float ex = px[i] - cx, ey = py[i] - cy;
+            reports.push_back({IdAt(i), std::sqrt(ex * ex + ey * ey), true});
+        } else if ((out[i] & LEFT_BIT) != 0) {
+            reports.push_back({IdAt(i), 0, false});
+        }
     }
 }
 

@@ -140,7 +140,9 @@ public:
     int LastDrawCount() const { return lastDrawCount; }
 
 private:
-    enum Flag : std::uint8_t { MOVING = 1, HOMING = 2, WAVING = 4 };
+    // TURNING: launched with a turn rate, so with HOMING and WAVING it marks
+    // the bullets the steering pass visits.
+    enum Flag : std::uint8_t { MOVING = 1, HOMING = 2, WAVING = 4, TURNING = 8 };
     struct Report {
         BulletId id;
         float distance;
@@ -171,6 +173,7 @@ private:
     std::vector<std::uint32_t> freeSlots;
 
     std::vector<Report> reports;
+    std::vector<std::uint8_t> measured;  // per dense bullet: near or outside after this step
     BulletFieldEvents* listener = nullptr;
     Vector2 target, probeCentre;
     bool hasTarget = false;

@@ -10,6 +10,25 @@ namespace {
 // How far a bounced particle is set off the surface, so that its next path starts outside.
 constexpr float BOUNCE_CLEARANCE = 1e-3f;
 
+// The free motion of every particle; returns how many have expired. Restrict
+// parameters rather than locals (GCC vectorises only with these), so it runs
+// four particles at a time.
+int MoveAll(int n, float* __restrict x, float* __restrict y, float* __restrict vx, float* __restrict vy,
+            float* __restrict age, float* __restrict rotation, const float* __restrict spin,
+            const float* __restrict lifetime, float dt, float gx, float gy) {
+    int expired = 0;
+    for (int i = 0; i < n; ++i) {
+        age[i] += dt;
+        vx[i] += gx;
+        vy[i] += gy;
+        x[i] += vx[i] * dt;
+        y[i] += vy[i] * dt;
+        rotation[i] += spin[i] * dt;
+        expired += age[i] >= lifetime[i] ? 1 : 0;
+    }
+    return expired;
+}
+
 Color Tint(Color a, Color b) {
     return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
 }
@@ -111,29 +130,15 @@ void ParticleSystem::MoveFreely(float dt, const Frame& frame) {
     const Vector2 g = simulationSpace == ParticleSpace::World ? gravity : frame.TurnBack(gravity);
     const float gx = g.x * dt, gy = g.y * dt;
     const int n = store.Count();
-    float* __restrict x = store.x.data();
-    float* __restrict y = store.y.data();
-    float* __restrict vx = store.vx.data();
-    float* __restrict vy = store.vy.data();
-    float* __restrict age = store.age.data();
-    float* __restrict rotation = store.rotation.data();
-    const float* __restrict spin = store.spin.data();
-    const float* __restrict lifetime = store.lifetime.data();
-    int expired = 0;
-    for (int i = 0; i < n; ++i) {
-        age[i] += dt;
-        vx[i] += gx;
-        vy[i] += gy;
-        x[i] += vx[i] * dt;
-        y[i] += vy[i] * dt;
-        rotation[i] += spin[i] * dt;
-        expired += age[i] >= lifetime[i] ? 1 : 0;
-    }
+    const int expired = MoveAll(n, store.x.data(), store.y.data(), store.vx.data(), store.vy.data(), store.age.data(),
+                                store.rotation.data(), store.spin.data(), store.lifetime.data(), dt, gx, gy);
     if (expired == 0) return;
     int kept = 0;
+    const float* const age = store.age.data();
+    const float* const lifetime = store.lifetime.data();
     for (int i = 0; i < n; ++i) {
         if (age[i] >= lifetime[i]) {
-            Die(frame.ToWorld({x[i], y[i]}));
+            Die(frame.ToWorld({store.x[i], store.y[i]}));
             continue;
         }
         if (kept != i) store.Move(i, kept);

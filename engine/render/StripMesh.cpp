@@ -15,18 +15,27 @@ Color Multiply(Color a, Color b) {
     return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
 }
 
-// The half-width offset at point i, mitred between its two segments.
-Vector2 SideOffset(std::span<const StripPoint> p, std::size_t i) {
-    const std::size_t n = p.size();
-    Vector2 before = i > 0 ? (p[i].position - p[i - 1].position).Normalized() : Vector2{};
-    Vector2 after = i + 1 < n ? (p[i + 1].position - p[i].position).Normalized() : Vector2{};
+// The unit direction from point i to point i + 1 (zero for coincident points).
+Vector2 Direction(std::span<const StripPoint> p, std::size_t i) {
+    return (p[i + 1].position - p[i].position).Normalized();
+}
+
+// The half-width offset at a point whose segments run along `before` and
+// `after` (unit vectors, zero where there is no segment), mitred between them.
+// With s = before + after the mitre is perp(s) / |s| scaled by the half width
+// over cos(half the turn), and cos(half the turn) is dot(s, before) / |s|: the
+// two |s| cancel, so only joints sharp enough for the cap need a square root.
+Vector2 SideOffset(Vector2 before, Vector2 after, float width) {
     if (before == Vector2{}) before = after;
     if (after == Vector2{}) after = before;
-    const Vector2 normal = Perpendicular((before + after).Normalized());
-    if (normal == Vector2{}) return Perpendicular(before) * (p[i].width * 0.5f);  // a full turn back
-    // Longer at sharp joints so both edges stay at half the width; capped to avoid spikes.
-    const float cosHalf = std::max(Vector2::Dot(normal, Perpendicular(before)), 0.25f);
-    return normal * (p[i].width * 0.5f / cosHalf);
+    const Vector2 sum = before + after;
+    const float sumSquared = sum.SqrMagnitude();
+    if (sumSquared <= 1e-12f) return Perpendicular(before) * (width * 0.5f);  // a full turn back
+    const float along = Vector2::Dot(sum, before);  // |s| cos(half the turn)
+    // Longer at sharp joints so both edges stay at half the width; capped at
+    // four times (cos 0.25) to avoid spikes.
+    if (along > 0 && 16 * along * along >= sumSquared) return Perpendicular(sum) * (width * 0.5f / along);
+    return Perpendicular(sum) * (width * 0.5f / (0.25f * std::sqrt(sumSquared)));
 }
 
 // The parameters (0..1) where a linear coordinate from a to b crosses a whole number.
@@ -44,6 +53,35 @@ int Cuts(float a, float b, std::array<float, StripMesh::MAX_CUTS + 2>& out) {
     return n;
 }
 
+void Quad(DrawVertex*& out, const DrawVertex& p00, const DrawVertex& p10, const DrawVertex& p11,
+          const DrawVertex& p01) {
+    out[0] = p00, out[1] = p10, out[2] = p11;
+    out[3] = p00, out[4] = p11, out[5] = p01;
+    out += 6;
+}
+
+// One strip without a texture: a quad per segment, nothing cut.
+void AddPlain(DrawVertex* out, const Material& material, std::span<const StripPoint> points) {
+    Vector2 after = Direction(points, 0);
+    Vector2 sideA = SideOffset({}, after, points[0].width);
+    for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+        const StripPoint& a = points[i];
+        const StripPoint& b = points[i + 1];
+        const Vector2 before = after;
+        after = i + 2 < points.size() ? Direction(points, i + 1) : Vector2{};
+        const Vector2 sideB = SideOffset(before, after, b.width);
+        const Color ca = Multiply(a.color, material.color), cb = Multiply(b.color, material.color);
+        // Edge 0 is the left of the direction of travel, edge 1 the right.
+        Quad(out, {a.position + sideA, {}, ca}, {b.position + sideB, {}, cb}, {b.position - sideB, {}, cb},
+             {a.position - sideA, {}, ca});
+        sideA = sideB;
+    }
+}
+
+float U(const StripPoint& p, const Material& material) {
+    return p.u * material.textureScale.x + material.textureOffset.x;
+}
+
 }  // namespace
 
 void StripMesh::Add(DrawList& list, const DrawLayer& layer, const Material& material,
@@ -51,50 +89,60 @@ void StripMesh::Add(DrawList& list, const DrawLayer& layer, const Material& mate
     if (points.size() < 2) return;
     DrawLayer blended = layer;
     blended.blend = material.blend;
-    list.BeginTriangles(blended, material.texture);
     const bool textured = material.texture != 0;
     const float v0 = material.textureOffset.y, v1 = material.textureScale.y + material.textureOffset.y;
     std::array<float, MAX_CUTS + 2> across{};
     const int acrossCount = textured ? Cuts(v0, v1, across) : (across[0] = 0, across[1] = 1, 2);
     std::array<float, MAX_CUTS + 2> along{};
 
-    Vector2 sideA = SideOffset(points, 0);
+    // The mesh is sized first and written in place: six vertices a piece.
+    std::uint32_t pieces = static_cast<std::uint32_t>(points.size() - 1);
+    if (textured) {
+        pieces = 0;
+        for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+            pieces += static_cast<std::uint32_t>(Cuts(U(points[i], material), U(points[i + 1], material), along) - 1);
+        }
+        pieces *= static_cast<std::uint32_t>(acrossCount - 1);
+    }
+    const std::uint32_t first = list.AddTriangleMesh(blended, material.texture, pieces * 6);
+    DrawVertex* out = list.WritableVertices().data() + first;
+    if (!textured) {
+        AddPlain(out, material, points);
+        return;
+    }
+
+    Vector2 after = Direction(points, 0);
+    Vector2 sideA = SideOffset({}, after, points[0].width);
     for (std::size_t i = 0; i + 1 < points.size(); ++i) {
         const StripPoint& a = points[i];
         const StripPoint& b = points[i + 1];
-        const Vector2 sideB = SideOffset(points, i + 1);
+        const Vector2 before = after;
+        after = i + 2 < points.size() ? Direction(points, i + 1) : Vector2{};
+        const Vector2 sideB = SideOffset(before, after, b.width);
         // Edge 0 is the left of the direction of travel (v = 0), edge 1 the right.
         const Vector2 a0 = a.position + sideA, a1 = a.position - sideA;
         const Vector2 b0 = b.position + sideB, b1 = b.position - sideB;
-        const float ua = a.u * material.textureScale.x + material.textureOffset.x;
-        const float ub = b.u * material.textureScale.x + material.textureOffset.x;
+        const float ua = U(a, material), ub = U(b, material);
         const Color ca = Multiply(a.color, material.color), cb = Multiply(b.color, material.color);
-        const int alongCount = textured ? Cuts(ua, ub, along) : (along[0] = 0, along[1] = 1, 2);
+        const int alongCount = Cuts(ua, ub, along);
 
         for (int s = 0; s + 1 < alongCount; ++s) {
             const float s0 = along[s], s1 = along[s + 1];
-            const float uMid = math::Lerp(ua, ub, (s0 + s1) * 0.5f);
-            const float uPeriod = std::floor(uMid);
+            const float uPeriod = std::floor(math::Lerp(ua, ub, (s0 + s1) * 0.5f));
             for (int w = 0; w + 1 < acrossCount; ++w) {
                 const float w0 = across[w], w1 = across[w + 1];
                 const float vPeriod = std::floor(math::Lerp(v0, v1, (w0 + w1) * 0.5f));
                 auto vertex = [&](float sp, float wp) {
                     const Vector2 start = Vector2::Lerp(a0, a1, wp), end = Vector2::Lerp(b0, b1, wp);
-                    DrawVertex v;
-                    v.position = Vector2::Lerp(start, end, sp);
                     // Relative to the texture period the piece lies in: 0..1.
                     // Clamped: rounding at a cut can land a hair past 1, and a
                     // backend may refuse a whole mesh for one such coordinate.
-                    v.uv = textured ? Vector2{math::Clamp01(math::Lerp(ua, ub, sp) - uPeriod),
-                                              math::Clamp01(math::Lerp(v0, v1, wp) - vPeriod)}
-                                    : Vector2{0, 0};
-                    v.color = Color::Lerp(ca, cb, sp);
-                    return v;
+                    return DrawVertex{Vector2::Lerp(start, end, sp),
+                                      {math::Clamp01(math::Lerp(ua, ub, sp) - uPeriod),
+                                       math::Clamp01(math::Lerp(v0, v1, wp) - vPeriod)},
+                                      Color::Lerp(ca, cb, sp)};
                 };
-                const DrawVertex p00 = vertex(s0, w0), p10 = vertex(s1, w0), p11 = vertex(s1, w1),
-                                 p01 = vertex(s0, w1);
-                list.AddTriangle(p00, p10, p11);
-                list.AddTriangle(p00, p11, p01);
+                Quad(out, vertex(s0, w0), vertex(s1, w0), vertex(s1, w1), vertex(s0, w1));
             }
         }
         sideA = sideB;

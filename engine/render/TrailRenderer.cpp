@@ -48,17 +48,24 @@ void TrailRenderer::SubmitDraws(DrawList& list) {
         scratch.push_back({p.position, static_cast<float>(now - p.time), {}, 0});
     }
     if (scratch.size() < 2) return;
+    const float invTime = 1 / time;
+    for (StripPoint& p : scratch) {
+        const float age = math::Clamp01(p.width * invTime);  // width holds the age until here
+        p.width = math::Lerp(startWidth, endWidth, age) * widthMultiplier;
+        p.color = Color::Lerp(startColor, endColor, age);
+    }
+    // Only a texture reads u: an untextured trail skips measuring its length.
+    if (material.texture == 0) {
+        StripMesh::Add(list, Layer(), material, scratch);
+        return;
+    }
     float length = 0;
     for (std::size_t i = 1; i < scratch.size(); ++i) {
         length += Vector2::Distance(scratch[i - 1].position, scratch[i].position);
         scratch[i].u = length;
     }
-    for (StripPoint& p : scratch) {
-        const float age = math::Clamp01(p.width / time);  // width holds the age until here
-        p.width = math::Lerp(startWidth, endWidth, age) * widthMultiplier;
-        p.color = Color::Lerp(startColor, endColor, age);
-        p.u = length > 0 ? p.u / length : 0;
-    }
+    const float invLength = length > 0 ? 1 / length : 0;
+    for (StripPoint& p : scratch) p.u *= invLength;
     StripMesh::Add(list, Layer(), material, scratch);
 }
 

@@ -1,5 +1,6 @@
 #include "game/base/SoundManager.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -17,9 +18,12 @@ constexpr int MAINMENU_SCENE = 2;
 constexpr int TRACK_DRAW_MIN = 1;
 constexpr int TRACK_DRAW_END = 6;
 constexpr int SECOND_TRACK_BELOW = 4;
+// More than the effect sources a sound bank fills, so a frame's starts never allocate.
+constexpr std::size_t EFFECTS_RESERVED = 64;
 }  // namespace
 
 void SoundManager::Awake() {
+    startedThisFrame.reserve(EFFECTS_RESERVED);
     if (subscribed) return;
     qv::Ref<SoundManager> self(this);
     sceneLoadedToken = world().Scenes().sceneLoaded.Subscribe([self](int index) {
@@ -166,11 +170,25 @@ qv::AudioSource* SoundManager::AddSource(std::string name, std::shared_ptr<const
 
 // --- helpers ---
 
-void SoundManager::PlayEffect(const Source& source, const char* field) const {
-    if (isSound) PlaySource(source, field);
+void SoundManager::PlayEffect(const Source& source, const char* field) {
+    if (!isSound) return;
+    if (const qv::AudioSource* playable = source.Get(); playable != nullptr && !FirstStartThisFrame(*playable)) return;
+    PlaySource(source, field);
 }
 
-void SoundManager::PlayRandom(const std::vector<Source>& sources, const char* field) const {
+bool SoundManager::FirstStartThisFrame(const qv::AudioSource& source) {
+    const int frame = world().Time().frameCount;
+    if (frame != startedFrame) {
+        startedThisFrame.clear();
+        startedFrame = frame;
+    }
+    const qv::ObjectId id = source.Id();
+    if (std::find(startedThisFrame.begin(), startedThisFrame.end(), id) != startedThisFrame.end()) return false;
+    startedThisFrame.push_back(id);
+    return true;
+}
+
+void SoundManager::PlayRandom(const std::vector<Source>& sources, const char* field) {
     const int index = RandomExplosionIndex(static_cast<int>(sources.size()));
     if (index < 0) {
         qv::Log::Error(std::string("[SoundManager] No sounds in ") + field);

@@ -12,6 +12,11 @@
 // Random draws (the explosion index and the battle track) are taken from the
 // game stream even when the sound they pick does not play, so that switching
 // sound or music off never changes the course of a seeded battle.
+//
+// An effect starts at most once a frame: every source plays one clip and Play
+// restarts it, so a second start in the same frame is heard as the first, yet
+// in a busy battle (every enemy bullet on the ship starts "playerHit", every
+// volley "hommingFly") each one would take a voice of the mixer and fade there.
 #include <memory>
 #include <string>
 #include <vector>
@@ -102,13 +107,17 @@ public:
 
 private:
     void OnSceneLoaded(int index);
-    void PlayEffect(const Source& source, const char* field) const;
-    void PlayRandom(const std::vector<Source>& sources, const char* field) const;
+    void PlayEffect(const Source& source, const char* field);
+    void PlayRandom(const std::vector<Source>& sources, const char* field);
+    // False when the source already started an effect this frame (and notes it otherwise).
+    bool FirstStartThisFrame(const qv::AudioSource& source);
     static void PlaySource(const Source& source, const char* field);
     static void StopSource(const Source& source);
 
     bool isbgm = false;
     bool subscribed = false;
+    int startedFrame = -1;
+    std::vector<qv::ObjectId> startedThisFrame;  // no longer than the list of sources
     qv::Event<int>::Token sceneLoadedToken = 0;
 };
 

@@ -298,8 +298,9 @@ TEST(RenderDemo, TheBeamStopsAtTheFirstEnemyAboveTheShipAndBitesIt) {
 
 TEST(RenderDemo, TheMusicLoopsAndTheGunsSoundThroughAudioSources) {
     DemoRun run;
-    run.runtime.RunFrames(60);
     AudioSystem& audio = run.world.System<AudioSystem>();
+    audio.BuiltInDevice().SetPacing(NullAudioDevice::Pacing::Frames);  // to hear it
+    run.runtime.RunFrames(60);
     int musicStarts = 0, shots = 0;
     for (const AudioEvent& e : audio.BuiltInDevice().Played()) {
         if (e.kind != AudioEventKind::Start) continue;

@@ -1,5 +1,7 @@
 #include "game/battle/enemy/BulletEnemyPool.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
@@ -72,7 +74,7 @@ bool BulletEnemyPool::AddTemplate(std::string templateName, qv::PoolSettings set
     }
     templates.push_back({std::move(templateName), settings, values});
     int room = 0;
-    for (const Template& t : templates) room += std::max(t.settings.preload, 0);
+    for (const Template& t : templates) room += std::max({t.settings.preload, t.settings.cap, 0});
     field.Reserve(room);
     slots.reserve(static_cast<std::size_t>(room));
     found.reserve(static_cast<std::size_t>(room));

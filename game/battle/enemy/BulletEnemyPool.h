@@ -12,7 +12,9 @@
 //   b.Despawn();                                // or the pool returns it when it leaves
 //
 // Templates: one sub-pool per template name with a preload (room reserved
-// up front, so taking allocates nothing) and a cap (0: none). At the cap,
+// up front, so taking allocates nothing) and a cap (0: none). The field is
+// sized for the caps at once (the preload where there is none), so a battle
+// that fills its caps never regrows it mid-fight. At the cap,
 // the oldest bullet of that template still out is returned first and its
 // room reused. An unknown template gives a null ref and logs nothing: the
 // caller reports it (the shot writes the line "null").

@@ -82,12 +82,21 @@ void EnemyGun::ShotBullet() {
     if (EnemySeams::IsGameStart()) FirePattern(indexSorttinglayer + 1, damge);
 }
 
+qv::Transform* EnemyGun::PictureTransform() {
+    if (imageGun.Get() == nullptr) return nullptr;
+    if (!(pictureOf.RawId() == imageGun.RawId())) {
+        picture = &imageGun->transform();
+        pictureOf = imageGun;
+    }
+    return picture.Get();
+}
+
 void EnemyGun::Update() {
     if (isRotate && EnemySeams::IsGameStart()) {
-        qv::SpriteRenderer* image = imageGun.Get();
+        qv::Transform* turret = PictureTransform();
         qv::Transform* player = playerTransform.Get();
-        if (image != nullptr && player != nullptr) {
-            qv::Transform& picture = image->transform();
+        if (turret != nullptr && player != nullptr) {
+            qv::Transform& picture = *turret;
             const qv::Vector3 d = picture.Position() - player->Position();
             const qv::Vector3 up = picture.Up();
             const float t = std::clamp(qv::Time::DeltaTime(), 0.0f, 1.0f);

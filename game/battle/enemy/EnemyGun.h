@@ -91,9 +91,16 @@ private:
     void StopShooting();
     void ReturnToPool();
 
+    // imageGun's transform, asked again only when imageGun is another
+    // renderer: sixty guns aim every frame, and each renderer and its object
+    // lie cold in memory.
+    qv::Transform* PictureTransform();
+
     int hp = 0;
     int countTarget = 0;
     int volleys = 0;
+    qv::Ref<qv::Transform> picture;
+    qv::Ref<qv::SpriteRenderer> pictureOf;
 };
 
 }  // namespace quelvar

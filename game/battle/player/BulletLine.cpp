@@ -82,7 +82,14 @@ void BulletLine::ReturnToPool() {
         poolName = namePrefab;
     }
     qv::SpawnPool* home = pool.Get();
-    if (home != nullptr && home->IsSpawned(&gameObject())) home->Despawn(&gameObject());
+    if (home == nullptr || gameObject().IsDestroyed()) return;
+    qv::PoolInstance* mark = poolMark.Get();
+    if (mark == nullptr) {
+        mark = qv::PoolInstance::Of(gameObject());
+        poolMark = mark;
+    }
+    // What home->IsSpawned(&gameObject()) asks, of the mark found once.
+    if (mark != nullptr && mark->Pool() == home && mark->IsSpawned()) home->Despawn(&gameObject());
 }
 
 }  // namespace quelvar

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/core/Object.h"
+#include "engine/pool/PoolInstance.h"
 #include "engine/pool/SpawnPool.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
@@ -59,6 +60,9 @@ private:
     // The pool named namePrefab, found once per name: bullets return by the hundred a second.
     qv::Ref<qv::SpawnPool> pool;
     std::string poolName;
+    // This object's pool mark, found once: asking the pool whether the bullet
+    // is out looks the mark up among the object's components every time.
+    qv::Ref<qv::PoolInstance> poolMark;
 };
 
 }  // namespace quelvar

@@ -30,6 +30,8 @@ void LineBulletField::Awake() {
     for (auto* v : {&x, &y, &cosine, &sine, &speed, &radius, &top}) v->reserve(BULLET_ROOM);
     layerMask.reserve(BULLET_ROOM);
     owners.reserve(BULLET_ROOM);
+    places.reserve(BULLET_ROOM);
+    live.reserve(BULLET_ROOM);
     looks.reserve(BULLET_ROOM);
     shown.reserve(BULLET_ROOM);
     touches.reserve(BULLET_ROOM);
@@ -71,6 +73,7 @@ void LineBulletField::Add(BulletLine& bullet) {
         bullet.flightSlot = static_cast<std::int32_t>(owners.size());
         bullet.field = this;
         owners.push_back(&bullet);
+        places.push_back(&bullet.transform());
         for (auto* v : {&x, &y, &cosine, &sine, &speed, &radius, &top}) v->push_back(0);
         layerMask.push_back(0);
         looks.emplace_back();
@@ -120,12 +123,14 @@ void LineBulletField::RemoveSlot(std::size_t slot) {
         speed[slot] = speed[last], radius[slot] = radius[last], top[slot] = top[last];
         layerMask[slot] = layerMask[last];
         owners[slot] = owners[last];
+        places[slot] = places[last];
         looks[slot] = looks[last];
         if (BulletLine* moved = owners[slot].Get()) moved->flightSlot = static_cast<std::int32_t>(slot);
     }
     for (auto* v : {&x, &y, &cosine, &sine, &speed, &radius, &top}) v->pop_back();
     layerMask.pop_back();
     owners.pop_back();
+    places.pop_back();
     looks.pop_back();
 }
 
@@ -147,6 +152,25 @@ void LineBulletField::Move(float dt) {
     }
     // The bullets' own fields and places stay true for whoever reads them
     // (with its collider and renderer off, a moved transform costs little).
+    // Hundreds of bullet objects and transforms lie scattered in memory, and
+    // the write-back waits on them one after another: the ones still here
+    // are found first and their memory asked for ahead, so the waits overlap.
+    live.resize(n);
+    // The layers the bullets meet and the widest of them, for this frame's
+    // targets, gathered on the way (a loop of its own waits on every max).
+    std::uint32_t mask = 0;
+    float widest = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        mask |= layerMask[i];
+        widest = std::max(widest, radius[i]);
+        BulletLine* bullet = owners[i].Get();
+        live[i] = bullet;
+        if (bullet == nullptr) continue;
+        __builtin_prefetch(&bullet->speed, 1);
+        __builtin_prefetch(places[i], 1);
+    }
+    targetMask = mask;
+    widestBullet = widest;
     // Bullets live under their pool's holder, which stands at the origin
     // unturned and unscaled: a world point is then the local one, and the
     // walk up the parents (a turn and a division per level) is asked once per
@@ -154,21 +178,22 @@ void LineBulletField::Move(float dt) {
     const qv::Transform* lastParent = nullptr;
     bool parentIsIdentity = true;
     for (std::size_t i = 0; i < n; ++i) {
-        if (BulletLine* bullet = owners[i].Get()) {
-            bullet->speed = speed[i];
-            bullet->bulletXPosition = x[i];
-            bullet->bulletYPosition = y[i];
-            qv::Transform& place = bullet->transform();
-            const qv::Transform* parent = place.Parent();
-            if (parent != lastParent) {
-                lastParent = parent;
-                parentIsIdentity = IsIdentityChain(parent);
-            }
-            if (parentIsIdentity) {
-                place.SetLocalPosition({x[i], y[i], 0});
-            } else {
-                place.SetPosition({x[i], y[i], 0});
-            }
+        BulletLine* bullet = live[i];
+        if (bullet == nullptr) continue;
+        bullet->speed = speed[i];
+        bullet->bulletXPosition = x[i];
+        bullet->bulletYPosition = y[i];
+        // The bullet checked out above, so its object and transform stand.
+        qv::Transform& place = *places[i];
+        const qv::Transform* parent = place.Parent();
+        if (parent != lastParent) {
+            lastParent = parent;
+            parentIsIdentity = IsIdentityChain(parent);
+        }
+        if (parentIsIdentity) {
+            place.SetLocalPosition({x[i], y[i], 0});
+        } else {
+            place.SetPosition({x[i], y[i], 0});
         }
     }
 }
@@ -183,12 +208,8 @@ bool LineBulletField::IsIdentityChain(const qv::Transform* t) {
 }
 
 void LineBulletField::FileTargets() {
-    std::uint32_t mask = 0;
-    float widest = 0;
-    for (std::size_t i = 0; i < owners.size(); ++i) {
-        mask |= layerMask[i];
-        widest = std::max(widest, radius[i]);
-    }
+    const std::uint32_t mask = targetMask;
+    const float widest = widestBullet;
     targets.clear();
     targetBounds.clear();
     cellsX = cellsY = 0;
@@ -318,10 +339,17 @@ void LineBulletField::SubmitDraws(qv::DrawList& list) {
         if (mesh.count > 0) mesh.next = list.AddTriangleMesh(mesh.layer, mesh.texture, mesh.count * 6);
     }
     const std::span<qv::DrawVertex> out = list.WritableVertices();
+    // Nearly every bullet of a battle shows one of a few pictures: the
+    // texture rectangle is asked once per run of the same picture.
+    const qv::Sprite* uvOf = nullptr;
+    qv::Rect uv;
     for (std::size_t i = 0; i < n; ++i) {
         if (shown[i] == 0) continue;
         const Look& look = looks[i];
-        const qv::Rect uv = look.sprite->UvRect();
+        if (look.sprite != uvOf) {
+            uvOf = look.sprite;
+            uv = uvOf->UvRect();
+        }
         const float left = -look.sprite->pivot.x * look.width, right = left + look.width;
         const float bottom = -look.sprite->pivot.y * look.height, top = bottom + look.height;
         // Turned to its flight direction, as BulletLine turns its transform.

@@ -97,6 +97,9 @@ private:
     std::vector<std::uint32_t> layerMask;
     // Cold: the owner and how it looks.
     std::vector<qv::Ref<BulletLine>> owners;
+    // Each owner's transform, read only after its owner checked out (an
+    // object keeps its transform for life).
+    std::vector<qv::Transform*> places;
     std::vector<Look> looks;
 
     // This frame's targets, filed in a grid of cells about CELL_SIZE world
@@ -105,6 +108,9 @@ private:
     static constexpr int MAX_CELLS_PER_SIDE = 32;
     int CellX(float at) const;
     int CellY(float at) const;
+    // Worked out by Move for FileTargets: the layers this frame's bullets meet, the widest bullet.
+    std::uint32_t targetMask = 0;
+    float widestBullet = 0;
     std::vector<qv::ColliderProxy> targets;
     std::vector<qv::Aabb2D> targetBounds;  // grown by the widest bullet
     std::vector<std::int32_t> cellStart;   // prefix sums into cellTargets, one past each cell
@@ -117,6 +123,7 @@ private:
     std::vector<std::uint8_t> shown;  // this frame's draw: in view or not, per bullet
     std::vector<Touch> touches;
     std::vector<qv::Ref<BulletLine>> gone;
+    std::vector<BulletLine*> live;  // this frame's write-back: the owners still here
     bool registered = false;
 
     static inline qv::Ref<LineBulletField> current;

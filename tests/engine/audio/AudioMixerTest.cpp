@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <iterator>
 #include <map>
 #include <thread>
 #include <vector>
@@ -215,4 +216,65 @@ TEST(AudioMixerTest, AnAudioThreadMixesWhileTheMainThreadPlaysAndStops) {
     ASSERT_FALSE(started.empty());
     for (VoiceId id : started) EXPECT_EQ(endings[id], 1) << "voice " << id << " reported once";
     EXPECT_EQ(endings.size(), started.size());
+}
+
+// Advance is Mix without the samples: two mixers given the same requests, one
+// mixing and one advancing, in chunks of every size from one frame up, must
+// report the same voices ending for the same reason after the same chunk.
+TEST(AudioMixerTest, AdvancingKeepsTheTimeOfMixingToTheFrame) {
+    struct Case {
+        const char* what;
+        int clipRate;  // against the mixer's 44100: steps of 1, 0.5, 0.75 and ones no sum holds exactly
+        int clipFrames;
+        bool loop;
+    };
+    const Case cases[] = {
+        {"same rate", 44100, 97, false},   {"half rate", 22050, 61, false},
+        {"three quarters", 33075, 143, true}, {"uneven step", 32000, 89, false},
+        {"uneven step looping", 48000, 57, true}, {"a one-frame loop", 44100, 1, true},
+    };
+    // Mostly short, so that an end one frame early or late falls into another chunk.
+    const int chunks[] = {1, 7, 3, 512, 2, 5, 11, 1, 13, 64, 2, 3, 1024};
+    for (const Case& c : cases) {
+        AudioMixer mixed, advanced;
+        auto clip = ConstantClip(c.what, 0.01f, c.clipFrames, c.clipRate);
+        auto other = ConstantClip("other", 0.01f, 203);
+        std::vector<float> out(1024 * 2);
+        for (int round = 0; round < 400; ++round) {
+            // Starts, stops (fades), gain ramps and, past 32 voices, steals.
+            auto request = [&](AudioMixer& m) {
+                const VoiceId id = m.Play(round % 3 == 0 ? other : clip, 0.3f + 0.1f * (round % 5), c.loop);
+                if (round % 4 == 1) m.Stop(id);
+                if (round % 6 == 2) m.SetGain(id, 0.05f);
+                if (round % 9 == 5) m.SetLoop(id, !c.loop);
+                if (round % 100 == 40) m.StopAll();
+            };
+            request(mixed);
+            request(advanced);
+            const int frames = chunks[round % std::size(chunks)];
+            mixed.Mix(out.data(), frames, 2);
+            advanced.Advance(frames);
+            const std::vector<VoiceEnd> a = DrainEnded(mixed), b = DrainEnded(advanced);
+            ASSERT_EQ(a.size(), b.size()) << c.what << ", round " << round;
+            for (std::size_t k = 0; k < a.size(); ++k) {
+                EXPECT_EQ(a[k].voice, b[k].voice) << c.what << ", round " << round;
+                EXPECT_EQ(a[k].reason, b[k].reason) << c.what << ", round " << round;
+            }
+            ASSERT_EQ(mixed.SoundingVoices(), advanced.SoundingVoices()) << c.what << ", round " << round;
+        }
+    }
+}
+
+TEST(AudioMixerTest, AnAdvancedClipEndsOnItsLastFrame) {
+    AudioMixer mixer;
+    const VoiceId id = mixer.Play(ConstantClip("hundred", 0.5f, 100));
+    mixer.Advance(99);
+    EXPECT_TRUE(DrainEnded(mixer).empty());
+    EXPECT_EQ(mixer.SoundingVoices(), 1);
+    mixer.Advance(1);
+    const std::vector<VoiceEnd> ends = DrainEnded(mixer);
+    ASSERT_EQ(ends.size(), 1u);
+    EXPECT_EQ(ends[0].voice, id);
+    EXPECT_EQ(ends[0].reason, VoiceEndReason::Finished);
+    EXPECT_EQ(mixer.SoundingVoices(), 0);
 }

@@ -54,6 +54,11 @@ class AudioSourceInFrameTimeTest : public AudioSourceTest {
 protected:
     AudioSourceInFrameTimeTest() : AudioSourceTest(NullAudioDevice::Pacing::Frames) {}
 };
+
+class AudioSourceOnTheClockTest : public AudioSourceTest {
+protected:
+    AudioSourceOnTheClockTest() : AudioSourceTest(NullAudioDevice::Pacing::Clock) {}
+};
 }  // namespace
 
 TEST_F(AudioSourceTest, PlayAndStopAreRecordedOnTheFrameTheyReachTheMixer) {
@@ -272,6 +277,26 @@ TEST_F(AudioSourceInFrameTimeTest, ClipsEndInFrameTimeUnlessTheyLoop) {
     for (int i = 0; i < 30; ++i) world.Step(FRAME);
     EXPECT_TRUE(looped->IsPlaying());
     EXPECT_FLOAT_EQ(device.LastPeak(), 0.5f);
+}
+
+// The same frames as ClipsEndInFrameTimeUnlessTheyLoop, kept without a sample made.
+TEST_F(AudioSourceOnTheClockTest, ClipsEndOnTheSameFrameAsWhenMixedButNothingIsHeard) {
+    AudioSource* once = MakeSource("Once", hum);  // 0.1 s: six frames
+    AudioSource* looped = MakeSource("Looped", hum);
+    looped->SetLoop(true);
+    once->Play();
+    looped->Play();
+    for (int i = 0; i < 5; ++i) world.Step(FRAME);
+    EXPECT_TRUE(once->IsPlaying());
+    world.Step(FRAME);
+    world.Step(FRAME);
+    EXPECT_FALSE(once->IsPlaying());
+    ASSERT_EQ(OfKind(Played(), AudioEventKind::Finish).size(), 1u);
+    for (int i = 0; i < 30; ++i) world.Step(FRAME);
+    EXPECT_TRUE(looped->IsPlaying());
+    EXPECT_EQ(world.System<AudioSystem>().Mixer().SoundingVoices(), 1);
+    EXPECT_EQ(device.LastPeak(), 0.0f);
+    EXPECT_EQ(device.FramesMixed(), 37 * 735);
 }
 
 TEST_F(AudioSourceInFrameTimeTest, SteadyFramesWithSoundsAllocateNothing) {

@@ -154,6 +154,7 @@ TEST_F(SdlAudioDeviceTest, WithoutAnyAudioTheWorldPlaysOnTheNullDeviceAndSaysWhy
     SdlAudioDevice device;
     World world;
     AudioSystem& audio = world.System<AudioSystem>();
+    audio.BuiltInDevice().SetPacing(NullAudioDevice::Pacing::Frames);  // to hear what it plays
     LogCapture log;
     audio.AttachDevice(&device);
     EXPECT_FALSE(device.IsOpen());

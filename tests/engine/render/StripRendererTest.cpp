@@ -85,6 +85,50 @@ TEST_F(StripRendererTest, LineBlendsWidthAndColourFromStartToEnd) {
     EXPECT_NEAR(topHalf, 0.1f, 1e-5f);
 }
 
+struct JointCase {
+    Vector3 before, after;  // the line runs from `before` through the origin to `after`
+    float offset;           // the joint's half-width offset, in half widths
+    Vector2 along;          // the direction the offset points to (unit)
+};
+
+class StripJointTest : public StripRendererTest, public ::testing::WithParamInterface<JointCase> {};
+
+// Both edges stay half the width from the line at a bend, up to four half
+// widths at the sharpest ones; a full turn back keeps the first segment's side.
+TEST_P(StripJointTest, TheJointIsMitredSoBothEdgesKeepHalfTheWidthUpToTheCap) {
+    const JointCase& c = GetParam();
+    for (bool textured : {false, true}) {
+        auto* line = world.CreateObject("Bent")->AddComponent<LineRenderer>();
+        line->SetPositionCount(3);
+        line->SetPosition(0, c.before);
+        line->SetPosition(1, {0, 0, 0});
+        line->SetPosition(2, c.after);
+        line->SetStartWidth(0.5f);
+        line->SetEndWidth(0.5f);
+        if (textured) line->GetMaterial().texture = Textures::Create("bent", Image(4, 4));
+        const DrawList& list = Frame();
+        ASSERT_EQ(list.Size(), 1u);
+        const auto v = list.VerticesOf(list.Items()[0]);
+        ASSERT_EQ(v.size(), 12u) << "one piece a segment";
+        // The first segment's second vertex is the joint's left edge.
+        const Vector2 offset = v[1].position;
+        EXPECT_NEAR(offset.Magnitude(), c.offset * 0.25f, 1e-4f) << (textured ? "textured" : "plain");
+        EXPECT_NEAR(offset.x / offset.Magnitude(), c.along.x, 1e-4f);
+        EXPECT_NEAR(offset.y / offset.Magnitude(), c.along.y, 1e-4f);
+        EXPECT_NEAR(v[2].position.x, -offset.x, 1e-5f) << "the right edge mirrors the left";
+        EXPECT_NEAR(v[2].position.y, -offset.y, 1e-5f);
+        line->gameObject().SetActive(false);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StripJointTest,
+    ::testing::Values(JointCase{{0, -2, 0}, {0, 2, 0}, 1, {-1, 0}},                // straight on
+                      JointCase{{0, -2, 0}, {2, 0, 0}, std::sqrt(2.0f), {-0.70710678f, 0.70710678f}},  // a right turn
+                      JointCase{{0, -2, 0}, {-2, 0, 0}, std::sqrt(2.0f), {-0.70710678f, -0.70710678f}},  // a left turn
+                      JointCase{{0, -2, 0}, {0.2f, -2, 0}, 4, {-0.0498137f, 0.9987585f}},  // nearly back: capped
+                      JointCase{{0, -2, 0}, {0, -2, 0}, 1, {-1, 0}}));             // a full turn back
+
 TEST_F(StripRendererTest, TrailRecordsMovementAndDropsPointsOlderThanItsTime) {
     GameObject* go = world.CreateObject("Missile");
     auto* trail = go->AddComponent<TrailRenderer>();

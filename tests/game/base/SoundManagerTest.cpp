@@ -2,6 +2,7 @@
 // device that records every voice (nothing is mixed, so no clip ends on its own).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <set>
@@ -168,6 +169,28 @@ TEST_F(SoundManagerTest, EachEffectPlaysItsOwnSoundWhileEffectsAreOn) {
             << effect.operation << " played " << started[0];
     }
     EXPECT_EQ(m.tempIndex, 4);
+}
+
+TEST_F(SoundManagerTest, AnEffectStartsOnceAFrameHoweverOftenItIsAsked) {
+    StoreSwitches(1, 0);
+    SoundManager& m = MakeManager();
+    Step();
+    Forget();
+    for (int hit = 0; hit < 12; ++hit) m.PlayerHit();
+    for (int volley = 0; volley < 5; ++volley) m.PlayHommingFly();
+    m.PlayerGetItem();
+    Step();
+    Names started = Started();
+    std::sort(started.begin(), started.end());
+    EXPECT_EQ(started, (Names{"hommingFly", "playerHit", "playeraGetItem"}));
+    EXPECT_TRUE(Heard(qv::AudioEventKind::Stop).empty()) << "no start was cut by a second one";
+    // The next frame restarts it, as Play does.
+    Forget();
+    m.PlayerHit();
+    m.PlayerHit();
+    Step();
+    EXPECT_EQ(Started(), Names{"playerHit"});
+    EXPECT_EQ(Heard(qv::AudioEventKind::Stop), Names{"playerHit"});
 }
 
 TEST_F(SoundManagerTest, WithEffectsOffNoEffectPlays) {

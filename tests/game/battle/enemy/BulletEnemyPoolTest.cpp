@@ -127,6 +127,17 @@ TEST_F(BulletEnemy, AtTheCapTheOldestBulletOutIsReturnedFirst) {
     EXPECT_EQ(out[2], refs[4].Id());
 }
 
+TEST_F(BulletEnemy, TheFieldIsSizedForTheCapsAtOnceAndNeverRegrowsUpToThem) {
+    pool->AddTemplate("BulletEnemy", {.preload = 4, .cap = 48});
+    pool->AddTemplate("Unbounded", {.preload = 8, .cap = 0});
+    EXPECT_EQ(pool->Field().Capacity(), 56);
+    qv::LogCapture log;
+    for (int i = 0; i < 48; ++i) ASSERT_TRUE(pool->Spawn("BulletEnemy", {0, 0, 0}, 0));
+    for (int i = 0; i < 8; ++i) ASSERT_TRUE(pool->Spawn("Unbounded", {0, 0, 0}, 0));
+    EXPECT_EQ(pool->Field().Capacity(), 56);
+    EXPECT_FALSE(log.Contains("[Bullets]"));
+}
+
 TEST_F(BulletEnemy, AMissingBulletIsReportedAsNullAndSkipped) {
     pool->AddTemplate("BulletEnemy", {.preload = 4});
     EXPECT_FALSE(pool->Spawn("Nope", {0, 0, 0}, 0));
