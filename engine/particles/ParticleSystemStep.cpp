@@ -158,7 +158,14 @@ void ParticleSystem::WriteView(const Frame& frame) const {
         const float t = store.age[i] / store.lifetime[i];
         Particle& p = view[i];
         p.position = frame.ToWorld({store.x[i], store.y[i]});
-        p.rotation = store.rotation[i] + frame.degrees;
+        const float rotation = store.rotation[i] + frame.degrees;
+        if (rotation != p.rotation) {
+            // Turned since this place was last written (most particles keep
+            // their start rotation): the quad's cosine and sine go with it.
+            p.rotation = rotation;
+            const float rad = rotation * math::DEG2RAD;
+            p.cosine = std::cos(rad), p.sine = std::sin(rad);
+        }
         p.size = store.size[i];
         if (sizeOverLifetime.enabled) p.size *= math::Lerp(sizeOverLifetime.start, sizeOverLifetime.end, t);
         p.color = store.color[i];

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 #include "engine/bullets/BulletField.h"
@@ -370,6 +371,16 @@ protected:
         Sprites::Clear();
         Textures::Clear();
     }
+    // The corners of an item's quads, four per quad, as a backend draws them.
+    static std::vector<DrawVertex> CornersOf(const DrawList& list, const DrawItem& item) {
+        std::vector<DrawVertex> out;
+        DrawVertex corners[4];
+        for (const QuadInstance& quad : list.InstancesOf(item)) {
+            list.InstanceVertices(quad, corners);
+            out.insert(out.end(), std::begin(corners), std::end(corners));
+        }
+        return out;
+    }
     TextureId texture = 0;
 };
 
@@ -394,15 +405,17 @@ TEST_F(BulletFieldDraw, OneQuadPerBulletWithASpriteAtItsOrderSizeAndTurn) {
     EXPECT_EQ(field.LastDrawCount(), 2);
     const DrawItem& qa = list.Items()[0];
     const DrawItem& qb = list.Items()[1];
-    EXPECT_EQ(qa.count, 6u);  // two triangles
-    EXPECT_EQ(qb.count, 6u);
+    EXPECT_EQ(qa.kind, DrawKind::QuadInstances);
+    EXPECT_EQ(qa.count, 1u);  // one quad
+    EXPECT_EQ(qb.count, 1u);
     EXPECT_EQ(qa.order, 2);
     EXPECT_EQ(qb.order, 6);
     EXPECT_EQ(qa.sortingLayer, SortingLayers::Find("bullet"));
     EXPECT_EQ(qa.texture, texture);
     EXPECT_EQ(qb.texture, texture);  // one sheet: the backend batches them
     // EB_1 is 0.2 x 0.4 units, upright, centred on (1, 1).
-    auto va = list.VerticesOf(qa);
+    const auto va = CornersOf(list, qa);
+    ASSERT_EQ(va.size(), 4u);
     EXPECT_NEAR(va[0].position.x, 0.9f, 1e-5f);
     EXPECT_NEAR(va[0].position.y, 0.8f, 1e-5f);
     EXPECT_NEAR(va[2].position.x, 1.1f, 1e-5f);
@@ -410,9 +423,41 @@ TEST_F(BulletFieldDraw, OneQuadPerBulletWithASpriteAtItsOrderSizeAndTurn) {
     EXPECT_NEAR(va[0].uv.x, 0, 1e-6f);
     EXPECT_NEAR(va[2].uv.x, 20.0f / 64, 1e-6f);
     // EB_2 at scale 2 is 0.2 x 0.2, turned a quarter: its bottom-left corner goes to the bottom-right.
-    auto vb = list.VerticesOf(qb);
+    const auto vb = CornersOf(list, qb);
+    ASSERT_EQ(vb.size(), 4u);
     EXPECT_NEAR(vb[0].position.x, -2 + 0.1f, 1e-5f);
     EXPECT_NEAR(vb[0].position.y, -0.1f, 1e-5f);
+}
+
+TEST_F(BulletFieldDraw, SpritesAreFoundAgainWhenTheSpritesChangeBetweenFrames) {
+    BulletField field;
+    const BulletId id = field.Add({0, 0}, 0);
+    field.SetSprite(id, field.SpriteIndex("EB_late"));
+    DrawList list;
+    field.SubmitDraws(list);
+    EXPECT_EQ(field.LastDrawCount(), 0) << "no such sprite yet";
+
+    // A sheet drawn later: the next frame finds the name.
+    const TextureId late = Textures::Create("LateSheet", Image(16, 16));
+    Sprites::CreateAtlas("LateSheet", late).Add("EB_late", Rect(0, 0, 8, 8));
+    list.Clear();
+    field.SubmitDraws(list);
+    ASSERT_EQ(field.LastDrawCount(), 1);
+    EXPECT_EQ(list.Items()[0].texture, late);
+    EXPECT_NEAR(CornersOf(list, list.Items()[0])[2].uv.x, 0.5f, 1e-6f);
+
+    // Redefined in place: the same sprite, a new rectangle, read at once.
+    Sprites::FindAtlas("LateSheet")->Add("EB_late", Rect(0, 0, 4, 4));
+    list.Clear();
+    field.SubmitDraws(list);
+    EXPECT_NEAR(CornersOf(list, list.Items()[0])[2].uv.x, 0.25f, 1e-6f);
+
+    // Everything forgotten: nothing is drawn (and no forgotten sprite is read).
+    Sprites::Clear();
+    list.Clear();
+    field.SubmitDraws(list);
+    EXPECT_EQ(field.LastDrawCount(), 0);
+    EXPECT_EQ(list.Size(), 0u);
 }
 
 TEST_F(BulletFieldDraw, BulletsOfOneOrderAndSheetShareOneMeshWhateverTheirMix) {
@@ -432,9 +477,9 @@ TEST_F(BulletFieldDraw, BulletsOfOneOrderAndSheetShareOneMeshWhateverTheirMix) {
     // Three orders, one sheet: three meshes of 200 bullets each.
     ASSERT_EQ(list.Size(), 3u);
     for (const DrawItem& item : list.Items()) {
-        EXPECT_EQ(item.kind, DrawKind::Triangles);
+        EXPECT_EQ(item.kind, DrawKind::QuadInstances);
         EXPECT_EQ(item.texture, texture);
-        EXPECT_EQ(item.count, 200u * 6);
+        EXPECT_EQ(item.count, 200u);
     }
     EXPECT_EQ(field.LastDrawCount(), 600);
     // Handles and values are untouched by the new dense order.
@@ -445,12 +490,12 @@ TEST_F(BulletFieldDraw, BulletsOfOneOrderAndSheetShareOneMeshWhateverTheirMix) {
         EXPECT_EQ(field.Position(ids[i]),
                   (Vector2{static_cast<float>(i % 30) * 0.1f, static_cast<float>(i / 30) * 0.1f}));
     }
-    // Each bullet's quad is where the bullet is: the centre of its six vertices.
+    // Each bullet's quad is where the bullet is: the centre of its four corners.
     const DrawItem& first = list.Items()[0];
-    auto v = list.VerticesOf(first);
-    for (std::size_t q = 0; q < first.count / 6; ++q) {
+    const auto v = CornersOf(list, first);
+    for (std::size_t q = 0; q < first.count; ++q) {
         Vector2 sum;
-        for (int k : {0, 1, 2, 5}) sum += v[q * 6 + k].position;
+        for (int k : {0, 1, 2, 3}) sum += v[q * 4 + k].position;
         const Vector2 centre = sum * 0.25f;
         bool found = false;
         for (int i = 0; i < 600 && !found; i += 3)
