@@ -49,6 +49,9 @@ AdOverlay* AdService::CurrentOverlay() const { return overlay.Get(); }
 void AdService::BeginLoad(AdSlot& slot) {
     Forget(slot);
     loads.push_back({&slot, std::max(0.0f, Config().loadSeconds)});
+    // Room for all of them to come due at once, taken now: a load that
+    // finishes during a later frame (a menu switch) must not allocate.
+    dueLoads.reserve(loads.capacity());
 }
 
 void AdService::Cancel(AdSlot& slot) {

@@ -29,6 +29,12 @@ public:
         return slot.generation == id.generation ? slot.object : nullptr;
     }
     static std::size_t LiveCount();
+    // Asks for the line that Resolve(id) will read, ahead of a batch of
+    // resolves that would otherwise each wait for memory (contact delivery).
+    static void Prefetch(ObjectId id) {
+        auto& s = Slots();
+        if (id.index < s.size()) __builtin_prefetch(&s[id.index]);
+    }
 
 private:
     struct Slot {

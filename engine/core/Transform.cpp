@@ -38,6 +38,21 @@ void TransformWatcher::Unwatch() {
     nextWatcher = nullptr;
 }
 
+void TransformWatcher::TakePlaceOf(TransformWatcher& other) {
+    watched = other.watched;
+    nextWatcher = other.nextWatcher;
+    if (watched != nullptr) {
+        for (TransformWatcher** link = &watched->watchers; *link != nullptr; link = &(*link)->nextWatcher) {
+            if (*link == &other) {
+                *link = this;
+                break;
+            }
+        }
+    }
+    other.watched = nullptr;
+    other.nextWatcher = nullptr;
+}
+
 Transform::~Transform() {
     // Watchers normally leave first (colliders leave when destroyed); any
     // still here must not reach back into freed memory later.

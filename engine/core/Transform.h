@@ -23,11 +23,22 @@ namespace qv {
 
 class Transform;
 
+// A watcher may be moved (kept by value in a dense array that swap-removes
+// and grows): the moved-to object takes the other's place in the transform's
+// list and the moved-from one watches nothing.
 class TransformWatcher {
 public:
     TransformWatcher() = default;
     TransformWatcher(const TransformWatcher&) = delete;
     TransformWatcher& operator=(const TransformWatcher&) = delete;
+    TransformWatcher(TransformWatcher&& other) noexcept { TakePlaceOf(other); }
+    TransformWatcher& operator=(TransformWatcher&& other) noexcept {
+        if (this != &other) {
+            Unwatch();
+            TakePlaceOf(other);
+        }
+        return *this;
+    }
 
 protected:
     ~TransformWatcher() { Unwatch(); }
@@ -40,6 +51,7 @@ protected:
 
 private:
     friend class Transform;
+    void TakePlaceOf(TransformWatcher& other);
     Transform* watched = nullptr;
     TransformWatcher* nextWatcher = nullptr;
 };
@@ -101,6 +113,14 @@ public:
     const WorldPlacement& Placement() const {
         if (worldStale) Recompute();
         return world;
+    }
+
+    // Asks for the lines a change will touch (this transform and the
+    // watchers it tells), for loops that move many transforms one after
+    // another and can ask a few ahead.
+    void PrefetchForChange() const {
+        __builtin_prefetch(this, 1);
+        for (const TransformWatcher* w = watchers; w != nullptr; w = w->nextWatcher) __builtin_prefetch(w, 1);
     }
 
     ~Transform() override;

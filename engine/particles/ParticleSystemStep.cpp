@@ -133,18 +133,16 @@ void ParticleSystem::MoveFreely(float dt, const Frame& frame) {
     const int expired = MoveAll(n, store.x.data(), store.y.data(), store.vx.data(), store.vy.data(), store.age.data(),
                                 store.rotation.data(), store.spin.data(), store.lifetime.data(), dt, gx, gy);
     if (expired == 0) return;
-    int kept = 0;
-    const float* const age = store.age.data();
-    const float* const lifetime = store.lifetime.data();
-    for (int i = 0; i < n; ++i) {
-        if (age[i] >= lifetime[i]) {
-            Die(frame.ToWorld({store.x[i], store.y[i]}));
-            continue;
+    // A sub-emitter is never this system, so the deaths leave the store alone
+    // until it drops them.
+    if (subEmitterOnDeath.count > 0) {
+        const float* const age = store.age.data();
+        const float* const lifetime = store.lifetime.data();
+        for (int i = 0; i < n; ++i) {
+            if (age[i] >= lifetime[i]) Die(frame.ToWorld({store.x[i], store.y[i]}));
         }
-        if (kept != i) store.Move(i, kept);
-        ++kept;
     }
-    store.Truncate(kept);
+    store.DropExpired();
 }
 
 void ParticleSystem::Die(Vector2 worldPosition) {

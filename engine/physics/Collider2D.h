@@ -8,6 +8,8 @@
 // directly: the physics keeps its own copy in dense arrays and learns of a
 // change from them, so a step never reads the collider itself.
 
+#include <cmath>
+
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
@@ -25,7 +27,29 @@ struct LocalShape2D {
     Vector2 extent;
     // The shape at a world placement of its object. A circle's radius grows
     // with the larger of the x and y scale, so a scaled circle stays a circle.
-    Shape2D At(const Transform::WorldPlacement& placement) const;
+    Shape2D At(const Transform::WorldPlacement& placement) const {
+        Shape2D shape;
+        PlaceAt(placement, shape);
+        return shape;
+    }
+    // The same, written field by field into `out`: the move notice of every
+    // moving collider writes its entry this way, since a shape built aside
+    // and copied in whole is read back wider than its fields were written,
+    // which stalls the copy on every move.
+    void PlaceAt(const Transform::WorldPlacement& w, Shape2D& out) const {
+        out.kind = kind;
+        out.center = {w.a * offset.x + w.b * offset.y + w.position.x, w.c * offset.x + w.d * offset.y + w.position.y};
+        const float sx = std::fabs(w.scale.x), sy = std::fabs(w.scale.y);
+        if (kind == ShapeKind::Circle) {
+            out.radius = extent.x * (sx > sy ? sx : sy);
+            out.halfExtents = {};
+            out.axisX = {1, 0};
+            return;
+        }
+        out.radius = 0;
+        out.halfExtents = {0.5f * extent.x * sx, 0.5f * extent.y * sy};
+        out.axisX = w.rotationZ != 0 ? Vector2{w.cosine, w.sine} : Vector2{1, 0};
+    }
 };
 
 class Collider2D : public Component {

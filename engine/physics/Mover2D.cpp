@@ -4,6 +4,9 @@
 #include "engine/core/Transform.h"
 
 namespace qv {
+namespace {
+constexpr std::size_t PREFETCH_AHEAD = 8;
+}  // namespace
 
 void Mover2D::SetVelocity(Vector2 value) {
     velocity = value;
@@ -59,6 +62,10 @@ void MoverSystem2D::RunPhase(FramePhase phase) {
 void MoverSystem2D::Move(float seconds) {
     // Index loop: no game code runs here, but a transform's watchers do.
     for (std::size_t i = 0; i < entries.size(); ++i) {
+        // The transforms lie wherever their objects do; asking for one a few
+        // entries ahead lets its line arrive while this one is worked on.
+        if (i + PREFETCH_AHEAD < entries.size()) __builtin_prefetch(entries[i + PREFETCH_AHEAD].transform, 1);
+        if (i + PREFETCH_AHEAD / 2 < entries.size()) entries[i + PREFETCH_AHEAD / 2].transform->PrefetchForChange();
         const Entry& e = entries[i];
         if (e.velocity.x == 0 && e.velocity.y == 0) continue;
         const Vector3 step{e.velocity.x * seconds, e.velocity.y * seconds, 0};

@@ -46,18 +46,17 @@ PhysicsWorld2D::~PhysicsWorld2D() {
             p.collider->physicsSlot = -1;
         }
     }
-    for (MoveWatch& w : watches) w.Stop();
 }
 
 // ---------------------------------------------------------------- the arrays
 
-std::uint32_t PhysicsWorld2D::PutIn(const ColliderProxy& proxy, const Source& source) {
+std::uint32_t PhysicsWorld2D::PutIn(const ColliderProxy& proxy, Source&& source) {
     LayerSet& set = sets[static_cast<std::size_t>(proxy.layer)];
     const std::uint32_t slot = SlotOf(proxy.layer, set.proxies.size());
+    source.watch.slot = slot;
     set.proxies.push_back(proxy);
-    set.sources.push_back(source);
-    source.watch->slot = slot;
-    if (source.moved) movedSlots.push_back(slot);
+    set.sources.push_back(std::move(source));
+    if (set.sources.back().moved) movedSlots.push_back(slot);
     ++changeCount;
     return slot;
 }
@@ -66,13 +65,13 @@ void PhysicsWorld2D::TakeOut(std::uint32_t slot, ColliderProxy& proxy, Source& s
     LayerSet& set = sets[static_cast<std::size_t>(LayerOfSlot(slot))];
     const std::size_t index = IndexOfSlot(slot), last = set.proxies.size() - 1;
     proxy = set.proxies[index];
-    source = set.sources[index];
+    source = std::move(set.sources[index]);
     if (index != last) {
         // The layer's last entry fills the hole and its collider learns the new place.
         set.proxies[index] = set.proxies[last];
-        set.sources[index] = set.sources[last];
+        set.sources[index] = std::move(set.sources[last]);
         set.proxies[index].collider->physicsSlot = static_cast<std::int32_t>(slot);
-        set.sources[index].watch->slot = slot;
+        set.sources[index].watch.slot = slot;
         if (set.sources[index].moved) movedSlots.push_back(slot);
     }
     set.proxies.pop_back();
@@ -84,19 +83,13 @@ void PhysicsWorld2D::Register(Collider2D* collider) {
     if (collider->physics != nullptr) return;
     GameObject& go = collider->gameObject();
     const ColliderProxy proxy{{}, {}, collider, &go, go.Layer(), collider->Id()};
-    MoveWatch* watch = nullptr;
-    if (freeWatches.empty()) {
-        watch = &watches.emplace_back();
-        watch->physics = this;
-    } else {
-        watch = freeWatches.back();
-        freeWatches.pop_back();
-    }
     // Watched from the moment it joins: the shape is worked out now and
     // again only after the transform (or a parent) changes.
-    watch->Start(go.transform());
-    collider->physicsSlot =
-        static_cast<std::int32_t>(PutIn(proxy, {&go.transform(), watch, collider->local, true}));
+    Source source;
+    source.watch.physics = this;
+    source.watch.Start(go.transform());
+    source.local = collider->local;
+    collider->physicsSlot = static_cast<std::int32_t>(PutIn(proxy, std::move(source)));
     collider->physics = this;
     ++collider->stay;
     ++colliderCount;
@@ -107,8 +100,6 @@ void PhysicsWorld2D::Unregister(Collider2D* collider) {
     ColliderProxy proxy;
     Source source;
     TakeOut(static_cast<std::uint32_t>(collider->physicsSlot), proxy, source);
-    source.watch->Stop();
-    freeWatches.push_back(source.watch);
     collider->physics = nullptr;
     collider->physicsSlot = -1;
     --colliderCount;
@@ -120,11 +111,11 @@ void PhysicsWorld2D::LayerChanged(Collider2D* collider) {
     Source source;
     TakeOut(static_cast<std::uint32_t>(collider->physicsSlot), proxy, source);
     proxy.layer = collider->gameObject().Layer();
-    collider->physicsSlot = static_cast<std::int32_t>(PutIn(proxy, source));
+    collider->physicsSlot = static_cast<std::int32_t>(PutIn(proxy, std::move(source)));
 }
 
 void PhysicsWorld2D::MoveWatch::OnTransformChanged() {
-    if (Watched()->Parent() != nullptr) {
+    if (Target().Parent() != nullptr) {
         physics->MarkMoved(slot);
         return;
     }
@@ -153,7 +144,7 @@ void PhysicsWorld2D::RefreshOne(int layer, std::size_t index) const {
     ColliderProxy& proxy = set.proxies[index];
     // Reading the placement makes the transform current again, which is
     // what lets it tell the collider about its next change.
-    proxy.shape = source.local.At(source.transform->Placement());
+    source.local.PlaceAt(source.watch.Target().Placement(), proxy.shape);
     proxy.bounds = proxy.shape.Bounds();
     source.moved = false;
 }
@@ -250,8 +241,10 @@ void PhysicsWorld2D::FindContacts() {
     for (int layer = 0; layer < LAYER_COUNT; ++layer) {
         if (!InMask(lookups, layer)) continue;
         const std::uint32_t meets = layers.MaskOf(layer) & paired;
-        const auto& proxies = sets[static_cast<std::size_t>(layer)].proxies;
-        for (std::size_t i = 0; i < proxies.size(); ++i) {
+        // Finding runs no callback, so the array stands still meanwhile.
+        const ColliderProxy* proxies = sets[static_cast<std::size_t>(layer)].proxies.data();
+        const std::size_t count = sets[static_cast<std::size_t>(layer)].proxies.size();
+        for (std::size_t i = 0; i < count; ++i) {
             const std::uint32_t slot = SlotOf(layer, i);
             grid.ForEachOverlap(proxies[i].bounds, meets, [&](std::int32_t j) { TestPair(slot, gridSlots[j]); });
         }
@@ -270,13 +263,41 @@ void PhysicsWorld2D::TestPair(std::uint32_t slotA, std::uint32_t slotB) {
     if (!contacts.Touch(a.colliderId, b.colliderId, aFirst)) return;
     // The collider with the lower id hears first, whatever order the grid found them in.
     if (aFirst) {
-        pending.push_back({a.collider, b.collider, a.collider->stay, b.collider->stay});
+        pending.push_back({a.collider, b.collider, a.collider->stay, b.collider->stay, a.object, b.object});
     } else {
-        pending.push_back({b.collider, a.collider, b.collider->stay, a.collider->stay});
+        pending.push_back({b.collider, a.collider, b.collider->stay, a.collider->stay, b.object, a.object});
+    }
+}
+
+void PhysicsWorld2D::PrefetchForDelivery() const {
+    // Three passes, each asking for what the one before brought in: the
+    // registry slots and objects, then the component lists of the objects
+    // that handle contacts, then their components (a handler commonly acts
+    // on its own object: a bullet goes back to its pool, every component
+    // of it hearing so).
+    for (const PendingContact& p : pending) {
+        ObjectRegistry::Prefetch(p.a.RawId());
+        ObjectRegistry::Prefetch(p.b.RawId());
+        __builtin_prefetch(p.objectA);
+        __builtin_prefetch(p.objectB);
+    }
+    auto handles = [](const GameObject* go) { return go->NextTriggerHandler(0) < go->Components().size(); };
+    for (const PendingContact& p : pending) {
+        for (const GameObject* go : {p.objectA, p.objectB})
+            if (handles(go)) __builtin_prefetch(go->Components().data());
+    }
+    constexpr std::size_t MOST = 8;  // past this, the object is no bullet
+    for (const PendingContact& p : pending) {
+        for (const GameObject* go : {p.objectA, p.objectB}) {
+            if (!handles(go)) continue;
+            const auto& components = go->Components();
+            for (std::size_t k = 0; k < components.size() && k < MOST; ++k) __builtin_prefetch(components[k].get());
+        }
     }
 }
 
 void PhysicsWorld2D::DeliverNewContacts() {
+    PrefetchForDelivery();
     delivering = true;
     for (std::size_t i = 0; i < pending.size(); ++i) {
         const PendingContact contact = pending[i];

@@ -24,7 +24,6 @@
 // particles' grid) knows whether it still holds, even after contact callbacks.
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <span>
 #include <vector>
 
@@ -101,7 +100,8 @@ private:
     void TestPair(std::uint32_t slotA, std::uint32_t slotB);
 
     // Hears a collider's transform change, without a visit to the collider:
-    // the nodes sit together in a pool of their own. A root transform's
+    // it sits in the collider's entry, beside what the shape is worked out
+    // from, so the notice lands on the line it works on. A root transform's
     // shape is worked out at once, while the transform is still in cache
     // (its placement depends on nothing above it); one under a parent is
     // marked and worked out when next read, since its parent may be in the
@@ -110,13 +110,13 @@ private:
         PhysicsWorld2D* physics = nullptr;
         std::uint32_t slot = 0;
         void Start(Transform& t) { Watch(t); }
-        void Stop() { Unwatch(); }
+        const Transform& Target() const { return *Watched(); }
         void OnTransformChanged() override;
     };
-    // What a collider's shape is worked out from.
+    // What a collider's shape is worked out from. Moved, never copied: the
+    // watch keeps its place in the transform's list as the entry moves.
     struct Source {
-        const Transform* transform = nullptr;
-        MoveWatch* watch = nullptr;
+        MoveWatch watch;
         LocalShape2D local;
         bool moved = true;  // the proxy's shape is out of date
     };
@@ -134,7 +134,7 @@ private:
     void MarkMoved(std::uint32_t slot);
     // Removes an entry (the layer's last fills its place) and returns it.
     void TakeOut(std::uint32_t slot, ColliderProxy& proxy, Source& source);
-    std::uint32_t PutIn(const ColliderProxy& proxy, const Source& source);
+    std::uint32_t PutIn(const ColliderProxy& proxy, Source&& source);
     void RefreshOne(int layer, std::size_t index) const;
     const Shape2D& ShapeOf(int layer, std::size_t index) const {
         if (sets[static_cast<std::size_t>(layer)].sources[index].moved) RefreshOne(layer, index);
@@ -148,14 +148,20 @@ private:
         Ref<Collider2D> a;
         Ref<Collider2D> b;
         std::uint32_t stayA, stayB;  // the stays the contact was found in
+        // Where the objects were when the contact was found: read only to
+        // fetch their lines ahead of delivery, before any callback runs.
+        const GameObject* objectA;
+        const GameObject* objectB;
     };
+    // Asks for the memory delivery will read (registry slots, objects, the
+    // components of those that handle contacts), so that the few dozen
+    // contacts of a step wait for memory together rather than one by one.
+    void PrefetchForDelivery() const;
     static void Tell(const Ref<Collider2D>& self, std::uint32_t selfStay, const Ref<Collider2D>& other);
 
     World& world;
     // Mutable: a query made between steps refreshes the shapes it reads.
     mutable std::array<LayerSet, LAYER_COUNT> sets;
-    std::deque<MoveWatch> watches;  // a deque keeps their addresses as it grows
-    std::vector<MoveWatch*> freeWatches;
     mutable std::vector<std::uint32_t> movedSlots;  // may hold stale or repeated slots: `moved` decides
     std::uint64_t changeCount = 0;
     int colliderCount = 0;

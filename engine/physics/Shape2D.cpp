@@ -105,11 +105,7 @@ Shape2D Shape2D::Box(Vector2 center, Vector2 halfExtents, float rotationDegrees)
     return Box(center, halfExtents, axis);
 }
 
-bool Overlap(const Shape2D& a, const Shape2D& b) {
-    if (a.kind == ShapeKind::Circle && b.kind == ShapeKind::Circle) {
-        const float r = a.radius + b.radius;
-        return (a.center - b.center).SqrMagnitude() <= r * r;
-    }
+bool OverlapWithBox(const Shape2D& a, const Shape2D& b) {
     if (a.kind == ShapeKind::Circle) return CircleBox(a, b);
     if (b.kind == ShapeKind::Circle) return CircleBox(b, a);
     return BoxBox(a, b);

@@ -59,8 +59,17 @@ struct Shape2D {
     }
 };
 
-// Shapes that touch count as overlapping.
-bool Overlap(const Shape2D& a, const Shape2D& b);
+// A pair with at least one box (Overlap's slower half).
+bool OverlapWithBox(const Shape2D& a, const Shape2D& b);
+// Shapes that touch count as overlapping. Two circles, the common case of
+// bullets against targets, are tested in line.
+inline bool Overlap(const Shape2D& a, const Shape2D& b) {
+    if (a.kind == ShapeKind::Circle && b.kind == ShapeKind::Circle) {
+        const float r = a.radius + b.radius;
+        return (a.center - b.center).SqrMagnitude() <= r * r;
+    }
+    return OverlapWithBox(a, b);
+}
 bool ContainsPoint(const Shape2D& shape, Vector2 point);
 
 struct ShapeRayHit {

@@ -30,12 +30,17 @@ void SpatialGrid2D::Build(std::span<const Aabb2D> items, std::span<const GridFil
 
     // The grid covers the finite part of the items' bounds.
     Vector2 lo{INFINITY, INFINITY}, hi{-INFINITY, -INFINITY};
+    bool unbounded = false;
     for (const Aabb2D& b : boxes) {
         if (std::isfinite(b.min.x)) lo.x = std::min(lo.x, b.min.x);
         if (std::isfinite(b.min.y)) lo.y = std::min(lo.y, b.min.y);
         if (std::isfinite(b.max.x)) hi.x = std::max(hi.x, b.max.x);
         if (std::isfinite(b.max.y)) hi.y = std::max(hi.y, b.max.y);
+        // An infinite side reaches past any cover; a NaN one meets nothing anyway.
+        unbounded = unbounded || std::isinf(b.min.x) || std::isinf(b.min.y) || std::isinf(b.max.x) ||
+                    std::isinf(b.max.y);
     }
+    cover = unbounded ? Aabb2D{{-INFINITY, -INFINITY}, {INFINITY, INFINITY}} : Aabb2D{lo, hi};
     if (!(lo.x <= hi.x)) lo.x = hi.x = 0;
     if (!(lo.y <= hi.y)) lo.y = hi.y = 0;
     const float extent = std::max(hi.x - lo.x, hi.y - lo.y);

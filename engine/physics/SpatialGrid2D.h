@@ -77,6 +77,8 @@ private:
     float builtCellSize = 1.0f;
     float inverseCell = 1.0f;
     Vector2 origin;
+    // Holds every item's bounds (unbounded when one reaches to infinity).
+    Aabb2D cover;
     std::int32_t cellsX = 0, cellsY = 0;
     std::span<const Aabb2D> boxes;
     std::span<const GridFilter> filters;
@@ -140,7 +142,9 @@ void SpatialGrid2D::ForEachPair(Fn&& fn) const {
 
 template <typename Fn>
 void SpatialGrid2D::ForEachOverlap(const Aabb2D& box, std::uint32_t categories, Fn&& fn) const {
-    if (cellsX == 0) return;
+    // A box beyond every item (a bullet below the enemies) meets nothing:
+    // clamped into the edge cells it would only test boxes it cannot touch.
+    if (cellsX == 0 || !box.Overlaps(cover)) return;
     const bool filtered = !filters.empty();
     const CellRange r = RangeOf(box);
     const Aabb2D* items = boxes.data();

@@ -6,7 +6,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <iostream>
+#include <mutex>
 #include <random>
 #include <thread>
 
@@ -48,8 +50,13 @@ TEST_P(CrashTest, AHundredKillsUnderLoadLoseNoAcknowledgedWrite) {
         if (round == kKills) break;
         check.Close();
 
-        // Load, then the kill at a moment of the test's choosing (a fixed-seed draw).
+        // Load, then the kill at a moment of the test's choosing (a fixed-seed draw)
+        // once the load is flowing: a busy machine's database may take longer for
+        // the round's first writes than any fixed delay.
         std::atomic<bool> stop{false};
+        std::mutex flowing;
+        std::condition_variable acknowledgedOne;
+        int roundWrites = 0;
         std::vector<std::thread> clients;
         std::vector<std::int64_t> values(kClients);
         for (int c = 0; c < kClients; ++c) values[c] = nextValue + c * 1000000;
@@ -65,8 +72,17 @@ TEST_P(CrashTest, AHundredKillsUnderLoadLoseNoAcknowledgedWrite) {
                     acknowledged[c] = v;
                     inFlight[c] = 0;
                     ++acknowledgedWrites;
+                    {
+                        std::lock_guard lock(flowing);
+                        ++roundWrites;
+                    }
+                    acknowledgedOne.notify_one();
                 }
             });
+        }
+        {
+            std::unique_lock lock(flowing);
+            acknowledgedOne.wait_for(lock, std::chrono::seconds(10), [&] { return roundWrites >= 2 * kClients; });
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(20, 60)(random)));
         server->Stop(SIGKILL);

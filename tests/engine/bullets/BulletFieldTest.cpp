@@ -3,6 +3,7 @@
 // state without allocation.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -256,6 +257,96 @@ TEST(BulletField, NearBulletsAreReportedWithTheirDistanceThenLeftIfOutside) {
     field.ClearProbe();
     field.Step(FRAME);
     EXPECT_TRUE(r.near.empty());
+}
+
+// The field moves many bullets side by side; each must end exactly where a
+// field holding it alone puts it, reported alike, whatever its neighbours:
+// stopped, steering, near or leaving.
+TEST(BulletField, ABulletAmongManyMovesAndIsReportedExactlyAsOnItsOwn) {
+    constexpr int COUNT = 37;  // not a whole number of any vector width
+    auto setUp = [](BulletField& field, int i) {
+        const BulletId id = field.Add({-3.0f + 0.17f * static_cast<float>(i), 0.5f - 0.05f * static_cast<float>(i)},
+                                      0);
+        BulletMotion m = Straight(static_cast<float>(i) * 37.0f, 0.5f + 0.1f * static_cast<float>(i));
+        m.acceleration = i % 3 == 0 ? 0.7f : 0;
+        if (i % 6 == 1) m.turn = 40;
+        if (i % 9 == 4) m.homing = true, m.homingRange = 25;
+        if (i % 11 == 7) m.waving = true, m.waveSpeed = 15, m.waveRange = 30;
+        field.SetHalfField(id, i % 4 == 2 ? Vector2{3.2f, 2.5f} : Vector2{7.5f, 15});
+        field.Launch(id, m);
+        if (i % 5 == 3) field.Stop(id);
+        return id;
+    };
+    struct Kept : BulletFieldEvents {
+        std::vector<BulletId> near, left;
+        std::vector<float> distances;
+        void OnBulletNear(BulletId id, float d) override { near.push_back(id), distances.push_back(d); }
+        void OnBulletLeft(BulletId id) override { left.push_back(id); }  // kept, to be watched further
+    };
+    BulletField all;
+    Kept allEvents;
+    all.SetEvents(&allEvents);
+    std::vector<BulletId> ids;
+    for (int i = 0; i < COUNT; ++i) ids.push_back(setUp(all, i));
+    std::vector<BulletField> alone(COUNT);
+    std::vector<Kept> aloneEvents(COUNT);
+    for (int i = 0; i < COUNT; ++i) {
+        alone[i].SetEvents(&aloneEvents[i]);
+        setUp(alone[i], i);
+    }
+    int nearSeen = 0, leftSeen = 0;
+    for (int frame = 0; frame < 120; ++frame) {
+        const Vector2 probe{-1.0f + 0.02f * static_cast<float>(frame), 0};
+        allEvents = Kept{};
+        all.SetProbe(probe, 0.8f), all.SetTarget(probe), all.Step(FRAME);
+        for (int i = 0; i < COUNT; ++i) {
+            aloneEvents[i] = Kept{};
+            alone[i].SetProbe(probe, 0.8f), alone[i].SetTarget(probe), alone[i].Step(FRAME);
+            const BulletId own = alone[i].IdAt(0);
+            ASSERT_EQ(all.Position(ids[i]).x, alone[i].Position(own).x) << "bullet " << i << ", frame " << frame;
+            ASSERT_EQ(all.Position(ids[i]).y, alone[i].Position(own).y) << "bullet " << i << ", frame " << frame;
+            ASSERT_EQ(all.Speed(ids[i]), alone[i].Speed(own)) << "bullet " << i << ", frame " << frame;
+            ASSERT_EQ(all.Rotation(ids[i]), alone[i].Rotation(own)) << "bullet " << i << ", frame " << frame;
+        }
+        // The reports, in dense order: the bullets' own order, as none was removed.
+        std::vector<BulletId> near, left;
+        std::vector<float> distances;
+        for (int i = 0; i < COUNT; ++i) {
+            if (!aloneEvents[i].near.empty()) near.push_back(ids[i]), distances.push_back(aloneEvents[i].distances[0]);
+            if (!aloneEvents[i].left.empty()) left.push_back(ids[i]);
+        }
+        for (int i = 3; i < COUNT; i += 5) {  // stopped: neither moved nor measured, even where the probe passes
+            ASSERT_EQ(std::count(allEvents.near.begin(), allEvents.near.end(), ids[i]), 0) << "bullet " << i;
+        }
+        ASSERT_EQ(allEvents.near, near) << "frame " << frame;
+        ASSERT_EQ(allEvents.distances, distances) << "frame " << frame;
+        ASSERT_EQ(allEvents.left, left) << "frame " << frame;
+        nearSeen += static_cast<int>(near.size()), leftSeen += static_cast<int>(left.size());
+    }
+    EXPECT_GT(nearSeen, 0);
+    EXPECT_GT(leftSeen, 0);
+    for (int i = 3; i < COUNT; i += 5) {
+        EXPECT_FALSE(all.IsMoving(ids[i]));
+        const Vector2 start{-3.0f + 0.17f * static_cast<float>(i), 0.5f - 0.05f * static_cast<float>(i)};
+        EXPECT_EQ(all.Position(ids[i]), start) << "a stopped bullet stays put among moving ones";
+    }
+}
+
+TEST(BulletField, AnglesAreWrappedAsByFmodEvenWhereItIsSkipped) {
+    auto byFmod = [](float degrees) {
+        float r = std::fmod(degrees, 360.0f);
+        if (r < 0) r += 360.0f;
+        return r >= 360.0f ? 0.0f : r;
+    };
+    std::vector<float> angles = {-720.0f, -360.0f, -359.99997f, -180.0f, -1e-7f, -0.0f, 0.0f, 1e-7f, 180.0f,
+                                 359.99997f, 360.0f, 360.00003f, 719.99994f, 720.0f, 1e6f, -1e6f};
+    for (float a = -1100.0f; a < 1100.0f; a += 0.37f) angles.push_back(a);
+    for (float a : angles) {
+        const float wrapped = bullet_math::Wrap360(a);
+        EXPECT_EQ(wrapped, byFmod(a)) << a;
+        EXPECT_GE(wrapped, 0.0f) << a;
+        EXPECT_LT(wrapped, 360.0f) << a;
+    }
 }
 
 TEST(BulletField, WithoutEventsLeaversAreRemoved) {

@@ -205,3 +205,44 @@ TEST(ObjectModel, SiblingIndexesStayTrueAsChildrenComeAndGo) {
     }
     EXPECT_EQ(kids[1]->transform().GetSiblingIndex(), 0);
 }
+
+namespace {
+// Counts the changes heard of the transform it watches.
+class ChangeProbe final : public TransformWatcher {
+public:
+    explicit ChangeProbe(Transform& t) { Watch(t); }
+    void OnTransformChanged() override { ++heard; }
+    bool Watching(const Transform& t) const { return Watched() == &t; }
+    int heard = 0;
+};
+}  // namespace
+
+// Watchers kept by value in a growing, swap-removing array: a moved watcher
+// hears its transform in its new place; the one moved from hears nothing.
+TEST(ObjectModel, MovedTransformWatchersKeepTheirPlaceInTheTransformsList) {
+    World world;
+    GameObject* a = world.CreateObject("A");
+    GameObject* b = world.CreateObject("B");
+    std::vector<ChangeProbe> probes;
+    for (int i = 0; i < 40; ++i) probes.emplace_back(i % 2 == 0 ? a->transform() : b->transform());  // grows, moving all
+    a->transform().Position();
+    b->transform().Position();
+    a->transform().SetPosition({1, 0, 0});
+    for (int i = 0; i < 40; ++i) EXPECT_EQ(probes[i].heard, i % 2 == 0 ? 1 : 0) << i;
+
+    // Swap-remove the first: the last takes its place and its watch.
+    probes[0] = std::move(probes.back());
+    probes.pop_back();
+    ChangeProbe moved = std::move(probes[1]);
+    EXPECT_FALSE(probes[1].Watching(b->transform()));
+    EXPECT_TRUE(moved.Watching(b->transform()));
+    a->transform().Position();
+    b->transform().Position();
+    b->transform().SetPosition({0, 2, 0});
+    EXPECT_EQ(probes[0].heard, 1) << "the former last watched B";
+    EXPECT_EQ(moved.heard, 1);
+    EXPECT_EQ(probes[1].heard, 0) << "moved from: watches nothing";
+    int heardOfB = 0;
+    for (const ChangeProbe& p : probes) heardOfB += p.Watching(b->transform()) ? 1 : 0;
+    EXPECT_EQ(heardOfB, 19) << "20 watched B and one of them moved out of the array";
+}

@@ -190,3 +190,47 @@ TEST(BroadPhase, LayersLookedUpInTheGridFindThePairsOfAnAllPairsSearch) {
         }
     }
 }
+
+// A box looked up in the grid from outside everything the grid holds (a
+// bullet below all enemies) finds nothing, while one that reaches in from
+// outside, or any box at all once an item stretches to infinity, finds what
+// an all-items search finds.
+TEST(BroadPhase, LookupsFromBeyondTheGridFindWhatAnAllItemsSearchFinds) {
+    std::vector<Aabb2D> boxes;
+    RandomStream rng(31);
+    for (int i = 0; i < 80; ++i) {
+        const Vector2 c{rng.Range(-4.0f, 4.0f), rng.Range(1.0f, 8.0f)};
+        boxes.push_back({{c.x - 0.4f, c.y - 0.4f}, {c.x + 0.4f, c.y + 0.4f}});
+    }
+    const Aabb2D probes[] = {
+        {{-0.1f, -9.0f}, {0.1f, -8.7f}},  // far below
+        {{-0.1f, 0.3f}, {0.1f, 0.65f}},   // just below the lowest box
+        {{4.5f, 3.0f}, {4.7f, 3.3f}},     // beside the rightmost
+        {{-20.0f, 2.0f}, {20.0f, 2.2f}},  // across the whole grid, ends outside
+        {{-0.5f, 0.0f}, {0.5f, 1.5f}},    // reaching in from below
+        {{1.0f, 4.0f}, {1.1f, 4.1f}},     // inside
+    };
+    auto search = [&](const SpatialGrid2D& grid, const std::vector<Aabb2D>& items, const Aabb2D& probe,
+                      const char* what) {
+        std::set<int> hit, wanted;
+        grid.ForEachOverlap(probe, 1, [&](int i) { EXPECT_TRUE(hit.insert(i).second) << what; });
+        for (int i = 0; i < static_cast<int>(items.size()); ++i)
+            if (items[static_cast<std::size_t>(i)].Overlaps(probe)) wanted.insert(i);
+        EXPECT_EQ(hit, wanted) << what << ": probe at " << probe.min.x << ", " << probe.min.y;
+        return wanted.size();
+    };
+    std::size_t found = 0;
+    for (float cell : {0.5f, 1.0f, 3.0f}) {
+        SpatialGrid2D grid(cell);
+        grid.Build(boxes);
+        for (const Aabb2D& probe : probes) found += search(grid, boxes, probe, "bounded");
+    }
+    EXPECT_GT(found, 0u);
+    // One item reaching to infinity on the left: seen from far out there too.
+    std::vector<Aabb2D> withWall = boxes;
+    withWall.push_back({{-INFINITY, -10.0f}, {-3.0f, -8.0f}});
+    SpatialGrid2D grid(1.0f);
+    grid.Build(withWall);
+    EXPECT_EQ(search(grid, withWall, {{-500.0f, -9.0f}, {-499.0f, -8.5f}}, "unbounded"), 1u);
+    for (const Aabb2D& probe : probes) search(grid, withWall, probe, "unbounded");
+}

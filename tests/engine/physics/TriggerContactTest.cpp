@@ -442,3 +442,49 @@ TEST(TriggerContact, AColliderThatLeftAndCameBackHearsNoContactOfItsEarlierStay)
     StepOnce(world);
     EXPECT_EQ(recycle->heard.size(), 1u) << "far away now";
 }
+
+// The physics keeps each collider's entry (and the watch on its transform)
+// in arrays that grow, swap-remove and move entries between layers. However
+// the entries are shuffled, each must keep hearing its own transform: the
+// contacts found every step are those of the colliders where their
+// transforms say they are.
+TEST(TriggerContact, CollidersFollowTheirTransformsWhileEntriesAroundThemComeAndGo) {
+    World world;
+    RandomStream rng(17);
+    PhysicsWorld2D& physics = world.System<PhysicsWorld2D>();
+    Physics2D::IgnoreLayerCollision(8, 8);
+    std::vector<GameObject*> all;
+    for (int i = 0; i < 12; ++i) all.push_back(MakeCircle(world, "Target", {-5.0f + i, 0}, 0.45f, 9));
+    for (int i = 0; i < 150; ++i) {
+        all.push_back(MakeCircle(world, "Bullet", {rng.Range(-6.0f, 6.0f), rng.Range(-2.0f, 2.0f)}, 0.1f, 8));
+        // Step now and then while they join, so entries move as their arrays grow.
+        if (i % 40 == 0) StepOnce(world);
+    }
+    int touching = 0;
+    for (int step = 0; step < 30; ++step) {
+        for (GameObject* go : all) {
+            const int roll = rng.Range(0, 10);
+            Collider2D* collider = go->GetComponent<Collider2D>();
+            if (roll == 0) collider->SetEnabled(!collider->Enabled());  // leaves: the layer's last fills its place
+            if (roll == 1 && go->Layer() == 8) go->SetLayer(10);         // to another layer's arrays and back
+            else if (roll == 1 && go->Layer() == 10) go->SetLayer(8);
+            if (roll >= 5) go->transform().SetPosition({rng.Range(-6.0f, 6.0f), rng.Range(-1.0f, 1.0f)});
+        }
+        StepOnce(world);
+        int expected = 0;
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            const Collider2D* a = all[i]->GetComponent<Collider2D>();
+            if (!a->Enabled()) continue;
+            for (std::size_t j = i + 1; j < all.size(); ++j) {
+                const Collider2D* b = all[j]->GetComponent<Collider2D>();
+                // WorldShape reads the transform itself, not the physics' copy.
+                if (b->Enabled() && physics.Layers().Collides(all[i]->Layer(), all[j]->Layer()) &&
+                    Overlap(a->WorldShape(), b->WorldShape()))
+                    ++expected;
+            }
+        }
+        EXPECT_EQ(physics.ContactCount(), expected) << "step " << step;
+        touching += expected;
+    }
+    EXPECT_GT(touching, 60);
+}

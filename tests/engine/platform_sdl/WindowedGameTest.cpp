@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "content/ContentCatalog.h"
@@ -53,6 +56,11 @@ protected:
         for (int i = 0; i < 60 && !AtStartScreen(); ++i) Frame();
         for (int i = 0; i < 30; ++i) Frame();  // the entrance slide settles
         return AtStartScreen();
+    }
+    // The whole file; empty when there is none.
+    static std::string Contents(const std::filesystem::path& file) {
+        std::ifstream in(file, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
     static bool AtStartScreen() {
         return quelvar::ViewManager::GetCurrentViewIndex() == quelvar::ViewIndex::StartView;
@@ -106,8 +114,9 @@ TEST_F(WindowedGame, LosingFocusPausesTheBattleDucksTheMusicAndSavesTheProfile) 
     const std::filesystem::path store = data.Path() / "prefs.secure";
     // Something new in the profile, so that a save has to write the file.
     quelvar::DataManager::instance()->playerData.Crystal = 4321;
-    const auto before = std::filesystem::exists(store) ? std::filesystem::last_write_time(store)
-                                                       : std::filesystem::file_time_type{};
+    // Its bytes, not its time: two writes a few milliseconds apart can carry
+    // the same modification time on a coarse file system clock.
+    const std::string before = Contents(store);
     SDL_Event blur{};
     blur.type = SDL_WINDOWEVENT;
     blur.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
@@ -117,7 +126,7 @@ TEST_F(WindowedGame, LosingFocusPausesTheBattleDucksTheMusicAndSavesTheProfile) 
     EXPECT_TRUE(world->System<AudioSystem>().Ducked());
     // The profile went to disk on losing focus.
     ASSERT_TRUE(std::filesystem::exists(store));
-    EXPECT_NE(std::filesystem::last_write_time(store), before);
+    EXPECT_NE(Contents(store), before);
     // Frames still run while unfocused (the window stays on screen); the battle stays paused.
     Frame();
     SDL_Event back = blur;

@@ -3,6 +3,8 @@
 // switches included.
 #include <gtest/gtest.h>
 
+#include "content/sounds/SoundBank.h"
+#include "engine/render/Texture.h"
 #include "game/base/AssetPreparation.h"
 #include "tests/game/screens/MenuTestKit.h"
 #include "tests/support/AllocationCounter.h"
@@ -35,9 +37,17 @@ TEST_P(MenuViewSwitch, GoingBackAndForthBetweenTwoScreensAllocatesNothingAfterTh
         ASSERT_TRUE(SwitchAndSettle(game, pair.first));
         ASSERT_TRUE(SwitchAndSettle(game, pair.second));
     }
-    // The pictures still being drawn in the background are not the switch's
-    // cost: let them all come in first.
-    ASSERT_TRUE(game.runtime.RunUntil([] { return AssetPreparation::TakeInFinished() >= 1.0f; }, 3600));
+    // The pictures and sounds still being made in the background are not the
+    // switch's cost: let them all come in first. The workers keep their own
+    // pace, not the frames' (a busy machine may need more frames than any
+    // count), so each frame first waits for them.
+    ASSERT_TRUE(game.runtime.RunUntil(
+        [] {
+            qv::Textures::FinishAll();
+            content::SoundBank::Entries();
+            return AssetPreparation::TakeInFinished() >= 1.0f;
+        },
+        60));
     ViewManager::stackView.reserve(16);
     const qv::GameObject* secondView = &ViewManager::GetCurrentView()->gameObject();
 
