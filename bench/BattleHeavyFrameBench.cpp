@@ -17,8 +17,13 @@
 // BM_SoakHeaviestFrame plays the bot soak's battle (ship 1, its seed, 36,000
 // frames) once and reports the battle frame with the most live things (enemy
 // and player bullets, particles) with its cost, and the costliest one.
+//
+// BM_HeavyOverLean (and its every-family twin) runs a heavy frame and a lean
+// frame in turn and reports both medians and their ratio: on a shared
+// machine the two separate benchmarks meet different loads.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -234,30 +239,39 @@ Heavy Build(bool everyFamily) {
     return h;
 }
 
-void HeavyFrames(benchmark::State& state, bool everyFamily) {
-    Heavy h = Build(everyFamily);
+// False (and the run marked failed) when the load did not come as built.
+bool Ready(benchmark::State& state, Heavy& h, bool everyFamily) {
     if (h.bullets == nullptr || !quelvar::BattleHost::playerController) {
         state.SkipWithError("the battle did not start");
-        return;
+        return false;
     }
     if (h.guns < HEAVY_GUNS) {
         state.SkipWithError("the formation fielded fewer guns than it carries");
-        return;
+        return false;
     }
     if (everyFamily && (h.locking == nullptr || h.missiles == nullptr || SatellitesFlying(*h.world) < SATELLITES)) {
         state.SkipWithError("a weapon family or the satellites did not come");
-        return;
+        return false;
     }
+    return true;
+}
+
+// One battle frame under the full load.
+void HeavyStep(Heavy& h) {
+    TopUpEnemyBullets(*h.bullets);
+    TopUpPlayerBullets(h);
+    TopUpMissiles(h);
+    KeepAlive();
+    h.world->Step(FRAME);
+}
+
+void HeavyFrames(benchmark::State& state, bool everyFamily) {
+    Heavy h = Build(everyFamily);
+    if (!Ready(state, h, everyFamily)) return;
     std::size_t allocations = 0;
     {
         qv::test::AllocationCounter counter;
-        for (auto _ : state) {
-            TopUpEnemyBullets(*h.bullets);
-            TopUpPlayerBullets(h);
-            TopUpMissiles(h);
-            KeepAlive();
-            h.world->Step(FRAME);
-        }
+        for (auto _ : state) HeavyStep(h);
         allocations = counter.Count();
     }
     // Heap allocations of the measured (steady) frames, all of them: 0 is the goal.
@@ -478,6 +492,56 @@ void BM_LeanHeavyFrameEveryFamily(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LeanHeavyFrameEveryFamily)->Unit(benchmark::kMicrosecond);
+
+double Median(std::vector<double>& v) {
+    if (v.empty()) return 0;
+    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+    return v[v.size() / 2];
+}
+
+// The heavy frame and its lean loop in turn, frame by frame: on a shared
+// machine the load drifts between two separate runs, while here both meet
+// the same load at the same moments. Reports each side's median frame and
+// their ratio. After each heavy frame the lean loop runs twice and only the
+// second is timed, so its arrays are as warm as in its own benchmark.
+void HeavyOverLean(benchmark::State& state, bool everyFamily) {
+    Heavy h = Build(everyFamily);
+    if (!Ready(state, h, everyFamily)) return;
+    LeanHeavy lean;
+    auto leanFrame = [&] {
+        benchmark::DoNotOptimize(everyFamily ? lean.FrameWithEveryFamily() : lean.Frame());
+        benchmark::DoNotOptimize(lean.near);
+        benchmark::DoNotOptimize(lean.hits);
+        benchmark::DoNotOptimize(lean.caught);
+        benchmark::DoNotOptimize(lean.quads.data());
+        benchmark::ClobberMemory();
+    };
+    using Clock = std::chrono::steady_clock;
+    std::vector<double> heavyMicros, leanMicros;
+    heavyMicros.reserve(static_cast<std::size_t>(state.max_iterations));
+    leanMicros.reserve(static_cast<std::size_t>(state.max_iterations));
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        HeavyStep(h);
+        const auto heavyEnd = Clock::now();
+        leanFrame();
+        const auto leanStart = Clock::now();
+        leanFrame();
+        const auto leanEnd = Clock::now();
+        heavyMicros.push_back(std::chrono::duration<double, std::micro>(heavyEnd - start).count());
+        leanMicros.push_back(std::chrono::duration<double, std::micro>(leanEnd - leanStart).count());
+    }
+    const double heavy = Median(heavyMicros), leanMedian = Median(leanMicros);
+    state.counters["heavyMicros"] = heavy;
+    state.counters["leanMicros"] = leanMedian;
+    state.counters["ratio"] = leanMedian > 0 ? heavy / leanMedian : 0;
+}
+
+void BM_HeavyOverLean(benchmark::State& state) { HeavyOverLean(state, false); }
+BENCHMARK(BM_HeavyOverLean)->Unit(benchmark::kMicrosecond);
+
+void BM_HeavyOverLeanEveryFamily(benchmark::State& state) { HeavyOverLean(state, true); }
+BENCHMARK(BM_HeavyOverLeanEveryFamily)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

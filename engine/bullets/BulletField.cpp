@@ -335,60 +335,63 @@ void BulletField::SetSortingLayer(std::string_view layerName) {
     sortingLayer = SortingLayers::IdOrDefault(layerName);
 }
 
-void BulletField::SubmitDraws(DrawList& list) {
-    lastDrawCount = 0;
-    // Looked up every frame: content may redraw a sheet or rename a sprite, and
-    // the lookups allocate nothing.
+void BulletField::RefreshSprites() {
+    // Names are found again only when a lookup might answer differently
+    // (content redrew a sheet, added an atlas or a name was registered); the
+    // sprites' own rectangles, pivots and sheets are read every frame, as
+    // they may be redefined in place.
+    const std::uint32_t generation = Sprites::Generation(), epoch = Textures::Epoch();
+    const bool find = generation != foundGeneration || epoch != foundEpoch || spriteNames.size() != foundNames;
+    foundGeneration = generation, foundEpoch = epoch, foundNames = spriteNames.size();
     for (std::size_t s = 1; s < spriteNames.size(); ++s) {
         SpriteCache& c = spriteCache[s];
-        c.sprite = Sprites::Find(spriteNames[s]);
+        if (find) c.sprite = Sprites::Find(spriteNames[s]);
         if (c.sprite == nullptr) continue;
+        c.texture = c.sprite->texture;
         c.uv = c.sprite->UvRect();
         c.size = c.sprite->WorldSize();
         c.pivot = c.sprite->pivot;
     }
+}
+
+void BulletField::SubmitDraws(DrawList& list) {
+    lastDrawCount = 0;
+    RefreshSprites();
     if (GroupByOrder()) {
         Regroup();
         GroupByOrder();
     }
-    // One mesh per group, then each bullet's two triangles go straight to its
-    // group's place in the list, reading the arrays in order.
+    // A look per sprite, one instance run per group, then each bullet's
+    // quad goes straight to its group's place in the list, reading the
+    // arrays in order.
+    for (std::size_t s = 1; s < spriteNames.size(); ++s) {
+        SpriteCache& c = spriteCache[s];
+        if (c.sprite != nullptr) c.look = list.AddLook({c.pivot, c.uv, Color::White()});
+    }
     DrawLayer layer{sortingLayer, 0, DrawSpace::World};
     for (DrawGroup& g : groups) {
         layer.order = g.order;
-        g.first = list.AddTriangleMesh(layer, g.texture, g.count * 6);
+        g.first = list.AddQuadInstances(layer, g.texture, g.count);
     }
-    const std::span<DrawVertex> out = list.WritableVertices();
+    QuadInstance* const out = list.WritableInstances().data();
     const int n = Count();
-    const Color white = Color::White();
     for (int i = 0; i < n; ++i) {
         const std::int32_t g = groupOf[i];
         if (g < 0) continue;
         const SpriteCache& c = spriteCache[sprite[i]];
-        const float w = c.size.x * scale[i], h = c.size.y * scale[i];
-        const float left = -c.pivot.x * w, right = left + w;
-        const float bottom = -c.pivot.y * h, top = bottom + h;
         // The up direction (-sin r, cos r) gives the rotation without trigonometry.
-        const float cs = dirY[i], sn = -dirX[i];
-        const float px = x[i], py = y[i];
-        const DrawVertex bl{
-            {px + left * cs - bottom * sn, py + left * sn + bottom * cs}, {c.uv.x, c.uv.YMax()}, white};
-        const DrawVertex br{{px + right * cs - bottom * sn, py + right * sn + bottom * cs},
-                            {c.uv.XMax(), c.uv.YMax()},
-                            white};
-        const DrawVertex tr{
-            {px + right * cs - top * sn, py + right * sn + top * cs}, {c.uv.XMax(), c.uv.y}, white};
-        const DrawVertex tl{{px + left * cs - top * sn, py + left * sn + top * cs}, {c.uv.x, c.uv.y}, white};
-        DrawVertex* v = &out[groups[g].first + static_cast<std::size_t>(fill[g]++) * 6];
-        v[0] = bl, v[1] = br, v[2] = tr, v[3] = bl, v[4] = tr, v[5] = tl;
+        out[groups[static_cast<std::size_t>(g)].first + fill[g]++] = {
+            {x[i], y[i]}, dirY[i], -dirX[i], {c.size.x * scale[i], c.size.y * scale[i]}, c.look};
     }
     lastDrawCount = drawnCount;
 }
 
 bool BulletField::GroupByOrder() {
     // One mesh per (order, texture): a few per wave, so the draw list sorts a
-    // handful of items instead of one per bullet. Groups are found by order
-    // through a small table (orders are small numbers: 4k + 2 for ship k).
+    // handful of items instead of one per bullet. Bullets come in runs of one
+    // sprite and order (a pattern's volley, or grouped by Regroup), so a run
+    // finds its group once; groups are found by order through a small table
+    // (orders are small numbers: 4k + 2 for ship k).
     groups.clear();
     shortcut.fill(-1);
     const int n = Count();
@@ -396,39 +399,58 @@ bool BulletField::GroupByOrder() {
     drawnCount = 0;
     int runs = 0;
     std::int32_t previous = -2;
+    std::uint32_t runLook = 0xFFFFFFFFu;
+    std::int32_t g = -1;
+    // A run is counted when it ends, not bullet by bullet into its group.
+    std::uint32_t runLength = 0;
+    auto endRun = [&] {
+        if (g < 0) return;
+        groups[static_cast<std::size_t>(g)].count += runLength;
+        drawnCount += static_cast<int>(runLength);
+    };
     for (int i = 0; i < n; ++i) {
-        const Sprite* sp = spriteCache[sprite[i]].sprite;
-        if (sp == nullptr) {
-            groupOf[i] = -1;
-            continue;
-        }
-        const std::size_t key = static_cast<std::uint16_t>(order[i]) & (SHORTCUTS - 1);
-        std::int32_t g = shortcut[key];
-        if (g < 0 || groups[static_cast<std::size_t>(g)].order != order[i] ||
-            groups[static_cast<std::size_t>(g)].texture != sp->texture) {
-            g = -1;
-            for (std::size_t k = 0; k < groups.size(); ++k) {
-                if (groups[k].order == order[i] && groups[k].texture == sp->texture) {
-                    g = static_cast<std::int32_t>(k);
-                    break;
-                }
+        const std::uint32_t look = static_cast<std::uint32_t>(static_cast<std::uint16_t>(order[i])) << 16 | sprite[i];
+        if (look != runLook) {
+            endRun();
+            runLength = 0;
+            runLook = look;
+            g = FindGroup(order[i], spriteCache[sprite[i]]);
+            if (g >= 0) {
+                runs += g != previous ? 1 : 0;
+                previous = g;
             }
-            if (g < 0) {
-                groups.push_back({order[i], sp->texture, 0, 0});
-                g = static_cast<std::int32_t>(groups.size() - 1);
-            }
-            shortcut[key] = g;
         }
         groupOf[i] = g;
-        ++groups[static_cast<std::size_t>(g)].count;
-        ++drawnCount;
-        runs += g != previous ? 1 : 0;
-        previous = g;
+        ++runLength;
     }
+    endRun();
     fill.assign(groups.size(), 0);
     // Interleaved groups make the drawing write to many places at once;
     // when they are badly mixed the bullets are worth putting in group order.
     return runs > static_cast<int>(groups.size()) * 4 + 64;
+}
+
+std::int32_t BulletField::FindGroup(std::int16_t bulletOrder, const SpriteCache& look) {
+    if (look.sprite == nullptr) return -1;
+    const std::size_t key = static_cast<std::uint16_t>(bulletOrder) & (SHORTCUTS - 1);
+    std::int32_t g = shortcut[key];
+    if (g >= 0 && groups[static_cast<std::size_t>(g)].order == bulletOrder &&
+        groups[static_cast<std::size_t>(g)].texture == look.texture) {
+        return g;
+    }
+    g = -1;
+    for (std::size_t k = 0; k < groups.size(); ++k) {
+        if (groups[k].order == bulletOrder && groups[k].texture == look.texture) {
+            g = static_cast<std::int32_t>(k);
+            break;
+        }
+    }
+    if (g < 0) {
+        groups.push_back({bulletOrder, look.texture, 0, 0});
+        g = static_cast<std::int32_t>(groups.size() - 1);
+    }
+    shortcut[key] = g;
+    return g;
 }
 
 void BulletField::Regroup() {

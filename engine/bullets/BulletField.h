@@ -26,10 +26,10 @@
 // bullets that leave their field are removed.
 //
 // Drawing: registered with a RenderSystem (AddSource), the field adds one
-// quad (two triangles) per bullet that has a sprite, on its sorting layer at
-// the bullet's order: one triangle mesh per order and texture, so the draw
-// list sorts a few items rather than one per bullet, and the SDL backend
-// draws all bullets of one order and sheet in a single call.
+// quad per bullet that has a sprite, on its sorting layer at the bullet's
+// order: one instance run per order and texture, so the draw list sorts a few
+// items rather than one per bullet, and the SDL backend draws all bullets of
+// one order and sheet in a single call.
 //
 // Handles: Remove bumps the slot's generation and frees the slot; the last
 // dense bullet moves into the hole (dense order changes, slots do not).
@@ -130,7 +130,8 @@ public:
 
     // --- drawing ---
     // The index of a sprite name, registered on first use (which allocates
-    // once per name); the sprite itself is looked up at every draw.
+    // once per name); the sprite itself is looked up again whenever the
+    // sprites or textures have changed since the last draw.
     std::uint16_t SpriteIndex(std::string_view spriteName);
     const std::string& SpriteName(std::uint16_t index) const { return spriteNames[index]; }
     // The sorting layer all bullets draw on ("Default" until set).
@@ -183,17 +184,21 @@ private:
 
     struct SpriteCache {
         const Sprite* sprite = nullptr;
+        TextureId texture = 0;
         Rect uv;
         Vector2 size, pivot;
+        std::uint32_t look = 0;  // this frame's look in the draw list
     };
+    void RefreshSprites();
     struct DrawGroup {
         std::int16_t order;
         TextureId texture;
         std::uint32_t count;
-        std::uint32_t first;  // its first vertex in the draw list
+        std::uint32_t first;  // its first instance in the draw list
     };
     // True when the groups are so mixed that Regroup pays.
     bool GroupByOrder();
+    std::int32_t FindGroup(std::int16_t bulletOrder, const SpriteCache& look);
     void Regroup();
     std::vector<std::uint32_t> order2dense;
     std::vector<std::byte> columnScratch;
@@ -205,6 +210,10 @@ private:
     int drawnCount = 0;
     std::vector<std::string> spriteNames;  // [0] is NO_SPRITE
     std::vector<SpriteCache> spriteCache;
+    // What the sprite pointers were found under: Sprites::Generation(),
+    // Textures::Epoch() and the number of names (0: never looked up).
+    std::uint32_t foundGeneration = 0, foundEpoch = 0;
+    std::size_t foundNames = 0;
     int sortingLayer = 0;
     int lastDrawCount = 0;
 };

@@ -39,8 +39,16 @@ struct BulletMotion {
 
 namespace bullet_math {
 
-// Degrees brought into [0, 360).
+// Degrees brought into [0, 360). Angles a frame's turn leaves within one
+// turn of the range skip fmod (a slow library call): there the sums below are
+// exactly what fmod gives (d - 360 is exact for d in [360, 720]).
 inline float Wrap360(float degrees) {
+    if (degrees >= 0.0f && degrees < 360.0f) return degrees;
+    if (degrees >= 360.0f && degrees < 720.0f) return degrees - 360.0f;
+    if (degrees > -360.0f && degrees < 0.0f) {
+        const float r = degrees + 360.0f;
+        return r >= 360.0f ? 0.0f : r;
+    }
     float r = std::fmod(degrees, 360.0f);
     if (r < 0) r += 360.0f;
     return r >= 360.0f ? 0.0f : r;

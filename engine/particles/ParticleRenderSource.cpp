@@ -1,6 +1,8 @@
 #include "engine/particles/ParticleRenderSource.h"
 
 #include <algorithm>
+#include <cmath>
+#include <span>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -26,24 +28,85 @@ void ParticleRenderSource::SubmitDraws(DrawList& list) {
     for (const ParticleSystem* system : particles.Systems()) Submit(list, *system);
 }
 
+const ParticleRenderSource::Found& ParticleRenderSource::Find(const std::string& spriteName,
+                                                            const std::string& layerName) {
+    // Content may rename a system's sprite or layer at any time: the names
+    // are the key, and what they name is found again after any change to
+    // sprites, textures or layers.
+    if (Sprites::Generation() != foundSprites || Textures::Epoch() != foundTextures ||
+        SortingLayers::Generation() != foundLayers) {
+        foundSprites = Sprites::Generation(), foundTextures = Textures::Epoch();
+        foundLayers = SortingLayers::Generation();
+        for (std::size_t k = 0; k < foundCount; ++k) {
+            Found& f = found[k];
+            f.found = Sprites::Find(std::string_view(f.sprite.data(), f.spriteLength));
+            f.layerId = SortingLayers::IdOrDefault(std::string_view(f.layer.data(), f.layerLength));
+        }
+    }
+    if (lastFound < foundCount && found[lastFound].Is(spriteName, layerName)) return found[lastFound];
+    for (std::size_t k = 0; k < foundCount; ++k) {
+        if (found[k].Is(spriteName, layerName)) return found[lastFound = k];
+    }
+    Found* f = &uncached;
+    if (foundCount < found.size() && spriteName.size() <= found[0].sprite.size() &&
+        layerName.size() <= found[0].layer.size()) {
+        lastFound = foundCount;
+        f = &found[foundCount++];
+        std::copy(spriteName.begin(), spriteName.end(), f->sprite.begin());
+        std::copy(layerName.begin(), layerName.end(), f->layer.begin());
+        f->spriteLength = static_cast<std::uint8_t>(spriteName.size());
+        f->layerLength = static_cast<std::uint8_t>(layerName.size());
+    }
+    f->found = Sprites::Find(spriteName);
+    f->layerId = SortingLayers::IdOrDefault(layerName);
+    return *f;
+}
+
 void ParticleRenderSource::Submit(DrawList& list, const ParticleSystem& system) {
     if (system.ParticleCount() == 0) return;
-    // Looked up every frame: content may rename the sprite or the layer at any
-    // time, and both lookups are allocation-free.
-    const Sprite* sprite = Sprites::Find(system.spriteName);
+    const Found& names = Find(system.spriteName, system.sortingLayerName);
+    const Sprite* sprite = names.found;
     if (sprite == nullptr) {
         if (!system.spriteName.empty()) ReportMissingSprite(system.spriteName);
         return;  // nothing to draw with: a system may be a pure projectile stream
     }
-    DrawLayer layer{SortingLayers::IdOrDefault(system.sortingLayerName), system.sortingOrder,
-                    DrawSpace::World};
+    DrawLayer layer{names.layerId, system.sortingOrder, DrawSpace::World};
     if (const auto* blend = system.gameObject().GetComponent<ParticleBlend>()) layer.blend = blend->mode;
     const float aspect = sprite->rect.width > 0 ? sprite->rect.height / sprite->rect.width : 1.0f;
-    for (const Particle& p : system.Particles()) {
+    const std::span<const Particle> all = system.Particles();
+    std::uint32_t shown = 0;
+    for (const Particle& p : all) shown += p.size <= 0 || p.color.a <= 0 ? 0 : 1;
+    if (shown == 0) return;
+    // One run of quads for the whole system: its particles would be as many
+    // items with the same key, one after another, which sort and draw alike.
+    const std::uint32_t first = list.AddQuads(layer, sprite->texture, shown);  // may move the vertices
+    DrawVertex* v = list.WritableVertices().data() + first;
+    const Rect uv = sprite->UvRect();
+    const float u0 = uv.x, u1 = uv.XMax(), vTop = uv.y, vBottom = uv.YMax();
+    const Vector2 pivot = sprite->pivot;
+    for (const Particle& p : all) {
         if (p.size <= 0 || p.color.a <= 0) continue;
-        list.AddSprite(layer, *sprite, p.position, {p.size, p.size * aspect}, p.rotation, p.color);
-        ++lastCount;
+        // As DrawList::AddSprite places a sprite: corners about the pivot, turned.
+        const float w = p.size, h = p.size * aspect;
+        const float left = -pivot.x * w, right = left + w;
+        const float bottom = -pivot.y * h, top = bottom + h;
+        const float c = p.cosine, s = p.sine;  // of p.rotation, as AddSprite works them out
+        const float px = p.position.x, py = p.position.y;
+        const PackedColor color = p.color;
+        if (p.rotation == 0) {
+            v[0] = {{px + left, py + bottom}, {u0, vBottom}, color};
+            v[1] = {{px + right, py + bottom}, {u1, vBottom}, color};
+            v[2] = {{px + right, py + top}, {u1, vTop}, color};
+            v[3] = {{px + left, py + top}, {u0, vTop}, color};
+        } else {
+            v[0] = {{px + left * c - bottom * s, py + left * s + bottom * c}, {u0, vBottom}, color};
+            v[1] = {{px + right * c - bottom * s, py + right * s + bottom * c}, {u1, vBottom}, color};
+            v[2] = {{px + right * c - top * s, py + right * s + top * c}, {u1, vTop}, color};
+            v[3] = {{px + left * c - top * s, py + left * s + top * c}, {u0, vTop}, color};
+        }
+        v += 4;
     }
+    lastCount += static_cast<int>(shown);
 }
 
 void ParticleRenderSource::ReportMissingSprite(const std::string& name) {

@@ -9,7 +9,10 @@
 // The world's ParticleWorld owns one and registers it with the RenderSystem,
 // so particles are drawn wherever they are stepped. Drawing allocates nothing
 // once the draw list has grown to the frame's size.
+#include <array>
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -21,6 +24,7 @@ namespace qv {
 class ParticleSystem;
 class ParticleWorld;
 class RenderSystem;
+struct Sprite;
 
 // How a particle system's quads are blended; without one they are blended
 // as ordinary see-through sprites. Sparks, glows and fire want Additive.
@@ -43,6 +47,30 @@ public:
 private:
     void Submit(DrawList& list, const ParticleSystem& system);
     void ReportMissingSprite(const std::string& name);
+
+    // What a sprite name and a layer name were last found to be, kept while
+    // the sprites, textures and layers stay as they were: a frame draws
+    // dozens of systems of a few kinds, and a lookup by name walks every
+    // atlas. The names sit in fixed buffers, so the cache never allocates;
+    // longer names, and kinds past the last entry, are looked up every time.
+    struct Found {
+        std::array<char, 48> sprite{};
+        std::array<char, 32> layer{};
+        std::uint8_t spriteLength = 0, layerLength = 0;
+        const Sprite* found = nullptr;
+        int layerId = 0;
+        bool Is(std::string_view spriteName, std::string_view layerName) const {
+            return spriteName.size() == spriteLength && layerName.size() == layerLength &&
+                   spriteName == std::string_view(sprite.data(), spriteLength) &&
+                   layerName == std::string_view(layer.data(), layerLength);
+        }
+    };
+    const Found& Find(const std::string& spriteName, const std::string& layerName);
+    std::array<Found, 32> found;
+    std::size_t foundCount = 0, lastFound = 0;
+    Found uncached;
+    std::uint32_t foundSprites = 0, foundTextures = 0;
+    unsigned foundLayers = 0;
 
     ParticleWorld& particles;
     RenderSystem& render;

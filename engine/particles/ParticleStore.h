@@ -19,6 +19,10 @@ public:
     int Push() { return count < capacity ? count++ : -1; }
     void Clear() { count = 0; }
     void Truncate(int value) { count = value < count ? value : count; }
+    // Drops every particle whose age has reached its lifetime, the rest kept
+    // in order. Runs of kept particles move down a column at a time: the
+    // expired are mostly the oldest, at the front, so a step moves one run.
+    void DropExpired();
     void Move(int from, int to) {
         x[to] = x[from];
         y[to] = y[from];

@@ -38,8 +38,8 @@ void ParticleSystem::Step(float dt, ParticleColliderSet* targets) {
     if (paused) return;
     FitCapacity();
     strikes.Clear();
-    const Frame frame = CurrentFrame();
-    if (store.Count() > 0) AgeAndMove(dt, frame, collision.enabled ? targets : nullptr);
+    // The frame (a transform read and, turned, a sine) only for a system with particles to move.
+    if (store.Count() > 0) AgeAndMove(dt, CurrentFrame(), collision.enabled ? targets : nullptr);
     const int due = EmissionDue(dt);
     if (due > 0) EmitFrom(OwnEmitter(), due);
     strikes.Finish();
@@ -133,18 +133,16 @@ void ParticleSystem::MoveFreely(float dt, const Frame& frame) {
     const int expired = MoveAll(n, store.x.data(), store.y.data(), store.vx.data(), store.vy.data(), store.age.data(),
                                 store.rotation.data(), store.spin.data(), store.lifetime.data(), dt, gx, gy);
     if (expired == 0) return;
-    int kept = 0;
-    const float* const age = store.age.data();
-    const float* const lifetime = store.lifetime.data();
-    for (int i = 0; i < n; ++i) {
-        if (age[i] >= lifetime[i]) {
-            Die(frame.ToWorld({store.x[i], store.y[i]}));
-            continue;
+    // A sub-emitter is never this system, so the deaths leave the store alone
+    // until it drops them.
+    if (subEmitterOnDeath.count > 0) {
+        const float* const age = store.age.data();
+        const float* const lifetime = store.lifetime.data();
+        for (int i = 0; i < n; ++i) {
+            if (age[i] >= lifetime[i]) Die(frame.ToWorld({store.x[i], store.y[i]}));
         }
-        if (kept != i) store.Move(i, kept);
-        ++kept;
     }
-    store.Truncate(kept);
+    store.DropExpired();
 }
 
 void ParticleSystem::Die(Vector2 worldPosition) {
@@ -160,7 +158,14 @@ void ParticleSystem::WriteView(const Frame& frame) const {
         const float t = store.age[i] / store.lifetime[i];
         Particle& p = view[i];
         p.position = frame.ToWorld({store.x[i], store.y[i]});
-        p.rotation = store.rotation[i] + frame.degrees;
+        const float rotation = store.rotation[i] + frame.degrees;
+        if (rotation != p.rotation) {
+            // Turned since this place was last written (most particles keep
+            // their start rotation): the quad's cosine and sine go with it.
+            p.rotation = rotation;
+            const float rad = rotation * math::DEG2RAD;
+            p.cosine = std::cos(rad), p.sine = std::sin(rad);
+        }
         p.size = store.size[i];
         if (sizeOverLifetime.enabled) p.size *= math::Lerp(sizeOverLifetime.start, sizeOverLifetime.end, t);
         p.color = store.color[i];

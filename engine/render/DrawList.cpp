@@ -3,15 +3,43 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/core/Log.h"
 #include "engine/render/Sprite.h"
 
 namespace qv {
 
+PackedColor::PackedColor(const Color& c) {
+#if defined(__SSE2__)
+    // Channel() for all four at once (a particle's colour is packed every
+    // frame): max before min sends a NaN to 0, as Channel does.
+    // By reference: one load of the colour where it lies (a copy passed in
+    // registers and stored in halves would stall the load).
+    static_assert(sizeof(Color) == 4 * sizeof(float));
+    __m128 v = _mm_loadu_ps(&c.r);
+    v = _mm_min_ps(_mm_max_ps(v, _mm_setzero_ps()), _mm_set1_ps(1.0f));
+    v = _mm_mul_ps(v, _mm_set1_ps(255.0f));
+    const __m128d half = _mm_set1_pd(0.5);
+    const __m128i low = _mm_cvttpd_epi32(_mm_add_pd(_mm_cvtps_pd(v), half));
+    const __m128i high = _mm_cvttpd_epi32(_mm_add_pd(_mm_cvtps_pd(_mm_movehl_ps(v, v)), half));
+    const __m128i words = _mm_packs_epi32(_mm_unpacklo_epi64(low, high), _mm_setzero_si128());
+    const int bytes = _mm_cvtsi128_si32(_mm_packus_epi16(words, _mm_setzero_si128()));
+    std::memcpy(&r, &bytes, 4);
+    static_assert(offsetof(PackedColor, a) == 3);
+#else
+    r = Channel(c.r), g = Channel(c.g), b = Channel(c.b), a = Channel(c.a);
+#endif
+}
+
 void DrawList::Clear() {
     items.clear();
     vertices.clear();
+    instances.clear();
+    looks.clear();
     texts.clear();
     chars.clear();
     clips.clear();
@@ -41,7 +69,9 @@ void DrawList::AddQuad(const DrawLayer& layer, TextureId texture, const Vector2 
                        const Vector2 (&uvs)[4], Color color) {
     DrawItem& item = NewItem(layer, DrawKind::Quad, texture);
     item.count = 4;
-    for (int i = 0; i < 4; ++i) vertices.push_back({corners[i], uvs[i], color});
+    // Most sprites are drawn untinted: white packs without rounding.
+    const PackedColor packed = color == Color::White() ? PackedColor{} : PackedColor(color);
+    for (int i = 0; i < 4; ++i) vertices.push_back({corners[i], uvs[i], packed});
 }
 
 void DrawList::AddRect(const DrawLayer& layer, TextureId texture, const Rect& rect, const Rect& uv,
@@ -94,13 +124,48 @@ void DrawList::AddTriangle(const DrawVertex& a, const DrawVertex& b, const DrawV
     items.back().count += 3;
 }
 
-std::uint32_t DrawList::AddTriangleMesh(const DrawLayer& layer, TextureId texture,
-                                        std::uint32_t vertexCount) {
-    DrawItem& item = NewItem(layer, DrawKind::Triangles, texture);
-    meshOpen = false;  // filled in place, not through AddTriangle
-    item.count = vertexCount / 3 * 3;
+std::uint32_t DrawList::AddUnfilled(const DrawLayer& layer, DrawKind kind, TextureId texture,
+                                    std::uint32_t vertexCount) {
+    DrawItem& item = NewItem(layer, kind, texture);
+    item.count = vertexCount;
     vertices.resize(vertices.size() + item.count);
     return item.first;
+}
+
+std::uint32_t DrawList::AddLook(const QuadLook& look) {
+    looks.push_back(look);
+    return static_cast<std::uint32_t>(looks.size() - 1);
+}
+
+std::uint32_t DrawList::AddQuadInstances(const DrawLayer& layer, TextureId texture, std::uint32_t count) {
+    DrawItem& item = NewItem(layer, DrawKind::QuadInstances, texture);
+    item.first = static_cast<std::uint32_t>(instances.size());
+    item.count = count;
+    instances.resize(instances.size() + count);
+    return item.first;
+}
+
+void DrawList::InstanceVertices(const QuadInstance& quad, DrawVertex (&out)[4]) const {
+    // The arithmetic bulk producers did when they wrote corners themselves,
+    // step for step, so the corners come out the same to the bit.
+    const QuadLook& look = looks[quad.look];
+    const float left = -look.pivot.x * quad.size.x, right = left + quad.size.x;
+    const float bottom = -look.pivot.y * quad.size.y, top = bottom + quad.size.y;
+    const float c = quad.cosine, s = quad.sine, px = quad.position.x, py = quad.position.y;
+    const float u0 = look.uv.x, u1 = look.uv.XMax(), vTop = look.uv.y, vBottom = look.uv.YMax();
+    out[0] = {{px + left * c - bottom * s, py + left * s + bottom * c}, {u0, vBottom}, look.color};
+    out[1] = {{px + right * c - bottom * s, py + right * s + bottom * c}, {u1, vBottom}, look.color};
+    out[2] = {{px + right * c - top * s, py + right * s + top * c}, {u1, vTop}, look.color};
+    out[3] = {{px + left * c - top * s, py + left * s + top * c}, {u0, vTop}, look.color};
+}
+
+std::uint32_t DrawList::AddTriangleMesh(const DrawLayer& layer, TextureId texture,
+                                        std::uint32_t vertexCount) {
+    return AddUnfilled(layer, DrawKind::Triangles, texture, vertexCount / 3 * 3);
+}
+
+std::uint32_t DrawList::AddQuads(const DrawLayer& layer, TextureId texture, std::uint32_t quadCount) {
+    return AddUnfilled(layer, DrawKind::Quad, texture, quadCount * 4);
 }
 
 void DrawList::AddText(const DrawLayer& layer, std::string_view utf8, Vector2 position,
@@ -144,9 +209,25 @@ void DrawList::Sort() {
     // sort over those four bytes, skipping bytes that are the same for every
     // item (usually most of them). Linear, and no allocation once the buffers
     // have grown.
+    //
+    // Both key buffers grow together and only past the largest frame so far
+    // (with room to spare), so a frame a few items above the last peak does
+    // not allocate.
+    if (keys.capacity() < items.size()) {
+        const std::size_t room = std::max(items.size() + items.size() / 2, std::size_t{256});
+        keys.reserve(room);
+        scratch.reserve(room);
+        sorted.reserve(room);
+    }
     keys.clear();
+    // Items come in runs on one layer: the rank is looked up once a run.
+    int rankedLayer = -1;
+    std::uint64_t rank = 0;
     for (const DrawItem& item : items) {
-        const auto rank = static_cast<std::uint64_t>(SortingLayers::Rank(item.sortingLayer) & 0xFFFF);
+        if (item.sortingLayer != rankedLayer) {
+            rankedLayer = item.sortingLayer;
+            rank = static_cast<std::uint64_t>(SortingLayers::Rank(rankedLayer) & 0xFFFF);
+        }
         const auto order = static_cast<std::uint64_t>(item.order + 32768) & 0xFFFF;
         keys.push_back(rank << 48 | order << 32 | item.submission);
     }

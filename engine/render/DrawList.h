@@ -28,7 +28,15 @@ struct Sprite;
 
 enum class DrawSpace : std::uint8_t { World, Screen };
 enum class DrawKind : std::uint8_t {
-    Quad,       // 4 vertices: bottom-left, bottom-right, top-right, top-left
+    // Quads of 4 vertices each (bottom-left, bottom-right, top-right,
+    // top-left), drawn as sprites are: one quad, or a run of them from one
+    // source that would otherwise be as many items with the same key.
+    Quad,
+    // Quads given as QuadInstances (first and count index InstancesOf()),
+    // filled as a triangle mesh: (bottom-left, bottom-right, top-right) and
+    // (bottom-left, top-right, top-left) each, the triangles bulk producers
+    // drew when they wrote the vertices themselves.
+    QuadInstances,
     Triangles,  // a triangle list: every 3 vertices one triangle
     Text,       // a text run, laid out and rasterised by the backend
 };
@@ -48,14 +56,57 @@ struct DrawLayer {
     BlendMode blend = BlendMode::Alpha;
 };
 
+// A vertex colour as the backends take it: 8 bits a channel, rounded
+// exactly as a float colour is when it is handed to SDL, so packing it when
+// the vertex is written changes no pixel. A vertex is 20 bytes instead of 32,
+// and a frame of thousands of quads writes that much less.
+struct PackedColor {
+    std::uint8_t r = 255, g = 255, b = 255, a = 255;
+
+    constexpr PackedColor() = default;
+    constexpr PackedColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue, std::uint8_t alpha)
+        : r(red), g(green), b(blue), a(alpha) {}
+    PackedColor(const Color& c);  // NOLINT: every float colour packs, as vertices are written
+
+    // round(clamp01(v) * 255), halves away from zero, as std::lround does; a
+    // NaN packs to 0 as lround's did. The half is added in double, where the
+    // sum is exact, so no float rounding can carry a value over a half.
+    static std::uint8_t Channel(float v) {
+        const float scaled = math::Clamp01(v) * 255.0f;
+        if (!(scaled >= 0)) return 0;
+        return static_cast<std::uint8_t>(static_cast<int>(static_cast<double>(scaled) + 0.5));
+    }
+    Color ToColor() const { return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f}; }
+    bool operator==(const PackedColor&) const = default;
+};
+
 struct DrawVertex {
     Vector2 position;
     Vector2 uv;
-    Color color;
+    PackedColor color;
+};
+
+// A quad given by where it stands rather than by its corners, for bulk
+// producers (bullets): 28 bytes a quad instead of four 20-byte vertices, and
+// no corner is worked out unless a backend draws it (a headless frame never
+// does). Its corners are those of a picture of `size` turned about its pivot
+// (DrawList::InstanceVertices).
+struct QuadInstance {
+    Vector2 position;            // where the pivot stands
+    float cosine = 1, sine = 0;  // the turn
+    Vector2 size;                // drawn width and height, world units
+    std::uint32_t look = 0;      // index into the list's looks
+};
+// What quads of one picture share: pivot (fraction of the size, origin
+// bottom-left), texture rectangle (0..1, origin top-left) and tint.
+struct QuadLook {
+    Vector2 pivot{0.5f, 0.5f};
+    Rect uv{0, 0, 1, 1};
+    PackedColor color;
 };
 
 // Vertex storage that grows without writing the new vertices first: meshes
-// filled in place (AddTriangleMesh) are written once, not twice. Every vertex
+// filled in place (AddTriangleMesh, AddQuads, AddQuadInstances) are written once, not twice. Every vertex
 // is written by its producer before the list is read.
 template <typename T>
 struct UnfilledAllocator : std::allocator<T> {
@@ -95,8 +146,8 @@ struct DrawItem {
     int order = 0;
     std::uint32_t submission = 0;  // its index in Items()
     TextureId texture = 0;
-    std::uint32_t first = 0;  // first vertex (Quad, Triangles) or text run index (Text)
-    std::uint32_t count = 0;  // vertex count (Quad, Triangles); 0 for Text
+    std::uint32_t first = 0;  // first vertex (quads, Triangles) or text run index (Text)
+    std::uint32_t count = 0;  // vertex count (quads, Triangles); 0 for Text
 };
 
 // A text run: the anchor point is the block's left, centre or right edge
@@ -133,10 +184,18 @@ public:
     // Opens a triangle mesh; AddTriangle appends to it until anything else is added.
     void BeginTriangles(const DrawLayer& layer, TextureId texture);
     void AddTriangle(const DrawVertex& a, const DrawVertex& b, const DrawVertex& c);
-    // A triangle mesh of `vertexCount` vertices (a multiple of 3) to be filled
-    // in place through WritableVertices(); returns the index of its first
-    // vertex. Bulk producers (the bullet field) write straight into the list.
+    // A triangle mesh of `vertexCount` vertices (a multiple of 3), or a run
+    // of `quadCount` sprite quads (4 vertices each), to be filled in place
+    // through WritableVertices(); returns the index of the first vertex. Bulk
+    // producers (strips, particles) write straight into the list.
     std::uint32_t AddTriangleMesh(const DrawLayer& layer, TextureId texture, std::uint32_t vertexCount);
+    std::uint32_t AddQuads(const DrawLayer& layer, TextureId texture, std::uint32_t quadCount);
+    // A look for this frame's quad instances; returns its index.
+    std::uint32_t AddLook(const QuadLook& look);
+    // `count` quad instances to be filled in place through
+    // WritableInstances(); returns the index of the first.
+    std::uint32_t AddQuadInstances(const DrawLayer& layer, TextureId texture, std::uint32_t count);
+    std::span<QuadInstance> WritableInstances() { return instances; }
     std::span<DrawVertex> WritableVertices() { return vertices; }
     void AddText(const DrawLayer& layer, std::string_view utf8, Vector2 position, const TextStyle& style);
 
@@ -148,9 +207,16 @@ public:
     // --- reading (backends, tests) ---
     std::span<const DrawItem> Items() const { return items; }
     std::span<const DrawVertex> Vertices() const { return vertices; }
+    // The vertices of a Quad, Triangles item (QuadInstances: InstancesOf).
     std::span<const DrawVertex> VerticesOf(const DrawItem& item) const {
         return std::span<const DrawVertex>(vertices).subspan(item.first, item.count);
     }
+    std::span<const QuadInstance> InstancesOf(const DrawItem& item) const {
+        return std::span<const QuadInstance>(instances).subspan(item.first, item.count);
+    }
+    const QuadLook& LookOf(const QuadInstance& quad) const { return looks[quad.look]; }
+    // An instance's corners (bottom-left, bottom-right, top-right, top-left).
+    void InstanceVertices(const QuadInstance& quad, DrawVertex (&out)[4]) const;
     const TextRun& TextOf(const DrawItem& item) const { return texts[item.first]; }
     std::string_view StringOf(const TextRun& run) const {
         return {chars.data() + run.firstChar, run.charCount};
@@ -169,11 +235,14 @@ public:
 
 private:
     DrawItem& NewItem(const DrawLayer& layer, DrawKind kind, TextureId texture);
+    std::uint32_t AddUnfilled(const DrawLayer& layer, DrawKind kind, TextureId texture, std::uint32_t vertexCount);
 
     ViewTransform view;
     Color background = Color::Black();
     std::vector<DrawItem> items;
     std::vector<DrawVertex, UnfilledAllocator<DrawVertex>> vertices;
+    std::vector<QuadInstance, UnfilledAllocator<QuadInstance>> instances;
+    std::vector<QuadLook> looks;
     std::vector<TextRun> texts;
     std::vector<char> chars;
     std::vector<Rect> clips;

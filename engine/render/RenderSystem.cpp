@@ -52,6 +52,7 @@ const DrawList& RenderSystem::BuildFrame(int screenWidth, int screenHeight) {
     }
     // Index loops: a renderer disabled mid-frame leaves a hole, never a shift.
     const SpriteDraw::View view = SpriteDraw::ViewOf(list.View());
+    building = true;
     for (std::size_t i = 0; i < renderers.size(); ++i) {
         SpriteDraw& draw = draws[i];
         if (draw.transform != nullptr) {
@@ -61,6 +62,7 @@ const DrawList& RenderSystem::BuildFrame(int screenWidth, int screenHeight) {
         Renderer* r = renderers[i];
         if (r != nullptr && r->IsActiveAndEnabled()) r->SubmitDraws(list);
     }
+    building = false;
     for (std::size_t i = 0; i < sources.size(); ++i) {
         if (IRenderSource* s = sources[i]) s->SubmitDraws(list);
     }
@@ -107,6 +109,9 @@ int RenderSystem::SlotOf(const Renderer* renderer) const {
 
 void RenderSystem::Register(Renderer* renderer) {
     if (renderer->renderHandle != nullptr) return;
+    // Room made from holes rather than by growing: a steady stream of pooled
+    // renderers then stays within the arrays' capacity.
+    if (rendererHoles > 0 && renderers.size() == renderers.capacity() && !building) CloseRendererHoles();
     RenderHandle* handle = nullptr;
     if (freeHandles.empty()) {
         handle = &handlePool.emplace_back();
@@ -146,7 +151,7 @@ void RenderSystem::Unregister(Renderer* renderer) {
     handles[static_cast<std::size_t>(slot)] = nullptr;
     freeHandles.push_back(handle);
     renderer->renderHandle = nullptr;
-    hasHoles = true;
+    ++rendererHoles;
 }
 
 void RenderSystem::RegisterCamera(Camera* camera) {
@@ -163,22 +168,30 @@ void RenderSystem::UnregisterCamera(Camera* camera) {
     hasHoles = true;
 }
 
-void RenderSystem::Compact() {
-    if (!hasHoles) return;
+void RenderSystem::CloseRendererHoles() {
     // Stable: renderers keep their relative order, so equal keys keep drawing alike.
     std::size_t out = 0;
     for (std::size_t i = 0; i < renderers.size(); ++i) {
         Renderer* r = renderers[i];
         if (r == nullptr) continue;
-        draws[out] = draws[i];
-        handles[out] = handles[i];
-        handles[out]->slot = static_cast<std::uint32_t>(out);
-        renderers[out++] = r;
+        if (out != i) {
+            draws[out] = draws[i];
+            handles[out] = handles[i];
+            handles[out]->slot = static_cast<std::uint32_t>(out);
+            renderers[out] = r;
+        }
+        ++out;
     }
     renderers.resize(out);
     draws.resize(out);
     handles.resize(out);
-    out = 0;
+    rendererHoles = 0;
+}
+
+void RenderSystem::Compact() {
+    if (rendererHoles > 0 && rendererHoles * 4 >= renderers.size()) CloseRendererHoles();
+    if (!hasHoles) return;
+    std::size_t out = 0;
     for (Camera* c : cameras) {
         if (c == nullptr) continue;
         c->cameraSlot = static_cast<int>(out);

@@ -77,19 +77,26 @@ public:
 private:
     friend struct RenderHandle;
     void Compact();
+    void CloseRendererHoles();
     // The renderer's slot, or -1 when it is not registered here.
     int SlotOf(const Renderer* renderer) const;
 
     World& world;
     DrawList list;
-    std::vector<Renderer*> renderers;  // holes (nullptr) are closed up at the next frame
+    // Holes (nullptr) are skipped by the frame and closed up once they are a
+    // quarter of the list, or when a new renderer would otherwise grow it:
+    // pools leave a few every frame, and closing them up each frame moved
+    // nearly every entry.
+    std::vector<Renderer*> renderers;
     std::vector<SpriteDraw> draws;     // one per renderer; transform == nullptr: it submits itself
     std::vector<RenderHandle*> handles;   // one per renderer
     std::deque<RenderHandle> handlePool;  // a deque keeps their addresses as it grows
     std::vector<RenderHandle*> freeHandles;
     std::vector<Camera*> cameras;
     std::vector<IRenderSource*> sources;
-    bool hasHoles = false;
+    bool hasHoles = false;         // cameras or sources to close up
+    std::size_t rendererHoles = 0;
+    bool building = false;  // in BuildFrame's loop: slots must not move
     NullRenderBackend nullBackend;
     IRenderBackend* backend = &nullBackend;
 };

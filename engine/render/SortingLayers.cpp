@@ -33,6 +33,8 @@ LayerTable& Table() {
     return table;
 }
 
+unsigned generation = 1;
+
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
@@ -87,6 +89,7 @@ int SortingLayers::Add(std::string name) {
     t.names.push_back(std::move(name));
     t.drawOrder.push_back(id);
     t.Rerank();
+    ++generation;
     return id;
 }
 
@@ -105,11 +108,17 @@ int SortingLayers::AddBelow(std::string name, std::string_view above) {
     t.names.push_back(std::move(name));
     t.drawOrder.insert(std::find(t.drawOrder.begin(), t.drawOrder.end(), aboveId), id);
     t.Rerank();
+    ++generation;
     return id;
 }
 
 void SortingLayers::ResetToDefaults() {
     Table().Reset();
+    ++generation;
+}
+
+unsigned SortingLayers::Generation() {
+    return generation;
 }
 
 }  // namespace qv

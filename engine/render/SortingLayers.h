@@ -30,6 +30,9 @@ public:
     static int AddBelow(std::string name, std::string_view above);
     // "Background", "Default", "bullet", "Player", "UI", lowest first.
     static void ResetToDefaults();
+    // Changes whenever a layer is added or the set is reset, so a caller may
+    // keep the id it found for a name while this stays the same.
+    static unsigned Generation();
 };
 
 }  // namespace qv

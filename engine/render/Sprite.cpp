@@ -23,6 +23,10 @@ Rect Sprite::ComputeUvRect() const {
     return {rect.x / w, rect.y / h, rect.width / w, rect.height / h};
 }
 
+namespace {
+std::uint32_t generation = 1;
+}  // namespace
+
 const Sprite* SpriteAtlas::Add(std::string name, Rect pixelRect, Vector2 pivot, float pixelsPerUnit) {
     if (auto it = byName.find(name); it != byName.end()) {
         Sprite* s = it->second;
@@ -31,6 +35,7 @@ const Sprite* SpriteAtlas::Add(std::string name, Rect pixelRect, Vector2 pivot, 
         s->pixelsPerUnit = pixelsPerUnit;
         return s;
     }
+    ++generation;  // the new name may hide an older atlas' sprite
     Sprite& s = sprites.emplace_back();
     s.name = name;
     s.texture = atlasTexture;
@@ -44,6 +49,7 @@ const Sprite* SpriteAtlas::Add(std::string name, Rect pixelRect, Vector2 pivot, 
 void SpriteAtlas::SetTexture(TextureId texture) {
     atlasTexture = texture;
     for (Sprite& s : sprites) s.texture = texture;
+    ++generation;
 }
 
 const Sprite* SpriteAtlas::Find(std::string_view name) const {
@@ -66,6 +72,7 @@ SpriteTable& Table() {
 }  // namespace
 
 SpriteAtlas& Sprites::CreateAtlas(std::string name, TextureId texture) {
+    ++generation;
     auto& atlases = Table().atlases;
     for (auto& atlas : atlases) {
         // Kept, not replaced: renderers may hold its sprites.
@@ -112,6 +119,11 @@ const Sprite* Sprites::OfTexture(TextureId texture) {
 void Sprites::Clear() {
     Table().atlases.clear();
     Table().wholeTextures.clear();
+    ++generation;
+}
+
+std::uint32_t Sprites::Generation() {
+    return generation;
 }
 
 }  // namespace qv

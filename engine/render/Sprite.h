@@ -71,6 +71,12 @@ public:
     static const Sprite* OfTexture(TextureId texture);
     // Forgets every atlas and sprite (tests); renderers must not hold any.
     static void Clear();
+    // Changes whenever Find may answer differently or a sprite found before
+    // may be gone (an atlas or sprite added, a sheet re-pointed, Clear), so a
+    // caller may keep what Find gave it while this and Textures::Epoch() (for
+    // whole-texture sprites) stay the same. A sprite's rectangle, pivot and
+    // texture are still read at every use: they may be redefined in place.
+    static std::uint32_t Generation();
 };
 
 }  // namespace qv

@@ -79,7 +79,7 @@ TEST(BulletPatternDemo, EveryKindFiresItsFirstVolleyOnScreen) {
     EXPECT_EQ(pool->Field().LastDrawCount(), expected);
     int meshes = 0;
     for (const DrawItem& item : world.System<RenderSystem>().LastList().Items()) {
-        meshes += item.kind == DrawKind::Triangles && item.order % 4 == 2 ? 1 : 0;
+        meshes += item.kind == DrawKind::QuadInstances && item.order % 4 == 2 ? 1 : 0;
     }
     EXPECT_EQ(meshes, 3);
 

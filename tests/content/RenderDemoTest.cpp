@@ -133,8 +133,10 @@ TEST(RenderDemo, EveryPartIsDrawnOnItsLayer) {
             EXPECT_EQ(item->blend, BlendMode::Alpha);
             ++bullets;
         } else {
+            // A system's particles: one run of quads.
             EXPECT_EQ(item->blend, BlendMode::Additive);
-            ++particles;
+            EXPECT_EQ(item->kind, DrawKind::Quad);
+            particles += static_cast<int>(item->count / 4);
         }
     }
     EXPECT_EQ(glows, field.LastDrawn());

@@ -10,11 +10,10 @@
 namespace qv {
 namespace {
 
-Uint8 Byte(float v) {
-    return static_cast<Uint8>(std::lround(math::Clamp01(v) * 255.0f));
-}
+// The rounding vertices are packed with, so text, background and quads agree.
 SDL_Color ToSdl(Color c) {
-    return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)};
+    const PackedColor p = c;
+    return {p.r, p.g, p.b, p.a};
 }
 SDL_BlendMode ToSdl(BlendMode b) {
     return b == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
@@ -105,15 +104,35 @@ void SdlRenderBackend::Draw(const DrawList& list) {
 
 void SdlRenderBackend::AppendGeometry(const DrawList& list, const DrawItem& item) {
     const int base = static_cast<int>(vertices.size());
-    for (const DrawVertex& v : list.VerticesOf(item)) {
-        vertices.push_back({ToOutput(list, item, v.position), ToSdl(v.color), {v.uv.x, v.uv.y}});
+    auto add = [&](const DrawVertex& v) {
+        const SDL_Color color{v.color.r, v.color.g, v.color.b, v.color.a};
+        vertices.push_back({ToOutput(list, item, v.position), color, {v.uv.x, v.uv.y}});
+    };
+    if (item.kind == DrawKind::QuadInstances) {
+        // Worked out here, where they are drawn, as their producers once did,
+        // and handed over as the meshes they stand for were: six vertices a
+        // quad, none shared. SDL's software renderer treats shared corners
+        // differently (it may copy such a pair as a rectangle), and the pixels
+        // must stay those of the meshes.
+        DrawVertex corners[4];
+        for (const QuadInstance& quad : list.InstancesOf(item)) {
+            list.InstanceVertices(quad, corners);
+            for (int k : {0, 1, 2, 0, 2, 3}) {
+                indices.push_back(static_cast<int>(vertices.size()));
+                add(corners[k]);
+            }
+        }
+        return;
     }
+    for (const DrawVertex& v : list.VerticesOf(item)) add(v);
     if (item.kind == DrawKind::Quad) {
         // Top-left, top-right, bottom-right, then top-left, bottom-right,
         // bottom-left (corners come bottom-left first, y up): SDL's software
         // renderer recognises upright quads in this order and copies them as
         // rectangles, several times faster than filling two triangles.
-        for (int k : {3, 2, 1, 3, 1, 0}) indices.push_back(base + k);
+        for (std::uint32_t q = 0; q + 4 <= item.count; q += 4) {
+            for (int k : {3, 2, 1, 3, 1, 0}) indices.push_back(base + static_cast<int>(q) + k);
+        }
     } else {
         for (std::uint32_t k = 0; k < item.count; ++k) indices.push_back(base + static_cast<int>(k));
     }

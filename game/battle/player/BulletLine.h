@@ -63,6 +63,8 @@ private:
     // This object's pool mark, found once: asking the pool whether the bullet
     // is out looks the mark up among the object's components every time.
     qv::Ref<qv::PoolInstance> poolMark;
+    // Its collider, found at its first flight (the field reads its shape at each).
+    qv::Ref<qv::Collider2D> ownCollider;
 };
 
 }  // namespace quelvar

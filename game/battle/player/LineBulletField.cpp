@@ -1,6 +1,7 @@
 #include "game/battle/player/LineBulletField.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/core/Engine.h"
@@ -40,6 +41,12 @@ void LineBulletField::Awake() {
     targetBounds.reserve(TARGET_ROOM);
     cellTargets.reserve(8 * TARGET_ROOM);
     cellStart.assign(MAX_CELLS_PER_SIDE * MAX_CELLS_PER_SIDE + 1, 0);
+}
+
+qv::PhysicsWorld2D& LineBulletField::Physics() {
+    // A world's systems last as long as the world, which outlasts its components.
+    if (physics == nullptr) physics = &world().System<qv::PhysicsWorld2D>();
+    return *physics;
 }
 
 void LineBulletField::OnEnable() {
@@ -87,9 +94,16 @@ void LineBulletField::Add(BulletLine& bullet) {
     speed[i] = bullet.speed;
     top[i] = bullet.Y;
     const qv::GameObject& object = bullet.gameObject();
-    layerMask[i] = world().System<qv::PhysicsWorld2D>().Layers().MaskOf(object.Layer());
+    layerMask[i] = Physics().Layers().MaskOf(object.Layer());
     radius[i] = 0;
-    if (qv::Collider2D* collider = object.GetComponent<qv::Collider2D>()) {
+    // The bullet's own collider, found once: a pooled bullet keeps its parts,
+    // and bullets are shot by the dozen a frame.
+    qv::Collider2D* collider = bullet.ownCollider.Get();
+    if (collider == nullptr) {
+        collider = object.GetComponent<qv::Collider2D>();
+        bullet.ownCollider = collider;
+    }
+    if (collider != nullptr) {
         radius[i] = collider->WorldShape().radius;
         if (collider->Enabled()) collider->SetEnabled(false);
     }
@@ -212,9 +226,9 @@ void LineBulletField::FileTargets() {
     const float widest = widestBullet;
     targets.clear();
     targetBounds.clear();
-    cellsX = cellsY = 0;
+    grid = {};
     if (mask == 0) return;
-    world().System<qv::PhysicsWorld2D>().GatherShapes(mask, targets);
+    Physics().GatherShapes(mask, targets);
     if (targets.empty()) return;
     qv::Aabb2D all{{1e30f, 1e30f}, {-1e30f, -1e30f}};
     for (const qv::ColliderProxy& t : targets) {
@@ -224,58 +238,66 @@ void LineBulletField::FileTargets() {
         all.min = {std::min(all.min.x, b.min.x), std::min(all.min.y, b.min.y)};
         all.max = {std::max(all.max.x, b.max.x), std::max(all.max.y, b.max.y)};
     }
-    reach = all;
-    cellsX =
-        std::clamp(static_cast<int>(std::ceil((all.max.x - all.min.x) / CELL_SIZE)), 1, MAX_CELLS_PER_SIDE);
-    cellsY =
-        std::clamp(static_cast<int>(std::ceil((all.max.y - all.min.y) / CELL_SIZE)), 1, MAX_CELLS_PER_SIDE);
-    cellWidth = std::max(CELL_SIZE, (all.max.x - all.min.x) / static_cast<float>(cellsX));
-    cellHeight = std::max(CELL_SIZE, (all.max.y - all.min.y) / static_cast<float>(cellsY));
+    Grid g;
+    g.reach = all;
+    g.cellsX = std::clamp(static_cast<int>(std::ceil((all.max.x - all.min.x) / CELL_SIZE)), 1, MAX_CELLS_PER_SIDE);
+    g.cellsY = std::clamp(static_cast<int>(std::ceil((all.max.y - all.min.y) / CELL_SIZE)), 1, MAX_CELLS_PER_SIDE);
+    g.cellWidth = std::max(CELL_SIZE, (all.max.x - all.min.x) / static_cast<float>(g.cellsX));
+    g.cellHeight = std::max(CELL_SIZE, (all.max.y - all.min.y) / static_cast<float>(g.cellsY));
+    grid = g;
     // Counting sort of every target into each cell its bounds cross, keeping
-    // the physics' order inside a cell; cellStart[c] serves as the fill
-    // cursor of cell c and is put back after.
-    const std::size_t cells = static_cast<std::size_t>(cellsX * cellsY);
-    std::fill(cellStart.begin(), cellStart.begin() + static_cast<std::ptrdiff_t>(cells) + 1, 0);
-    auto forCells = [&](const qv::Aabb2D& b, auto&& visit) {
-        const int x0 = CellX(b.min.x), x1 = CellX(b.max.x), y0 = CellY(b.min.y), y1 = CellY(b.max.y);
+    // the physics' order inside a cell; start[c] serves as the fill cursor of
+    // cell c and is put back after. The grid is a local copy and the counts a
+    // plain pointer: stores through an int pointer could be the field's own
+    // ints, which would be read again from memory after every count.
+    const std::size_t cells = static_cast<std::size_t>(g.cellsX * g.cellsY);
+    std::int32_t* start = cellStart.data();
+    std::fill(start, start + cells + 1, 0);
+    auto forCells = [&g](const qv::Aabb2D& b, auto&& visit) {
+        const int x0 = g.CellX(b.min.x), x1 = g.CellX(b.max.x), y0 = g.CellY(b.min.y), y1 = g.CellY(b.max.y);
         for (int cy = y0; cy <= y1; ++cy) {
-            for (int cx = x0; cx <= x1; ++cx) visit(static_cast<std::size_t>(cy * cellsX + cx));
+            for (int cx = x0; cx <= x1; ++cx) visit(static_cast<std::size_t>(cy * g.cellsX + cx));
         }
     };
-    for (const qv::Aabb2D& b : targetBounds) forCells(b, [&](std::size_t c) { ++cellStart[c + 1]; });
-    for (std::size_t c = 0; c < cells; ++c) cellStart[c + 1] += cellStart[c];
-    cellTargets.resize(static_cast<std::size_t>(cellStart[cells]));
-    for (std::size_t t = 0; t < targetBounds.size(); ++t) {
-        forCells(targetBounds[t], [&](std::size_t c) {
-            cellTargets[static_cast<std::size_t>(cellStart[c]++)] = static_cast<std::int32_t>(t);
-        });
+    for (const qv::Aabb2D& b : targetBounds) forCells(b, [start](std::size_t c) { ++start[c + 1]; });
+    for (std::size_t c = 0; c < cells; ++c) start[c + 1] += start[c];
+    cellTargets.resize(static_cast<std::size_t>(start[cells]));
+    std::int32_t* filed = cellTargets.data();
+    const std::size_t count = targetBounds.size();
+    const qv::Aabb2D* bounds = targetBounds.data();
+    for (std::size_t t = 0; t < count; ++t) {
+        forCells(bounds[t], [start, filed, t](std::size_t c) { filed[start[c]++] = static_cast<std::int32_t>(t); });
     }
-    for (std::size_t c = cells; c > 0; --c) cellStart[c] = cellStart[c - 1];
-    cellStart[0] = 0;
+    for (std::size_t c = cells; c > 0; --c) start[c] = start[c - 1];
+    start[0] = 0;
 }
 
-int LineBulletField::CellX(float at) const {
+int LineBulletField::Grid::CellX(float at) const {
     return std::clamp(static_cast<int>((at - reach.min.x) / cellWidth), 0, cellsX - 1);
 }
 
-int LineBulletField::CellY(float at) const {
+int LineBulletField::Grid::CellY(float at) const {
     return std::clamp(static_cast<int>((at - reach.min.y) / cellHeight), 0, cellsY - 1);
 }
 
 void LineBulletField::FindTouches() {
     touches.clear();
     gone.clear();
+    const Grid g = grid;  // kept in registers across the pushes below
+    const std::int32_t* start = cellStart.data();
+    const std::int32_t* filed = cellTargets.data();
     const std::size_t n = owners.size();
     for (std::size_t i = 0; i < n; ++i) {
         const float px = x[i], py = y[i];
-        if (cellsX > 0 && px >= reach.min.x && px <= reach.max.x && py >= reach.min.y && py <= reach.max.y) {
-            const std::size_t c = static_cast<std::size_t>(CellY(py) * cellsX + CellX(px));
+        if (g.cellsX > 0 && px >= g.reach.min.x && px <= g.reach.max.x && py >= g.reach.min.y && py <= g.reach.max.y) {
+            const std::size_t c = static_cast<std::size_t>(g.CellY(py) * g.cellsX + g.CellX(px));
             const qv::Shape2D self = qv::Shape2D::Circle({px, py}, radius[i]);
+            const std::uint32_t meets = layerMask[i];
             bool touched = false;
-            for (std::int32_t k = cellStart[c]; k < cellStart[c + 1] && !touched; ++k) {
-                const std::size_t t = static_cast<std::size_t>(cellTargets[static_cast<std::size_t>(k)]);
+            for (std::int32_t k = start[c], end = start[c + 1]; k < end && !touched; ++k) {
+                const std::size_t t = static_cast<std::size_t>(filed[k]);
                 const qv::ColliderProxy& target = targets[t];
-                if (((layerMask[i] >> target.layer) & 1u) == 0) continue;
+                if (((meets >> target.layer) & 1u) == 0) continue;
                 const qv::Aabb2D& b = targetBounds[t];
                 if (px < b.min.x || px > b.max.x || py < b.min.y || py > b.max.y) continue;
                 if (!qv::Overlap(self, target.shape)) continue;
@@ -323,8 +345,8 @@ void LineBulletField::SubmitDraws(qv::DrawList& list) {
     const float halfWidth =
         view.screenHeight > 0 ? halfHeight * static_cast<float>(view.screenWidth) / static_cast<float>(view.screenHeight) : 1e30f;
     const std::size_t n = owners.size();
-    // Count first, so each mesh is opened once at its full size and every
-    // bullet's two triangles are written straight into their place.
+    // Count first, so each run is opened once at its full size and every
+    // bullet's quad is written straight into its place.
     for (Mesh& mesh : meshes) mesh.count = 0;
     shown.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
@@ -336,33 +358,38 @@ void LineBulletField::SubmitDraws(qv::DrawList& list) {
         if (visible) ++meshes[static_cast<std::size_t>(look.mesh)].count;
     }
     for (Mesh& mesh : meshes) {
-        if (mesh.count > 0) mesh.next = list.AddTriangleMesh(mesh.layer, mesh.texture, mesh.count * 6);
+        if (mesh.count > 0) mesh.next = list.AddQuadInstances(mesh.layer, mesh.texture, mesh.count);
     }
-    const std::span<qv::DrawVertex> out = list.WritableVertices();
-    // Nearly every bullet of a battle shows one of a few pictures: the
-    // texture rectangle is asked once per run of the same picture.
-    const qv::Sprite* uvOf = nullptr;
-    qv::Rect uv;
+    qv::QuadInstance* const out = list.WritableInstances().data();
+    // Bullets of one weapon share their look (sprite and tint): each look is
+    // added to the list once a frame, however the weapons' bullets interleave,
+    // so the list's looks stay as few as the weapons firing.
+    struct Added {
+        const qv::Sprite* sprite;
+        qv::Color color;
+        std::uint32_t index;
+    };
+    std::array<Added, 16> added;
+    std::size_t addedCount = 0, last = 0;
     for (std::size_t i = 0; i < n; ++i) {
         if (shown[i] == 0) continue;
         const Look& look = looks[i];
-        if (look.sprite != uvOf) {
-            uvOf = look.sprite;
-            uv = uvOf->UvRect();
+        auto same = [&](const Added& a) { return a.sprite == look.sprite && a.color == look.color; };
+        if (addedCount == 0 || !same(added[last])) {
+            std::size_t k = 0;
+            while (k < addedCount && !same(added[k])) ++k;
+            if (k == addedCount) {
+                const std::uint32_t index = list.AddLook({look.sprite->pivot, look.sprite->UvRect(), look.color});
+                if (addedCount == added.size()) k = addedCount - 1;  // past the table: the newest replaces the last
+                else ++addedCount;
+                added[k] = {look.sprite, look.color, index};
+            }
+            last = k;
         }
-        const float left = -look.sprite->pivot.x * look.width, right = left + look.width;
-        const float bottom = -look.sprite->pivot.y * look.height, top = bottom + look.height;
+        const std::uint32_t lookIndex = added[last].index;
         // Turned to its flight direction, as BulletLine turns its transform.
-        const float c = cosine[i], s = sine[i], px = x[i], py = y[i];
-        auto at = [&](float lx, float ly) { return qv::Vector2{px + lx * c - ly * s, py + lx * s + ly * c}; };
-        const qv::DrawVertex bl{at(left, bottom), {uv.x, uv.YMax()}, look.color};
-        const qv::DrawVertex br{at(right, bottom), {uv.XMax(), uv.YMax()}, look.color};
-        const qv::DrawVertex tr{at(right, top), {uv.XMax(), uv.y}, look.color};
-        const qv::DrawVertex tl{at(left, top), {uv.x, uv.y}, look.color};
         Mesh& mesh = meshes[static_cast<std::size_t>(look.mesh)];
-        qv::DrawVertex* v = &out[mesh.next];
-        mesh.next += 6;
-        v[0] = bl, v[1] = br, v[2] = tr, v[3] = bl, v[4] = tr, v[5] = tl;
+        out[mesh.next++] = {{x[i], y[i]}, cosine[i], sine[i], {look.width, look.height}, lookIndex};
     }
 }
 

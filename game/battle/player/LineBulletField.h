@@ -25,7 +25,7 @@
 //      (the bullet's own rule: a gun or ship is damaged and the bullet goes
 //      home; anything else it passes), then bullets past their top bound go
 //      home. A callback may move, return or destroy anything.
-// In the render phase every bullet in view is two triangles of one mesh per
+// In the render phase every bullet in view is a quad of one instance run per
 // sorting layer, order, blend and texture, whatever order the bullets came in.
 #include <cstdint>
 #include <vector>
@@ -70,13 +70,13 @@ private:
         qv::Color color;
         std::int32_t mesh = -1;       // its place in meshes; -1: nothing to draw
     };
-    // One triangle mesh per sorting layer, order, blend and texture: a few per
+    // One instance run per sorting layer, order, blend and texture: a few per
     // battle, remembered once seen, so the draw sorts a handful of items.
     struct Mesh {
         qv::DrawLayer layer;
         qv::TextureId texture = 0;
         std::uint32_t count = 0;  // this frame: bullets drawn
-        std::uint32_t next = 0;   // this frame: the next vertex to write
+        std::uint32_t next = 0;   // this frame: the next instance to write
     };
     std::int32_t MeshOf(const qv::DrawLayer& layer, qv::TextureId texture);
     struct Touch {
@@ -91,6 +91,7 @@ private:
     void FindTouches();
     void Deliver();
     void RemoveSlot(std::size_t slot);
+    qv::PhysicsWorld2D& Physics();
 
     // Hot, one entry per bullet in flight, in the same order.
     std::vector<float> x, y, cosine, sine, speed, radius, top;
@@ -106,8 +107,13 @@ private:
     // units wide over the box that holds them all (reach).
     static constexpr float CELL_SIZE = 1;
     static constexpr int MAX_CELLS_PER_SIDE = 32;
-    int CellX(float at) const;
-    int CellY(float at) const;
+    struct Grid {
+        qv::Aabb2D reach;
+        int cellsX = 0, cellsY = 0;  // 0: no targets this frame
+        float cellWidth = CELL_SIZE, cellHeight = CELL_SIZE;
+        int CellX(float at) const;
+        int CellY(float at) const;
+    };
     // Worked out by Move for FileTargets: the layers this frame's bullets meet, the widest bullet.
     std::uint32_t targetMask = 0;
     float widestBullet = 0;
@@ -115,9 +121,7 @@ private:
     std::vector<qv::Aabb2D> targetBounds;  // grown by the widest bullet
     std::vector<std::int32_t> cellStart;   // prefix sums into cellTargets, one past each cell
     std::vector<std::int32_t> cellTargets;
-    qv::Aabb2D reach;
-    int cellsX = 0, cellsY = 0;
-    float cellWidth = CELL_SIZE, cellHeight = CELL_SIZE;
+    Grid grid;
 
     std::vector<Mesh> meshes;
     std::vector<std::uint8_t> shown;  // this frame's draw: in view or not, per bullet
@@ -125,6 +129,7 @@ private:
     std::vector<qv::Ref<BulletLine>> gone;
     std::vector<BulletLine*> live;  // this frame's write-back: the owners still here
     bool registered = false;
+    qv::PhysicsWorld2D* physics = nullptr;  // this world's, found once
 
     static inline qv::Ref<LineBulletField> current;
 };

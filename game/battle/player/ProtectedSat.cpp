@@ -63,6 +63,8 @@ void ProtectedSat::MoveShip() {
 }
 
 void ProtectedSat::DetroyEnemyBullet(EnemyBulletRef enemyBullet) {
+    const int frame = qv::Time::FrameCount();
+    if (frame == allBusyFrame && BulletProtectedSat::Releases() == allBusyReleases) return;
     for (const qv::Ref<BulletProtectedSat>& ref : bulletSats) {
         BulletProtectedSat* sat = ref.Get();
         if (sat != nullptr && !sat->isActive) {
@@ -71,6 +73,8 @@ void ProtectedSat::DetroyEnemyBullet(EnemyBulletRef enemyBullet) {
         }
     }
     // Every satellite is busy: the bullet flies on and may be offered again next frame.
+    allBusyFrame = frame;
+    allBusyReleases = BulletProtectedSat::Releases();
 }
 
 // --- one satellite ---
@@ -134,17 +138,20 @@ void BulletProtectedSat::Finish() {
         record->isCachedBySat = false;
         bullet.Despawn();
     }
-    bullet = {};
-    if (qv::LineRenderer* beam = lineRenderer.Get()) beam->SetEnabled(false);
-    isActive = false;
+    Release();
 }
 
 void BulletProtectedSat::OnDisable() {
     // A zap is a routine of its object: it ends with it, leaving its bullet to fly on.
     if (EnemyBullet* record = bullet.Get()) record->isCachedBySat = false;
+    Release();
+}
+
+void BulletProtectedSat::Release() {
     bullet = {};
     if (qv::LineRenderer* beam = lineRenderer.Get()) beam->SetEnabled(false);
     isActive = false;
+    ++releases;
 }
 
 }  // namespace quelvar

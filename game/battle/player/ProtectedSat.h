@@ -23,6 +23,7 @@
 //                twice: a bomb that took it first ends the zap early, with
 //                nothing returned), the mark cleared, the beam hidden, free.
 // The bullet can still hit the ship while it is being zapped.
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -56,10 +57,15 @@ public:
     // The bullet being zapped (null when free or once it is gone), and the zaps begun so far.
     const EnemyBulletRef& Zapping() const { return bullet; }
     int Zaps() const { return zaps; }
+    // Counts every time any satellite comes free: while it stands still, a
+    // holder that found all of its satellites busy need not look again.
+    static std::uint64_t Releases() { return releases; }
 
 private:
     void Tick();
     void Finish();
+    void Release();
+    static inline std::uint64_t releases = 0;
     EnemyBulletRef bullet;
     int ticks = 0;
     int zaps = 0;
@@ -94,6 +100,12 @@ public:
 private:
     void MoveShip();
     int steps = 0, recentres = 0;
+    // The ship's test offers every bullet near it, a hundred a frame in a
+    // dense volley, and the satellites are busy most of the time: once all
+    // were found busy, the rest of that frame's offers are turned away at once
+    // unless one came free since.
+    int allBusyFrame = -1;
+    std::uint64_t allBusyReleases = 0;
 };
 
 }  // namespace quelvar

@@ -3,7 +3,9 @@
 // state without allocation.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 #include "engine/bullets/BulletField.h"
@@ -258,6 +260,96 @@ TEST(BulletField, NearBulletsAreReportedWithTheirDistanceThenLeftIfOutside) {
     EXPECT_TRUE(r.near.empty());
 }
 
+// The field moves many bullets side by side; each must end exactly where a
+// field holding it alone puts it, reported alike, whatever its neighbours:
+// stopped, steering, near or leaving.
+TEST(BulletField, ABulletAmongManyMovesAndIsReportedExactlyAsOnItsOwn) {
+    constexpr int COUNT = 37;  // not a whole number of any vector width
+    auto setUp = [](BulletField& field, int i) {
+        const BulletId id = field.Add({-3.0f + 0.17f * static_cast<float>(i), 0.5f - 0.05f * static_cast<float>(i)},
+                                      0);
+        BulletMotion m = Straight(static_cast<float>(i) * 37.0f, 0.5f + 0.1f * static_cast<float>(i));
+        m.acceleration = i % 3 == 0 ? 0.7f : 0;
+        if (i % 6 == 1) m.turn = 40;
+        if (i % 9 == 4) m.homing = true, m.homingRange = 25;
+        if (i % 11 == 7) m.waving = true, m.waveSpeed = 15, m.waveRange = 30;
+        field.SetHalfField(id, i % 4 == 2 ? Vector2{3.2f, 2.5f} : Vector2{7.5f, 15});
+        field.Launch(id, m);
+        if (i % 5 == 3) field.Stop(id);
+        return id;
+    };
+    struct Kept : BulletFieldEvents {
+        std::vector<BulletId> near, left;
+        std::vector<float> distances;
+        void OnBulletNear(BulletId id, float d) override { near.push_back(id), distances.push_back(d); }
+        void OnBulletLeft(BulletId id) override { left.push_back(id); }  // kept, to be watched further
+    };
+    BulletField all;
+    Kept allEvents;
+    all.SetEvents(&allEvents);
+    std::vector<BulletId> ids;
+    for (int i = 0; i < COUNT; ++i) ids.push_back(setUp(all, i));
+    std::vector<BulletField> alone(COUNT);
+    std::vector<Kept> aloneEvents(COUNT);
+    for (int i = 0; i < COUNT; ++i) {
+        alone[i].SetEvents(&aloneEvents[i]);
+        setUp(alone[i], i);
+    }
+    int nearSeen = 0, leftSeen = 0;
+    for (int frame = 0; frame < 120; ++frame) {
+        const Vector2 probe{-1.0f + 0.02f * static_cast<float>(frame), 0};
+        allEvents = Kept{};
+        all.SetProbe(probe, 0.8f), all.SetTarget(probe), all.Step(FRAME);
+        for (int i = 0; i < COUNT; ++i) {
+            aloneEvents[i] = Kept{};
+            alone[i].SetProbe(probe, 0.8f), alone[i].SetTarget(probe), alone[i].Step(FRAME);
+            const BulletId own = alone[i].IdAt(0);
+            ASSERT_EQ(all.Position(ids[i]).x, alone[i].Position(own).x) << "bullet " << i << ", frame " << frame;
+            ASSERT_EQ(all.Position(ids[i]).y, alone[i].Position(own).y) << "bullet " << i << ", frame " << frame;
+            ASSERT_EQ(all.Speed(ids[i]), alone[i].Speed(own)) << "bullet " << i << ", frame " << frame;
+            ASSERT_EQ(all.Rotation(ids[i]), alone[i].Rotation(own)) << "bullet " << i << ", frame " << frame;
+        }
+        // The reports, in dense order: the bullets' own order, as none was removed.
+        std::vector<BulletId> near, left;
+        std::vector<float> distances;
+        for (int i = 0; i < COUNT; ++i) {
+            if (!aloneEvents[i].near.empty()) near.push_back(ids[i]), distances.push_back(aloneEvents[i].distances[0]);
+            if (!aloneEvents[i].left.empty()) left.push_back(ids[i]);
+        }
+        for (int i = 3; i < COUNT; i += 5) {  // stopped: neither moved nor measured, even where the probe passes
+            ASSERT_EQ(std::count(allEvents.near.begin(), allEvents.near.end(), ids[i]), 0) << "bullet " << i;
+        }
+        ASSERT_EQ(allEvents.near, near) << "frame " << frame;
+        ASSERT_EQ(allEvents.distances, distances) << "frame " << frame;
+        ASSERT_EQ(allEvents.left, left) << "frame " << frame;
+        nearSeen += static_cast<int>(near.size()), leftSeen += static_cast<int>(left.size());
+    }
+    EXPECT_GT(nearSeen, 0);
+    EXPECT_GT(leftSeen, 0);
+    for (int i = 3; i < COUNT; i += 5) {
+        EXPECT_FALSE(all.IsMoving(ids[i]));
+        const Vector2 start{-3.0f + 0.17f * static_cast<float>(i), 0.5f - 0.05f * static_cast<float>(i)};
+        EXPECT_EQ(all.Position(ids[i]), start) << "a stopped bullet stays put among moving ones";
+    }
+}
+
+TEST(BulletField, AnglesAreWrappedAsByFmodEvenWhereItIsSkipped) {
+    auto byFmod = [](float degrees) {
+        float r = std::fmod(degrees, 360.0f);
+        if (r < 0) r += 360.0f;
+        return r >= 360.0f ? 0.0f : r;
+    };
+    std::vector<float> angles = {-720.0f, -360.0f, -359.99997f, -180.0f, -1e-7f, -0.0f, 0.0f, 1e-7f, 180.0f,
+                                 359.99997f, 360.0f, 360.00003f, 719.99994f, 720.0f, 1e6f, -1e6f};
+    for (float a = -1100.0f; a < 1100.0f; a += 0.37f) angles.push_back(a);
+    for (float a : angles) {
+        const float wrapped = bullet_math::Wrap360(a);
+        EXPECT_EQ(wrapped, byFmod(a)) << a;
+        EXPECT_GE(wrapped, 0.0f) << a;
+        EXPECT_LT(wrapped, 360.0f) << a;
+    }
+}
+
 TEST(BulletField, WithoutEventsLeaversAreRemoved) {
     BulletField field;
     const BulletId id = field.Add({0, 14.99f}, 0);
@@ -278,6 +370,16 @@ protected:
     void TearDown() override {
         Sprites::Clear();
         Textures::Clear();
+    }
+    // The corners of an item's quads, four per quad, as a backend draws them.
+    static std::vector<DrawVertex> CornersOf(const DrawList& list, const DrawItem& item) {
+        std::vector<DrawVertex> out;
+        DrawVertex corners[4];
+        for (const QuadInstance& quad : list.InstancesOf(item)) {
+            list.InstanceVertices(quad, corners);
+            out.insert(out.end(), std::begin(corners), std::end(corners));
+        }
+        return out;
     }
     TextureId texture = 0;
 };
@@ -303,15 +405,17 @@ TEST_F(BulletFieldDraw, OneQuadPerBulletWithASpriteAtItsOrderSizeAndTurn) {
     EXPECT_EQ(field.LastDrawCount(), 2);
     const DrawItem& qa = list.Items()[0];
     const DrawItem& qb = list.Items()[1];
-    EXPECT_EQ(qa.count, 6u);  // two triangles
-    EXPECT_EQ(qb.count, 6u);
+    EXPECT_EQ(qa.kind, DrawKind::QuadInstances);
+    EXPECT_EQ(qa.count, 1u);  // one quad
+    EXPECT_EQ(qb.count, 1u);
     EXPECT_EQ(qa.order, 2);
     EXPECT_EQ(qb.order, 6);
     EXPECT_EQ(qa.sortingLayer, SortingLayers::Find("bullet"));
     EXPECT_EQ(qa.texture, texture);
     EXPECT_EQ(qb.texture, texture);  // one sheet: the backend batches them
     // EB_1 is 0.2 x 0.4 units, upright, centred on (1, 1).
-    auto va = list.VerticesOf(qa);
+    const auto va = CornersOf(list, qa);
+    ASSERT_EQ(va.size(), 4u);
     EXPECT_NEAR(va[0].position.x, 0.9f, 1e-5f);
     EXPECT_NEAR(va[0].position.y, 0.8f, 1e-5f);
     EXPECT_NEAR(va[2].position.x, 1.1f, 1e-5f);
@@ -319,9 +423,41 @@ TEST_F(BulletFieldDraw, OneQuadPerBulletWithASpriteAtItsOrderSizeAndTurn) {
     EXPECT_NEAR(va[0].uv.x, 0, 1e-6f);
     EXPECT_NEAR(va[2].uv.x, 20.0f / 64, 1e-6f);
     // EB_2 at scale 2 is 0.2 x 0.2, turned a quarter: its bottom-left corner goes to the bottom-right.
-    auto vb = list.VerticesOf(qb);
+    const auto vb = CornersOf(list, qb);
+    ASSERT_EQ(vb.size(), 4u);
     EXPECT_NEAR(vb[0].position.x, -2 + 0.1f, 1e-5f);
     EXPECT_NEAR(vb[0].position.y, -0.1f, 1e-5f);
+}
+
+TEST_F(BulletFieldDraw, SpritesAreFoundAgainWhenTheSpritesChangeBetweenFrames) {
+    BulletField field;
+    const BulletId id = field.Add({0, 0}, 0);
+    field.SetSprite(id, field.SpriteIndex("EB_late"));
+    DrawList list;
+    field.SubmitDraws(list);
+    EXPECT_EQ(field.LastDrawCount(), 0) << "no such sprite yet";
+
+    // A sheet drawn later: the next frame finds the name.
+    const TextureId late = Textures::Create("LateSheet", Image(16, 16));
+    Sprites::CreateAtlas("LateSheet", late).Add("EB_late", Rect(0, 0, 8, 8));
+    list.Clear();
+    field.SubmitDraws(list);
+    ASSERT_EQ(field.LastDrawCount(), 1);
+    EXPECT_EQ(list.Items()[0].texture, late);
+    EXPECT_NEAR(CornersOf(list, list.Items()[0])[2].uv.x, 0.5f, 1e-6f);
+
+    // Redefined in place: the same sprite, a new rectangle, read at once.
+    Sprites::FindAtlas("LateSheet")->Add("EB_late", Rect(0, 0, 4, 4));
+    list.Clear();
+    field.SubmitDraws(list);
+    EXPECT_NEAR(CornersOf(list, list.Items()[0])[2].uv.x, 0.25f, 1e-6f);
+
+    // Everything forgotten: nothing is drawn (and no forgotten sprite is read).
+    Sprites::Clear();
+    list.Clear();
+    field.SubmitDraws(list);
+    EXPECT_EQ(field.LastDrawCount(), 0);
+    EXPECT_EQ(list.Size(), 0u);
 }
 
 TEST_F(BulletFieldDraw, BulletsOfOneOrderAndSheetShareOneMeshWhateverTheirMix) {
@@ -341,9 +477,9 @@ TEST_F(BulletFieldDraw, BulletsOfOneOrderAndSheetShareOneMeshWhateverTheirMix) {
     // Three orders, one sheet: three meshes of 200 bullets each.
     ASSERT_EQ(list.Size(), 3u);
     for (const DrawItem& item : list.Items()) {
-        EXPECT_EQ(item.kind, DrawKind::Triangles);
+        EXPECT_EQ(item.kind, DrawKind::QuadInstances);
         EXPECT_EQ(item.texture, texture);
-        EXPECT_EQ(item.count, 200u * 6);
+        EXPECT_EQ(item.count, 200u);
     }
     EXPECT_EQ(field.LastDrawCount(), 600);
     // Handles and values are untouched by the new dense order.
@@ -354,12 +490,12 @@ TEST_F(BulletFieldDraw, BulletsOfOneOrderAndSheetShareOneMeshWhateverTheirMix) {
         EXPECT_EQ(field.Position(ids[i]),
                   (Vector2{static_cast<float>(i % 30) * 0.1f, static_cast<float>(i / 30) * 0.1f}));
     }
-    // Each bullet's quad is where the bullet is: the centre of its six vertices.
+    // Each bullet's quad is where the bullet is: the centre of its four corners.
     const DrawItem& first = list.Items()[0];
-    auto v = list.VerticesOf(first);
-    for (std::size_t q = 0; q < first.count / 6; ++q) {
+    const auto v = CornersOf(list, first);
+    for (std::size_t q = 0; q < first.count; ++q) {
         Vector2 sum;
-        for (int k : {0, 1, 2, 5}) sum += v[q * 6 + k].position;
+        for (int k : {0, 1, 2, 3}) sum += v[q * 4 + k].position;
         const Vector2 centre = sum * 0.25f;
         bool found = false;
         for (int i = 0; i < 600 && !found; i += 3)

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
+#include <span>
+#include <vector>
 
 #include "tests/engine/particles/ParticleTestKit.h"
 
@@ -25,6 +28,37 @@ TEST(ParticleLife, ParticlesExpireAtTheirLifetime) {
         // Death comes at the first fixed step at or past the lifetime.
         EXPECT_GE(alive, lifetime - 0.02f - 1e-4f) << lifetime;
         EXPECT_LT(alive, lifetime + 1e-4f) << lifetime;
+    }
+}
+
+// The living keep their order and every value when those around them die,
+// whether they die in runs at the front, between, or one by one.
+TEST(ParticleLife, TheLivingKeepTheirOrderAndValuesAsOthersDieAroundThem) {
+    World world;
+    ParticleSystem* ps = MakeStream(world, {0, 0}, 0);
+    struct Group {
+        int count;
+        float lifetime;
+    };
+    const Group groups[] = {{20, 0.05f}, {1, 5}, {1, 0.05f}, {30, 5}, {3, 0.05f}, {17, 5}, {2, 0.05f}, {1, 5}};
+    for (int k = 0; k < static_cast<int>(std::size(groups)); ++k) {
+        ps->startSpeed = static_cast<float>(k + 1);  // group k flies up at k + 1
+        ps->startSize = 0.1f * static_cast<float>(k + 1);
+        ps->startLifetime = groups[k].lifetime;
+        ps->Emit(groups[k].count);
+    }
+    RunFor(world, 0.1f);
+    const float t = static_cast<float>(world.Time().fixedTime);
+    std::vector<int> expected;  // the group of each living particle, in order
+    for (int k = 0; k < static_cast<int>(std::size(groups)); ++k) {
+        if (groups[k].lifetime > 1) expected.insert(expected.end(), groups[k].count, k);
+    }
+    const std::span<const Particle> living = ps->Particles();
+    ASSERT_EQ(living.size(), expected.size());
+    for (std::size_t i = 0; i < living.size(); ++i) {
+        const float k1 = static_cast<float>(expected[i] + 1);
+        EXPECT_NEAR(living[i].position.y, k1 * t, 1e-4f) << "particle " << i;
+        EXPECT_FLOAT_EQ(living[i].size, 0.1f * k1) << "particle " << i;
     }
 }
 

@@ -1,9 +1,10 @@
 // Drawing: live particles reach the frame's draw list as one sprite quad each,
-// where the particles are, on their system's layer and blend, and a steady
-// stream of them costs no allocation.
+// where the particles are, on their system's layer and blend, a system's
+// quads in one run (one item), and a steady stream of them costs no allocation.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <span>
 #include <vector>
 
 #include "engine/render/RenderSystem.h"
@@ -30,13 +31,26 @@ protected:
         Textures::Clear();
     }
 
-    // The items of the last frame drawn with `texture`, in draw order.
-    static std::vector<DrawItem> ItemsWith(const DrawList& list, TextureId texture) {
+    // The quads of the last frame drawn with `texture`, in draw order: each
+    // as an item of its own (a run of quads split into its quads).
+    static std::vector<DrawItem> QuadsWith(const DrawList& list, TextureId texture) {
         std::vector<DrawItem> out;
         for (std::uint32_t i : list.Sorted()) {
-            if (list.Items()[i].texture == texture) out.push_back(list.Items()[i]);
+            const DrawItem& item = list.Items()[i];
+            if (item.texture != texture) continue;
+            EXPECT_EQ(item.count % 4, 0u);
+            for (std::uint32_t q = 0; q + 4 <= item.count; q += 4) {
+                DrawItem quad = item;
+                quad.first = item.first + q;
+                quad.count = 4;
+                out.push_back(quad);
+            }
         }
         return out;
+    }
+    static std::size_t ItemCountWith(const DrawList& list, TextureId texture) {
+        return static_cast<std::size_t>(std::count_if(list.Items().begin(), list.Items().end(),
+                                                      [&](const DrawItem& item) { return item.texture == texture; }));
     }
     static Vector2 Centre(const DrawList& list, const DrawItem& item) {
         Vector2 sum;
@@ -67,8 +81,9 @@ TEST_F(ParticleDraw, EachLiveParticleIsOneQuadWhereItIsOnItsLayer) {
     world.Step(1.0f / 60.0f);
 
     const DrawList& list = world.System<RenderSystem>().LastList();
-    const std::vector<DrawItem> quads = ItemsWith(list, spark);
+    const std::vector<DrawItem> quads = QuadsWith(list, spark);
     ASSERT_EQ(quads.size(), 3u);
+    EXPECT_EQ(ItemCountWith(list, spark), 1u) << "one system: one run of quads for the sort";
     for (std::size_t i = 0; i < quads.size(); ++i) {
         const DrawItem& q = quads[i];
         EXPECT_EQ(q.kind, DrawKind::Quad);
@@ -95,7 +110,7 @@ TEST_F(ParticleDraw, CountFollowsTheLiveParticlesFrameByFrame) {
     std::size_t drawnTotal = 0;
     for (int frame = 0; frame < 90; ++frame) {
         world.Step(1.0f / 60.0f);
-        const std::size_t drawn = ItemsWith(world.System<RenderSystem>().LastList(), spark).size();
+        const std::size_t drawn = QuadsWith(world.System<RenderSystem>().LastList(), spark).size();
         ASSERT_EQ(drawn, static_cast<std::size_t>(ps->ParticleCount())) << "frame " << frame;
         EXPECT_EQ(drawing.LastParticleCount(), ps->ParticleCount());
         drawnTotal += drawn;
@@ -105,7 +120,7 @@ TEST_F(ParticleDraw, CountFollowsTheLiveParticlesFrameByFrame) {
     // An inactive system leaves the frame; its particles come back with it (replayed from the start).
     ps->gameObject().SetActive(false);
     world.Step(1.0f / 60.0f);
-    EXPECT_TRUE(ItemsWith(world.System<RenderSystem>().LastList(), spark).empty());
+    EXPECT_TRUE(QuadsWith(world.System<RenderSystem>().LastList(), spark).empty());
 }
 
 TEST_F(ParticleDraw, BlendComesFromTheSystemsObjectAndLayersSortTheirQuads) {
@@ -121,7 +136,7 @@ TEST_F(ParticleDraw, BlendComesFromTheSystemsObjectAndLayersSortTheirQuads) {
     world.Step(1.0f / 60.0f);
 
     const DrawList& list = world.System<RenderSystem>().LastList();
-    const std::vector<DrawItem> glows = ItemsWith(list, spark), puffs = ItemsWith(list, ember);
+    const std::vector<DrawItem> glows = QuadsWith(list, spark), puffs = QuadsWith(list, ember);
     ASSERT_EQ(glows.size(), 2u);
     ASSERT_EQ(puffs.size(), 4u);
     for (const DrawItem& q : glows) {
@@ -149,9 +164,72 @@ TEST_F(ParticleDraw, AnUnknownSpriteDrawsNothingAndIsReportedOnce) {
     EXPECT_EQ(world.System<RenderSystem>().LastList().Size(), 0u);
     EXPECT_EQ(log.Count("NoSuchSprite"), 1);
     // Once the sprite exists, the same system is drawn.
-    Textures::Create("NoSuchSprite", Image(4, 4));
+    const TextureId found = Textures::Create("NoSuchSprite", Image(4, 4));
     world.Step(1.0f / 60.0f);
-    EXPECT_EQ(world.System<RenderSystem>().LastList().Size(), 5u);
+    EXPECT_EQ(QuadsWith(world.System<RenderSystem>().LastList(), found).size(), 5u);
+}
+
+TEST_F(ParticleDraw, ARenamedSpriteOrLayerIsDrawnFromTheNextFrame) {
+    World world;
+    ParticleSystem* ps = MakeStill(world, {0, 0}, "Spark");
+    ps->sortingLayerName = "Sparks";  // not a layer yet: drawn on Default
+    ps->Emit(2);
+    world.Step(1.0f / 60.0f);
+    std::vector<DrawItem> quads = QuadsWith(world.System<RenderSystem>().LastList(), spark);
+    ASSERT_EQ(quads.size(), 2u);
+    EXPECT_EQ(quads[0].sortingLayer, SortingLayers::DEFAULT_ID);
+
+    const int sparks = SortingLayers::Add("Sparks");
+    const TextureId ember = Textures::Create("Ember", Image(8, 8));
+    world.Step(1.0f / 60.0f);
+    quads = QuadsWith(world.System<RenderSystem>().LastList(), spark);
+    ASSERT_EQ(quads.size(), 2u);
+    EXPECT_EQ(quads[0].sortingLayer, sparks) << "the layer added since";
+
+    ps->spriteName = "Ember";
+    world.Step(1.0f / 60.0f);
+    EXPECT_TRUE(QuadsWith(world.System<RenderSystem>().LastList(), spark).empty());
+    EXPECT_EQ(QuadsWith(world.System<RenderSystem>().LastList(), ember).size(), 2u);
+    ps->spriteName = "Spark";
+    ps->sortingLayerName = "bullet";
+    world.Step(1.0f / 60.0f);
+    quads = QuadsWith(world.System<RenderSystem>().LastList(), spark);
+    ASSERT_EQ(quads.size(), 2u);
+    EXPECT_EQ(quads[0].sortingLayer, SortingLayers::Find("bullet"));
+    SortingLayers::ResetToDefaults();
+}
+
+TEST_F(ParticleDraw, TurnedAndTintedQuadsHaveTheCornersOfASpriteDrawnAtEachParticle) {
+    World world;
+    ParticleSystem* ps = MakeStream(world, {0.5f, -1}, 120, 2, 0.8f);
+    ps->spriteName = "Spark";
+    ps->startRotation = FloatRange(0, 360);
+    ps->colorOverLifetime = {true, Color::White(), {0.2f, 0.6f, 1, 0.1f}};
+    ps->sizeOverLifetime = {true, 1, 0.3f};
+    RunFor(world, 0.5f);
+    world.Step(1.0f / 60.0f);
+    const DrawList& list = world.System<RenderSystem>().LastList();
+    const std::vector<DrawItem> quads = QuadsWith(list, spark);
+    const std::span<const Particle> particles = ps->Particles();
+    ASSERT_GT(particles.size(), 20u);
+    ASSERT_EQ(quads.size(), particles.size());
+    const Sprite& sprite = *Sprites::Find("Spark");
+    int turned = 0;
+    for (std::size_t i = 0; i < particles.size(); ++i) {
+        const Particle& p = particles[i];
+        DrawList one;
+        one.AddSprite({}, sprite, p.position, {p.size, p.size * 0.5f}, p.rotation, p.color);
+        const auto expected = one.VerticesOf(one.Items()[0]);
+        const auto actual = list.VerticesOf(quads[i]);
+        for (int k = 0; k < 4; ++k) {
+            // The same arithmetic: equal to the bit, not just near.
+            EXPECT_EQ(actual[k].position, expected[k].position) << i << " corner " << k;
+            EXPECT_EQ(actual[k].uv, expected[k].uv) << i << " corner " << k;
+            EXPECT_EQ(actual[k].color, expected[k].color) << i << " corner " << k;
+        }
+        turned += p.rotation != 0 ? 1 : 0;
+    }
+    EXPECT_GT(turned, 10);
 }
 
 TEST_F(ParticleDraw, SteadyStreamsAreDrawnWithoutAllocating) {
@@ -178,7 +256,7 @@ TEST_F(ParticleDraw, SteadyStreamsAreDrawnWithoutAllocating) {
         test::AllocationCounter counter;
         world.Step(1.0f / 60.0f);
         allocations += counter.Count();
-        drawn += ItemsWith(world.System<RenderSystem>().LastList(), spark).size();
+        drawn += QuadsWith(world.System<RenderSystem>().LastList(), spark).size();
     }
     EXPECT_GT(drawn, 120u * 4u * 60u);
     EXPECT_EQ(allocations, 0u);

@@ -2,11 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "engine/render/DrawList.h"
 #include "engine/render/Sprite.h"
+#include "tests/support/AllocationCounter.h"
 
 using namespace qv;
 
@@ -123,6 +126,59 @@ TEST(DrawListTest, FlippedSpriteMirrorsItsTextureCoordinates) {
     EXPECT_EQ(flipped[0].uv, (Vector2{1, 0}));
     EXPECT_EQ(plain[0].position, flipped[0].position);
     EXPECT_EQ(plain[2].position, (Vector2{0.5f, 0.25f}));
+}
+
+TEST(DrawListTest, PackedColoursRoundAsFloatColoursDidOnTheirWayToTheBackend) {
+    // The backend took float colours as lround(clamp01(v) * 255): the packed
+    // channel must agree everywhere, halves and their neighbours included.
+    auto expected = [](float v) { return static_cast<std::uint8_t>(std::lround(math::Clamp01(v) * 255.0f)); };
+    std::vector<float> values = {0, 1, -0.0f, -1, 2, 0.5f, std::numeric_limits<float>::infinity(),
+                                 -std::numeric_limits<float>::infinity(), std::numeric_limits<float>::min()};
+    for (int k = 0; k <= 255; ++k) {
+        for (float at : {static_cast<float>(k) / 255.0f, (static_cast<float>(k) + 0.5f) / 255.0f}) {
+            float down = at, up = at;
+            for (int step = 0; step < 8; ++step) {
+                values.push_back(down = std::nextafter(down, -1.0f));
+                values.push_back(up = std::nextafter(up, 2.0f));
+            }
+            values.push_back(at);
+        }
+    }
+    std::uint32_t seed = 7;
+    for (int i = 0; i < 20000; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        values.push_back(static_cast<float>(seed >> 8) / static_cast<float>(1 << 24) * 1.2f - 0.1f);
+    }
+    for (float v : values) {
+        ASSERT_EQ(PackedColor::Channel(v), expected(v)) << v;
+        // The four-at-once packing, each channel in every place.
+        const PackedColor all = Color{v, 0.5f, 1 - v, v * 0.5f};
+        ASSERT_EQ(all.r, expected(v)) << v;
+        ASSERT_EQ(all.g, expected(0.5f)) << v;
+        ASSERT_EQ(all.b, expected(1 - v)) << v;
+        ASSERT_EQ(all.a, expected(v * 0.5f)) << v;
+    }
+    const PackedColor nan = Color{std::numeric_limits<float>::quiet_NaN(), 1, 0, 1};
+    EXPECT_EQ(nan, (PackedColor{0, 255, 0, 255}));
+    EXPECT_EQ(PackedColor::Channel(std::numeric_limits<float>::quiet_NaN()), 0);
+    const PackedColor packed = Color{0.25f, 0.5f, 1, 0};
+    EXPECT_EQ(packed, (PackedColor{64, 128, 255, 0}));
+    EXPECT_EQ(packed.ToColor().g, 128.0f / 255.0f);
+}
+
+TEST(DrawListTest, SortingAFrameALittleAboveTheLastPeakAllocatesNothing) {
+    DrawList list;
+    auto frame = [&](int items) {
+        list.Clear();
+        for (int i = 0; i < items; ++i) list.AddRect({0, i % 7}, 0, {0, 0, 1, 1}, {0, 0, 1, 1}, Color::White());
+        test::AllocationCounter counter;
+        list.Sort();
+        return counter.Count();
+    };
+    frame(1000);
+    // Each a new peak, as a battle growing busier makes them.
+    for (int items : {1001, 1017, 1100, 1300}) EXPECT_EQ(frame(items), 0u) << items << " items";
+    EXPECT_EQ(list.Sorted().size(), 1300u);
 }
 
 }  // namespace

@@ -147,8 +147,8 @@ TEST_F(StripRendererTest, TrailRecordsMovementAndDropsPointsOlderThanItsTime) {
     const auto v = moving.VerticesOf(moving.Items()[0]);
     float oldestAlpha = 1, headAlpha = 0;
     for (const DrawVertex& vertex : v) {
-        if (vertex.position.y < 8.5f) oldestAlpha = std::min(oldestAlpha, vertex.color.a);
-        if (vertex.position.y > 9.99f) headAlpha = std::max(headAlpha, vertex.color.a);
+        if (vertex.position.y < 8.5f) oldestAlpha = std::min(oldestAlpha, vertex.color.ToColor().a);
+        if (vertex.position.y > 9.99f) headAlpha = std::max(headAlpha, vertex.color.ToColor().a);
     }
     EXPECT_FLOAT_EQ(headAlpha, 1.0f);
     EXPECT_LT(oldestAlpha, 0.5f);  // faded toward the end colour's alpha 0

@@ -310,14 +310,14 @@ TEST_F(BulletEnemy, ShotBulletsOfShipKDrawAtOrder4kPlus2WithTheirPicture) {
     }
     world.Step(FRAME);
     const qv::DrawList& list = world.System<qv::RenderSystem>().LastList();
-    // One mesh per ship's order on the sheet, two triangles per bullet.
+    // One mesh per ship's order on the sheet, a quad per bullet.
     int quads[4] = {0, 0, 0, 0};
     int meshes = 0;
     for (const qv::DrawItem& item : list.Items()) {
         if (item.texture != sheet) continue;
         ASSERT_EQ((item.order - 2) % 4, 0);
-        EXPECT_EQ(item.kind, qv::DrawKind::Triangles);
-        quads[(item.order - 2) / 4] += static_cast<int>(item.count) / 6;
+        EXPECT_EQ(item.kind, qv::DrawKind::QuadInstances);
+        quads[(item.order - 2) / 4] += static_cast<int>(item.count);
         ++meshes;
     }
     EXPECT_EQ(meshes, 4);

@@ -214,6 +214,23 @@ TEST_F(CompanionTest, BulletsGoToTheFirstFreeSatelliteAndAFourthWaitsUntilOneIsF
     EXPECT_EQ(holder->bulletSats[0]->Zapping(), caught[3]) << "offered again, it goes to the first free one";
 }
 
+TEST_F(CompanionTest, ASatelliteFreedWithinTheFrameTakesTheNextBulletOfferedInIt) {
+    Start(false, true);
+    ProtectedSat* holder = Holder();
+    ASSERT_NE(holder, nullptr);
+    std::vector<EnemyBulletRef> caught;
+    for (int i = 0; i < 5; ++i) caught.push_back(LooseBullet({-3.0f + static_cast<float>(i), 3}));
+    for (int i = 0; i < 4; ++i) holder->DetroyEnemyBullet(caught[i]);
+    EXPECT_FALSE(caught[3]->isCachedBySat) << "every satellite busy";
+    // The second satellite is switched off and on again between two offers of the same frame.
+    holder->bulletSats[1]->gameObject().SetActive(false);
+    holder->bulletSats[1]->gameObject().SetActive(true);
+    EXPECT_FALSE(caught[1]->isCachedBySat) << "its zap ended with it";
+    holder->DetroyEnemyBullet(caught[4]);
+    EXPECT_EQ(holder->bulletSats[1]->Zapping(), caught[4]);
+    EXPECT_TRUE(caught[4]->isCachedBySat);
+}
+
 TEST_F(CompanionTest, ABulletTakenByTheBombDuringItsZapIsReturnedOnce) {
     Start(false, true);
     ProtectedSat* holder = Holder();

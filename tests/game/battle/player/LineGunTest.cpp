@@ -219,16 +219,18 @@ TEST_F(LineGunTest, BulletsInFlightAreDrawnAsOneMeshNotAsASpriteEach) {
         if (item.texture == sheet) meshes.push_back(&item);
     }
     ASSERT_EQ(meshes.size(), 1u) << "two volleys of one weapon, with the ship's own between them: one mesh";
-    EXPECT_EQ(meshes[0]->kind, qv::DrawKind::Triangles);
-    EXPECT_EQ(meshes[0]->count, 4u * 6u);
+    EXPECT_EQ(meshes[0]->kind, qv::DrawKind::QuadInstances);
+    EXPECT_EQ(meshes[0]->count, 4u);
     EXPECT_EQ(meshes[0]->sortingLayer, qv::SortingLayers::IdOrDefault("bullet"));
     EXPECT_EQ(meshes[0]->order, 2);
-    // Each bullet's two triangles sit around its own position.
-    const auto vertices = list.VerticesOf(*meshes[0]);
+    // Each bullet's quad sits around its own position.
+    const auto quads = list.InstancesOf(*meshes[0]);
     for (BulletLine* bullet : flying) {
         bool found = false;
-        for (std::size_t q = 0; q + 6 <= vertices.size() && !found; q += 6) {
-            const qv::Vector2 a = vertices[q].position, c = vertices[q + 2].position;  // opposite corners
+        for (std::size_t q = 0; q < quads.size() && !found; ++q) {
+            qv::DrawVertex corners[4];
+            list.InstanceVertices(quads[q], corners);
+            const qv::Vector2 a = corners[0].position, c = corners[2].position;  // opposite corners
             found = std::abs((a.x + c.x) / 2 - bullet->bulletXPosition) < 1e-3f &&
                     std::abs((a.y + c.y) / 2 - bullet->bulletYPosition) < 1e-3f;
         }
