@@ -217,6 +217,9 @@ Heavy Build(bool everyFamily) {
     h.filler->AddTemplate("BlueLineBullet", "Player/Bullet/BlueLineBullet", {.preload = PLAYER_BULLETS, .cap = PLAYER_BULLETS});
     qv::GameObject* sparks = h.world->CreateObject("Sparks");
     h.particles = sparks->AddComponent<qv::ParticleSystem>();
+    // Drawn as the enemy ships' sparks are: the lean loop writes a quad for
+    // each of its particles, so the battle's must reach the draw list too.
+    h.particles->spriteName = "Art/EnemySpark";
     h.particles->maxParticles = PARTICLES;
     h.particles->startLifetime = 2;
     h.particles->startSpeed = 1;

@@ -186,6 +186,15 @@ void RenderSystem::CloseRendererHoles() {
     draws.resize(out);
     handles.resize(out);
     rendererHoles = 0;
+    // Room for the holes to come: closed up at a quarter of the list, so
+    // with half the list to spare a steady stream of pooled renderers comes
+    // back here only that often, and never grows the arrays.
+    const std::size_t room = out + out / 2 + 64;
+    if (renderers.capacity() < room) {
+        renderers.reserve(room);
+        draws.reserve(room);
+        handles.reserve(room);
+    }
 }
 
 void RenderSystem::Compact() {

@@ -25,7 +25,7 @@ Vector2 Direction(std::span<const StripPoint> p, std::size_t i) {
 // With s = before + after the mitre is perp(s) / |s| scaled by the half width
 // over cos(half the turn), and cos(half the turn) is dot(s, before) / |s|: the
 // two |s| cancel, so only joints sharp enough for the cap need a square root.
-Vector2 SideOffset(Vector2 before, Vector2 after, float width) {
+inline Vector2 SideOffset(Vector2 before, Vector2 after, float width) {
     if (before == Vector2{}) before = after;
     if (after == Vector2{}) after = before;
     const Vector2 sum = before + after;
@@ -64,17 +64,19 @@ void Quad(DrawVertex*& out, const DrawVertex& p00, const DrawVertex& p10, const 
 void AddPlain(DrawVertex* out, const Material& material, std::span<const StripPoint> points) {
     Vector2 after = Direction(points, 0);
     Vector2 sideA = SideOffset({}, after, points[0].width);
+    Color ca = Multiply(points[0].color, material.color);
     for (std::size_t i = 0; i + 1 < points.size(); ++i) {
         const StripPoint& a = points[i];
         const StripPoint& b = points[i + 1];
         const Vector2 before = after;
         after = i + 2 < points.size() ? Direction(points, i + 1) : Vector2{};
         const Vector2 sideB = SideOffset(before, after, b.width);
-        const Color ca = Multiply(a.color, material.color), cb = Multiply(b.color, material.color);
+        const Color cb = Multiply(b.color, material.color);
         // Edge 0 is the left of the direction of travel, edge 1 the right.
         Quad(out, {a.position + sideA, {}, ca}, {b.position + sideB, {}, cb}, {b.position - sideB, {}, cb},
              {a.position - sideA, {}, ca});
         sideA = sideB;
+        ca = cb;
     }
 }
 

@@ -13,7 +13,6 @@ Vector3 TrailRenderer::GetPosition(int index) const {
 void TrailRenderer::OnEnable() {
     Renderer::OnEnable();
     Clear();
-    scratch.reserve(MAX_POINTS + 1);
 }
 
 void TrailRenderer::Record(Vector2 head, double now) {
@@ -39,34 +38,37 @@ void TrailRenderer::SubmitDraws(DrawList& list) {
 
     // Newest first: the strip starts at the object and runs back in time.
     // The head is always the object itself, at age 0; a point recorded there
-    // is the head, so a trail that stops moving shrinks into it.
-    scratch.clear();
-    scratch.push_back({head, 0, {}, 0});
-    const int newest = At(count - 1).position == head ? count - 2 : count - 1;
-    for (int i = newest; i >= 0; --i) {
-        const Point& p = At(i);
-        scratch.push_back({p.position, static_cast<float>(now - p.time), {}, 0});
-    }
-    if (scratch.size() < 2) return;
+    // is the head, so a trail that stops moving shrinks into it. Width and
+    // colour follow the age, written in the same pass.
     const float invTime = 1 / time;
-    for (StripPoint& p : scratch) {
-        const float age = math::Clamp01(p.width * invTime);  // width holds the age until here
-        p.width = math::Lerp(startWidth, endWidth, age) * widthMultiplier;
-        p.color = Color::Lerp(startColor, endColor, age);
+    std::size_t n = 0;
+    auto put = [&](Vector2 position, float age) {
+        const float t = math::Clamp01(age * invTime);
+        scratch[n++] = {position, math::Lerp(startWidth, endWidth, t) * widthMultiplier,
+                        Color::Lerp(startColor, endColor, t), 0};
+    };
+    put(head, 0);
+    const int newest = At(count - 1).position == head ? count - 2 : count - 1;
+    for (int i = newest, slot = (first + newest) % MAX_POINTS; i >= 0; --i) {
+        const Point& p = points[slot];
+        put(p.position, static_cast<float>(now - p.time));
+        slot = slot == 0 ? MAX_POINTS - 1 : slot - 1;
     }
+    if (n < 2) return;
+    const std::span<StripPoint> strip(scratch.data(), n);
     // Only a texture reads u: an untextured trail skips measuring its length.
     if (material.texture == 0) {
-        StripMesh::Add(list, Layer(), material, scratch);
+        StripMesh::Add(list, Layer(), material, strip);
         return;
     }
     float length = 0;
-    for (std::size_t i = 1; i < scratch.size(); ++i) {
-        length += Vector2::Distance(scratch[i - 1].position, scratch[i].position);
-        scratch[i].u = length;
+    for (std::size_t i = 1; i < n; ++i) {
+        length += Vector2::Distance(strip[i - 1].position, strip[i].position);
+        strip[i].u = length;
     }
     const float invLength = length > 0 ? 1 / length : 0;
-    for (StripPoint& p : scratch) p.u *= invLength;
-    StripMesh::Add(list, Layer(), material, scratch);
+    for (StripPoint& p : strip) p.u *= invLength;
+    StripMesh::Add(list, Layer(), material, strip);
 }
 
 }  // namespace qv

@@ -6,7 +6,6 @@
 // it again starts a fresh trail, so a pooled bullet does not streak from where
 // it was last used.
 #include <array>
-#include <vector>
 
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
@@ -56,7 +55,7 @@ private:
 
     std::array<Point, MAX_POINTS> points{};
     int first = 0, count = 0;
-    std::vector<StripPoint> scratch;
+    std::array<StripPoint, MAX_POINTS + 1> scratch{};  // the head and every point
     float time = 0.5f, startWidth = 0.2f, endWidth = 0, widthMultiplier = 1;
     float minVertexDistance = 0.05f;
     Color startColor = Color::White(), endColor = {1, 1, 1, 0};

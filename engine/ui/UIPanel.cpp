@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/UIComponentKind.h"
 #include "engine/ui/UIRoot.h"
 
 namespace qv {
@@ -33,7 +34,15 @@ bool UIPanel::ClipContains(Vector3 worldPoint) const {
 }
 
 UIPanel* UIPanel::Find(const GameObject& object) {
-    return object.GetComponentInParent<UIPanel>();
+    // What GetComponentInParent<UIPanel> finds, with the kind asked once per
+    // type rather than a dynamic_cast per component (every draw asks this).
+    for (const Transform* t = &object.transform(); t != nullptr; t = t->Parent()) {
+        for (const auto& component : t->gameObject().Components()) {
+            if (!component->IsDestroyed() && UIComponentKind::Of(*component).panel)
+                return static_cast<UIPanel*>(component.get());
+        }
+    }
+    return nullptr;
 }
 
 int UIPanel::DepthOf(const GameObject& object) {

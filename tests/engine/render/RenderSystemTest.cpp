@@ -2,8 +2,11 @@
 // draw list and hands it to the backend, without allocating in steady frames.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <deque>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
@@ -273,4 +276,44 @@ TEST_F(RenderSystemTest, SpritesAndOtherRenderersKeepTheOrderTheyWereEnabledIn) 
                     list.VerticesOf(list.Items()[sorted[2]])[0].position.x,
                 0.32f, 1e-5f)
         << "the ship, enabled again last";
+}
+
+TEST_F(RenderSystemTest, RecycledSpritesDrawInTheOrderTheyCameBackWithoutAllocating) {
+    // A pool's way: every frame the oldest few go away and come back, so
+    // holes are left everywhere and closed up only now and then.
+    constexpr int COUNT = 300, RECYCLED = 9;
+    std::vector<SpriteRenderer*> sprites;
+    std::deque<int> enabledOrder;
+    for (int i = 0; i < COUNT; ++i) {
+        SpriteRenderer* r = AddSprite("Bullet", bullet, "bullet", 0);
+        r->transform().SetPosition({static_cast<float>(i) * 0.01f - 1.5f, 0, 0});
+        sprites.push_back(r);
+        enabledOrder.push_back(i);
+    }
+    auto drawnOrder = [&](const DrawList& list) {
+        std::vector<int> out;
+        for (std::uint32_t index : list.Sorted()) {
+            const auto v = list.VerticesOf(list.Items()[index]);
+            const float centre = (v[0].position.x + v[1].position.x) / 2;
+            out.push_back(static_cast<int>(std::lround((centre + 1.5f) / 0.01f)));
+        }
+        return out;
+    };
+    std::size_t allocations = 0;
+    for (int frame = 0; frame < 160; ++frame) {
+        for (int k = 0; k < RECYCLED; ++k) {
+            const int oldest = enabledOrder.front();
+            enabledOrder.pop_front();
+            sprites[static_cast<std::size_t>(oldest)]->SetEnabled(false);
+            sprites[static_cast<std::size_t>(oldest)]->SetEnabled(true);
+            enabledOrder.push_back(oldest);
+        }
+        test::AllocationCounter counter;
+        world.Step(1.0f / 60);
+        if (frame >= 80) allocations += counter.Count();  // once the arrays have found their size
+        const std::vector<int> expected(enabledOrder.begin(), enabledOrder.end());
+        ASSERT_EQ(drawnOrder(world.System<RenderSystem>().LastList()), expected) << "frame " << frame;
+    }
+    EXPECT_EQ(allocations, 0u);
+    EXPECT_EQ(world.System<RenderSystem>().RendererCount(), static_cast<std::size_t>(COUNT));
 }
