@@ -188,9 +188,12 @@ void RenderSystem::CloseRendererHoles() {
     rendererHoles = 0;
     // Room for the holes to come: closed up at a quarter of the list, so
     // with half the list to spare a steady stream of pooled renderers comes
-    // back here only that often, and never grows the arrays.
-    const std::size_t room = out + out / 2 + 64;
-    if (renderers.capacity() < room) {
+    // back here only that often, and never grows the arrays. When it must
+    // grow, it grows to twice the live list: a battle's live count wanders
+    // up and down, and reserving just enough for each new high would
+    // allocate again at every one of them.
+    if (renderers.capacity() < out + out / 2 + 64) {
+        const std::size_t room = 2 * out + 128;
         renderers.reserve(room);
         draws.reserve(room);
         handles.reserve(room);
