@@ -129,19 +129,23 @@ struct LeanBullets {
         near.resize(static_cast<std::size_t>(n));
         left.resize(static_cast<std::size_t>(n));
     }
+    // One bullet's move and its two tests (near the ship, out of the field),
+    // inlined into each frame's single loop.
+    void MoveAndTestOne(int i, int& nearCount, int& leftCount) {
+        speed[i] += accel[i] * FRAME;
+        x[i] += dx[i] * speed[i] * FRAME;
+        y[i] += dy[i] * speed[i] * FRAME;
+        const float ex = x[i] - SHIP.x, ey = y[i] - SHIP.y;
+        if (ex * ex + ey * ey <= SHIP_RADIUS * SHIP_RADIUS) {
+            near[nearCount++] = i;
+        } else if (std::fabs(x[i]) > halfW[i] || std::fabs(y[i]) > halfH[i]) {
+            left[leftCount++] = i;
+        }
+    }
     void Frame() {
-        const float r2 = SHIP_RADIUS * SHIP_RADIUS;
         int nearCount = 0, leftCount = 0;
         for (int i = 0; i < n; ++i) {
-            speed[i] += accel[i] * FRAME;
-            x[i] += dx[i] * speed[i] * FRAME;
-            y[i] += dy[i] * speed[i] * FRAME;
-            const float ex = x[i] - SHIP.x, ey = y[i] - SHIP.y;
-            if (ex * ex + ey * ey <= r2) {
-                near[nearCount++] = i;
-            } else if (std::fabs(x[i]) > halfW[i] || std::fabs(y[i]) > halfH[i]) {
-                left[leftCount++] = i;
-            }
+            MoveAndTestOne(i, nearCount, leftCount);
             const float cs = dy[i], sn = -dx[i];
             Vertex* q = &quads[static_cast<std::size_t>(i) * 4];
             const float px = x[i], py = y[i];
@@ -155,18 +159,9 @@ struct LeanBullets {
     }
     // Frame without the quads: the move and the two tests only.
     void MoveAndTest() {
-        const float r2 = SHIP_RADIUS * SHIP_RADIUS;
         int nearCount = 0, leftCount = 0;
         for (int i = 0; i < n; ++i) {
-            speed[i] += accel[i] * FRAME;
-            x[i] += dx[i] * speed[i] * FRAME;
-            y[i] += dy[i] * speed[i] * FRAME;
-            const float ex = x[i] - SHIP.x, ey = y[i] - SHIP.y;
-            if (ex * ex + ey * ey <= r2) {
-                near[nearCount++] = i;
-            } else if (std::fabs(x[i]) > halfW[i] || std::fabs(y[i]) > halfH[i]) {
-                left[leftCount++] = i;
-            }
+            MoveAndTestOne(i, nearCount, leftCount);
         }
         benchmark::DoNotOptimize(x.data());
         benchmark::DoNotOptimize(nearCount + leftCount);

@@ -60,24 +60,33 @@ void Quad(DrawVertex*& out, const DrawVertex& p00, const DrawVertex& p10, const 
     out += 6;
 }
 
-// One strip without a texture: a quad per segment, nothing cut.
-void AddPlain(DrawVertex* out, const Material& material, std::span<const StripPoint> points) {
+// Walks a strip's segments with the side offset at each end (the joint
+// between two segments shared by both): visit(a, b, sideA, sideB).
+template <typename Visit>
+void ForEachSegment(std::span<const StripPoint> points, Visit&& visit) {
     Vector2 after = Direction(points, 0);
     Vector2 sideA = SideOffset({}, after, points[0].width);
-    Color ca = Multiply(points[0].color, material.color);
     for (std::size_t i = 0; i + 1 < points.size(); ++i) {
         const StripPoint& a = points[i];
         const StripPoint& b = points[i + 1];
         const Vector2 before = after;
         after = i + 2 < points.size() ? Direction(points, i + 1) : Vector2{};
         const Vector2 sideB = SideOffset(before, after, b.width);
+        visit(a, b, sideA, sideB);
+        sideA = sideB;
+    }
+}
+
+// One strip without a texture: a quad per segment, nothing cut.
+void AddPlain(DrawVertex* out, const Material& material, std::span<const StripPoint> points) {
+    Color ca = Multiply(points[0].color, material.color);
+    ForEachSegment(points, [&](const StripPoint& a, const StripPoint& b, Vector2 sideA, Vector2 sideB) {
         const Color cb = Multiply(b.color, material.color);
         // Edge 0 is the left of the direction of travel, edge 1 the right.
         Quad(out, {a.position + sideA, {}, ca}, {b.position + sideB, {}, cb}, {b.position - sideB, {}, cb},
              {a.position - sideA, {}, ca});
-        sideA = sideB;
         ca = cb;
-    }
+    });
 }
 
 float U(const StripPoint& p, const Material& material) {
@@ -113,14 +122,7 @@ void StripMesh::Add(DrawList& list, const DrawLayer& layer, const Material& mate
         return;
     }
 
-    Vector2 after = Direction(points, 0);
-    Vector2 sideA = SideOffset({}, after, points[0].width);
-    for (std::size_t i = 0; i + 1 < points.size(); ++i) {
-        const StripPoint& a = points[i];
-        const StripPoint& b = points[i + 1];
-        const Vector2 before = after;
-        after = i + 2 < points.size() ? Direction(points, i + 1) : Vector2{};
-        const Vector2 sideB = SideOffset(before, after, b.width);
+    ForEachSegment(points, [&](const StripPoint& a, const StripPoint& b, Vector2 sideA, Vector2 sideB) {
         // Edge 0 is the left of the direction of travel (v = 0), edge 1 the right.
         const Vector2 a0 = a.position + sideA, a1 = a.position - sideA;
         const Vector2 b0 = b.position + sideB, b1 = b.position - sideB;
@@ -147,8 +149,7 @@ void StripMesh::Add(DrawList& list, const DrawLayer& layer, const Material& mate
                 Quad(out, vertex(s0, w0), vertex(s1, w0), vertex(s1, w1), vertex(s0, w1));
             }
         }
-        sideA = sideB;
-    }
+    });
 }
 
 }  // namespace qv
