@@ -3,9 +3,11 @@
 // order, and a dead particle is dropped by moving the later ones down, which
 // keeps the oldest first (the order they are drawn in). Arrays are sized to
 // the capacity once, so a running system never allocates.
+#include <array>
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/render/PackedColor.h"
 
 namespace qv {
 
@@ -34,6 +36,7 @@ public:
         rotation[to] = rotation[from];
         spin[to] = spin[from];
         color[to] = color[from];
+        packed[to] = packed[from];
     }
 
     // Positions and velocities are in the system's simulation space.
@@ -41,8 +44,12 @@ public:
     std::vector<float> age, lifetime;
     std::vector<float> size, rotation, spin;  // start size; degrees; degrees per second
     std::vector<Color> color;                 // start colour
+    std::vector<PackedColor> packed;          // the start colour as drawn (packed once, at birth)
 
 private:
+    std::array<std::vector<float>*, 9> FloatColumns() {
+        return {&x, &y, &vx, &vy, &age, &lifetime, &size, &rotation, &spin};
+    }
     int count = 0;
     int capacity = 0;
 };

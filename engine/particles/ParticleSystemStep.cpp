@@ -29,6 +29,54 @@ int MoveAll(int n, float* __restrict x, float* __restrict y, float* __restrict v
     return expired;
 }
 
+// Simulation space to world, as Frame::ToWorld does it, a column at a time.
+void PlaceAll(int n, const float* __restrict x, const float* __restrict y, float* __restrict wx, float* __restrict wy,
+              float ox, float oy, float cos, float sin) {
+    for (int i = 0; i < n; ++i) {
+        wx[i] = ox + (x[i] * cos - y[i] * sin);
+        wy[i] = oy + (x[i] * sin + y[i] * cos);
+    }
+}
+
+// A drawn place keeps the cosine and sine of the rotation it last held: they
+// are worked out again only where the rotation differs (a spinning particle,
+// a turned system, or a new particle in the place).
+void TurnAll(int n, const float* __restrict rotation, float degrees, float* __restrict turned, float* __restrict cosine,
+             float* __restrict sine) {
+    auto turn = [&](int i) {
+        const float r = rotation[i] + degrees;
+        if (r == turned[i]) return;
+        turned[i] = r;
+        const float rad = r * math::DEG2RAD;
+        cosine[i] = std::cos(rad), sine[i] = std::sin(rad);
+    };
+    // Eight places compared at once (branch-free, so it vectorises): most
+    // blocks hold no change at all and are passed over whole.
+    constexpr int BLOCK = 8;
+    int i = 0;
+    for (; i + BLOCK <= n; i += BLOCK) {
+        bool differs = false;
+        for (int k = i; k < i + BLOCK; ++k) differs |= rotation[k] + degrees != turned[k];
+        if (!differs) continue;
+        for (int k = i; k < i + BLOCK; ++k) turn(k);
+    }
+    for (; i < n; ++i) turn(i);
+}
+
+// Size and colour as the particles were born (nothing changes over their
+// life): the packed start colour as it is. Returns how many are drawn.
+int ShowAsBorn(int n, const float* __restrict size, const Color* __restrict color, const PackedColor* __restrict packed,
+               float* __restrict drawnSize, PackedColor* __restrict drawnColor) {
+    int shown = 0;
+    for (int i = 0; i < n; ++i) {
+        const bool show = !(size[i] <= 0 || color[i].a <= 0);
+        drawnSize[i] = show ? size[i] : 0.0f;
+        drawnColor[i] = packed[i];
+        shown += show ? 1 : 0;
+    }
+    return shown;
+}
+
 Color Tint(Color a, Color b) {
     return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
 }
@@ -43,7 +91,7 @@ void ParticleSystem::Step(float dt, ParticleColliderSet* targets) {
     const int due = EmissionDue(dt);
     if (due > 0) EmitFrom(OwnEmitter(), due);
     strikes.Finish();
-    viewDirty = true;
+    drawnDirty = true;
 }
 
 void ParticleSystem::AgeAndMove(float dt, const Frame& frame, ParticleColliderSet* targets) {
@@ -65,6 +113,7 @@ void ParticleSystem::AgeAndMove(float dt, const Frame& frame, ParticleColliderSe
     float* rotation = store.rotation.data();
     float* spin = store.spin.data();
     Color* color = store.color.data();
+    PackedColor* packed = store.packed.data();
 
     const int n = store.Count();
     int kept = 0;
@@ -119,6 +168,7 @@ void ParticleSystem::AgeAndMove(float dt, const Frame& frame, ParticleColliderSe
         rotation[kept] = rotation[i] + spin[i] * dt;
         spin[kept] = spin[i];
         color[kept] = color[i];
+        packed[kept] = packed[i];
         ++kept;
     }
     store.Truncate(kept);
@@ -152,26 +202,38 @@ void ParticleSystem::Die(Vector2 worldPosition) {
     sub->EmitAt(worldPosition, subEmitterOnDeath.count);
 }
 
-void ParticleSystem::WriteView(const Frame& frame) const {
+float ParticleSystem::SizeAt(int i, float lifeShare) const {
+    float size = store.size[i];
+    if (sizeOverLifetime.enabled) size *= math::Lerp(sizeOverLifetime.start, sizeOverLifetime.end, lifeShare);
+    return size;
+}
+
+Color ParticleSystem::ColorAt(int i, float lifeShare) const {
+    if (!colorOverLifetime.enabled) return store.color[i];
+    return Tint(store.color[i], Color::Lerp(colorOverLifetime.start, colorOverLifetime.end, lifeShare));
+}
+
+void ParticleSystem::WriteDrawn(const Frame& frame) const {
     const int n = store.Count();
+    PlaceAll(n, store.x.data(), store.y.data(), drawn.x.data(), drawn.y.data(), frame.origin.x, frame.origin.y, frame.cos,
+             frame.sin);
+    TurnAll(n, store.rotation.data(), frame.degrees, drawn.rotation.data(), drawn.cosine.data(), drawn.sine.data());
+    if (!colorOverLifetime.enabled && !sizeOverLifetime.enabled) {
+        drawn.shown = ShowAsBorn(n, store.size.data(), store.color.data(), store.packed.data(), drawn.size.data(),
+                                 drawn.color.data());
+        return;
+    }
+    int shown = 0;
     for (int i = 0; i < n; ++i) {
         const float t = store.age[i] / store.lifetime[i];
-        Particle& p = view[i];
-        p.position = frame.ToWorld({store.x[i], store.y[i]});
-        const float rotation = store.rotation[i] + frame.degrees;
-        if (rotation != p.rotation) {
-            // Turned since this place was last written (most particles keep
-            // their start rotation): the quad's cosine and sine go with it.
-            p.rotation = rotation;
-            const float rad = rotation * math::DEG2RAD;
-            p.cosine = std::cos(rad), p.sine = std::sin(rad);
-        }
-        p.size = store.size[i];
-        if (sizeOverLifetime.enabled) p.size *= math::Lerp(sizeOverLifetime.start, sizeOverLifetime.end, t);
-        p.color = store.color[i];
-        if (colorOverLifetime.enabled)
-            p.color = Tint(p.color, Color::Lerp(colorOverLifetime.start, colorOverLifetime.end, t));
+        const float size = SizeAt(i, t);
+        const Color color = ColorAt(i, t);
+        drawn.color[i] = color;
+        const bool show = !(size <= 0 || color.a <= 0);
+        drawn.size[i] = show ? size : 0.0f;
+        shown += show ? 1 : 0;
     }
+    drawn.shown = shown;
 }
 
 }  // namespace qv
