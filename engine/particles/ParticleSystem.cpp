@@ -166,17 +166,18 @@ void ParticleSystem::EmitFrom(const Emitter& emitter, int count) {
             point = point + direction * (shape.radius * std::sqrt(random.Value()));  // even over the disc
         }
         const float speed = startSpeed.Pick(random);
-        store.x[i] = point.x;
-        store.y[i] = point.y;
-        store.vx[i] = direction.x * speed;
-        store.vy[i] = direction.y * speed;
-        store.age[i] = 0;
-        store.lifetime[i] = std::max(1e-4f, startLifetime.Pick(random));
-        store.size[i] = startSize.Pick(random);
-        store.rotation[i] = startRotation.Pick(random);
-        store.spin[i] = rotationSpeed.Pick(random);
-        store.color[i] = startColor;
-        store.packed[i] = packed;
+        const ParticleStore::Columns born = store.Live();  // after Push, which may move the living
+        born.x[i] = point.x;
+        born.y[i] = point.y;
+        born.vx[i] = direction.x * speed;
+        born.vy[i] = direction.y * speed;
+        born.age[i] = 0;
+        born.lifetime[i] = std::max(1e-4f, startLifetime.Pick(random));
+        born.size[i] = startSize.Pick(random);
+        born.rotation[i] = startRotation.Pick(random);
+        born.spin[i] = rotationSpeed.Pick(random);
+        born.color[i] = startColor;
+        born.packed[i] = packed;
     }
     drawnDirty = true;
 }
@@ -189,18 +190,17 @@ ParticleColumns ParticleSystem::Drawn() const {
         WriteDrawn(CurrentFrame());
         drawnDirty = false;
     }
-    return {store.Count(),        drawn.shown,           drawn.x.data(),    drawn.y.data(),
-            drawn.size.data(),    drawn.rotation.data(), drawn.cosine.data(), drawn.sine.data(),
-            drawn.color.data()};
+    return drawn.placed;
 }
 
 std::span<const Particle> ParticleSystem::Particles() const {
     // Placed as they are drawn; size and colour as they are, drawn or not.
     const ParticleColumns placed = Drawn();
+    const ParticleStore::ConstColumns live = store.Live();
     for (int i = 0; i < placed.count; ++i) {
-        const float t = store.age[i] / store.lifetime[i];
-        view[i] = {{placed.x[i], placed.y[i]}, SizeAt(i, t), placed.rotation[i], placed.cosine[i], placed.sine[i],
-                   ColorAt(i, t)};
+        const float t = live.age[i] / live.lifetime[i];
+        view[i] = {{placed.x[i], placed.y[i]}, SizeAt(live.size[i], t), placed.rotation[i], placed.cosine[i],
+                   placed.sine[i], ColorAt(live.color[i], t)};
     }
     return {view.data(), static_cast<std::size_t>(placed.count)};
 }

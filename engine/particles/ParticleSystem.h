@@ -137,8 +137,9 @@ private:
     void EmitFrom(const Emitter& emitter, int count);
     void Die(Vector2 worldPosition);
     void WriteDrawn(const Frame& frame) const;
-    float SizeAt(int i, float lifeShare) const;
-    Color ColorAt(int i, float lifeShare) const;
+    // A particle's size and colour `lifeShare` (0..1) into its life, from those it was born with.
+    float SizeAt(float born, float lifeShare) const;
+    Color ColorAt(Color born, float lifeShare) const;
     Frame CurrentFrame() const;
     Emitter OwnEmitter() const;
     void FitCapacity();
@@ -152,7 +153,7 @@ private:
     struct DrawnColumns {
         std::vector<float> x, y, size, rotation, cosine, sine;
         std::vector<PackedColor> color;
-        int shown = 0;
+        ParticleColumns placed;  // these, or the store's where they are the same
         void Resize(std::size_t n);
     };
     mutable DrawnColumns drawn;

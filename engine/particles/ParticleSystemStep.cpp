@@ -63,18 +63,16 @@ void TurnAll(int n, const float* __restrict rotation, float degrees, float* __re
     for (; i < n; ++i) turn(i);
 }
 
-// Size and colour as the particles were born (nothing changes over their
-// life): the packed start colour as it is. Returns how many are drawn.
-int ShowAsBorn(int n, const float* __restrict size, const Color* __restrict color, const PackedColor* __restrict packed,
-               float* __restrict drawnSize, PackedColor* __restrict drawnColor) {
+// How many particles born with these sizes and colours are drawn (branch-free).
+int CountShown(int n, const float* __restrict size, const Color* __restrict color) {
     int shown = 0;
-    for (int i = 0; i < n; ++i) {
-        const bool show = !(size[i] <= 0 || color[i].a <= 0);
-        drawnSize[i] = show ? size[i] : 0.0f;
-        drawnColor[i] = packed[i];
-        shown += show ? 1 : 0;
-    }
+    for (int i = 0; i < n; ++i) shown += !(size[i] <= 0) & !(color[i].a <= 0) ? 1 : 0;
     return shown;
+}
+
+// The drawn sizes of particles born with these, 0 for those not drawn.
+void HideUnshown(int n, const float* __restrict size, const Color* __restrict color, float* __restrict drawnSize) {
+    for (int i = 0; i < n; ++i) drawnSize[i] = !(size[i] <= 0) & !(color[i].a <= 0) ? size[i] : 0.0f;
 }
 
 Color Tint(Color a, Color b) {
@@ -103,17 +101,18 @@ void ParticleSystem::AgeAndMove(float dt, const Frame& frame, ParticleColliderSe
     const float gx = g.x * dt, gy = g.y * dt;
     const GameObject* self = &gameObject();
     const bool kill = collision.mode == ParticleCollisionMode::Kill;
-    float* x = store.x.data();
-    float* y = store.y.data();
-    float* vx = store.vx.data();
-    float* vy = store.vy.data();
-    float* age = store.age.data();
-    float* lifetime = store.lifetime.data();
-    float* size = store.size.data();
-    float* rotation = store.rotation.data();
-    float* spin = store.spin.data();
-    Color* color = store.color.data();
-    PackedColor* packed = store.packed.data();
+    const ParticleStore::Columns live = store.Live();
+    float* x = live.x;
+    float* y = live.y;
+    float* vx = live.vx;
+    float* vy = live.vy;
+    float* age = live.age;
+    float* lifetime = live.lifetime;
+    float* size = live.size;
+    float* rotation = live.rotation;
+    float* spin = live.spin;
+    Color* color = live.color;
+    PackedColor* packed = live.packed;
 
     const int n = store.Count();
     int kept = 0;
@@ -180,16 +179,15 @@ void ParticleSystem::MoveFreely(float dt, const Frame& frame) {
     const Vector2 g = simulationSpace == ParticleSpace::World ? gravity : frame.TurnBack(gravity);
     const float gx = g.x * dt, gy = g.y * dt;
     const int n = store.Count();
-    const int expired = MoveAll(n, store.x.data(), store.y.data(), store.vx.data(), store.vy.data(), store.age.data(),
-                                store.rotation.data(), store.spin.data(), store.lifetime.data(), dt, gx, gy);
+    const ParticleStore::Columns live = store.Live();
+    const int expired =
+        MoveAll(n, live.x, live.y, live.vx, live.vy, live.age, live.rotation, live.spin, live.lifetime, dt, gx, gy);
     if (expired == 0) return;
     // A sub-emitter is never this system, so the deaths leave the store alone
     // until it drops them.
     if (subEmitterOnDeath.count > 0) {
-        const float* const age = store.age.data();
-        const float* const lifetime = store.lifetime.data();
         for (int i = 0; i < n; ++i) {
-            if (age[i] >= lifetime[i]) Die(frame.ToWorld({store.x[i], store.y[i]}));
+            if (live.age[i] >= live.lifetime[i]) Die(frame.ToWorld({live.x[i], live.y[i]}));
         }
     }
     store.DropExpired();
@@ -202,38 +200,46 @@ void ParticleSystem::Die(Vector2 worldPosition) {
     sub->EmitAt(worldPosition, subEmitterOnDeath.count);
 }
 
-float ParticleSystem::SizeAt(int i, float lifeShare) const {
-    float size = store.size[i];
-    if (sizeOverLifetime.enabled) size *= math::Lerp(sizeOverLifetime.start, sizeOverLifetime.end, lifeShare);
-    return size;
+float ParticleSystem::SizeAt(float born, float lifeShare) const {
+    if (!sizeOverLifetime.enabled) return born;
+    return born * math::Lerp(sizeOverLifetime.start, sizeOverLifetime.end, lifeShare);
 }
 
-Color ParticleSystem::ColorAt(int i, float lifeShare) const {
-    if (!colorOverLifetime.enabled) return store.color[i];
-    return Tint(store.color[i], Color::Lerp(colorOverLifetime.start, colorOverLifetime.end, lifeShare));
+Color ParticleSystem::ColorAt(Color born, float lifeShare) const {
+    if (!colorOverLifetime.enabled) return born;
+    return Tint(born, Color::Lerp(colorOverLifetime.start, colorOverLifetime.end, lifeShare));
 }
 
 void ParticleSystem::WriteDrawn(const Frame& frame) const {
     const int n = store.Count();
-    PlaceAll(n, store.x.data(), store.y.data(), drawn.x.data(), drawn.y.data(), frame.origin.x, frame.origin.y, frame.cos,
-             frame.sin);
-    TurnAll(n, store.rotation.data(), frame.degrees, drawn.rotation.data(), drawn.cosine.data(), drawn.sine.data());
+    const ParticleStore::ConstColumns live = store.Live();
+    PlaceAll(n, live.x, live.y, drawn.x.data(), drawn.y.data(), frame.origin.x, frame.origin.y, frame.cos, frame.sin);
+    TurnAll(n, live.rotation, frame.degrees, drawn.rotation.data(), drawn.cosine.data(), drawn.sine.data());
+    drawn.placed = {n, 0, drawn.x.data(), drawn.y.data(), drawn.size.data(), drawn.rotation.data(),
+                    drawn.cosine.data(), drawn.sine.data(), drawn.color.data()};
     if (!colorOverLifetime.enabled && !sizeOverLifetime.enabled) {
-        drawn.shown = ShowAsBorn(n, store.size.data(), store.color.data(), store.packed.data(), drawn.size.data(),
-                                 drawn.color.data());
+        // As they were born: the store's own sizes and packed colours are the
+        // drawn ones (sizes copied only to mark those not drawn).
+        drawn.placed.color = live.packed;
+        drawn.placed.shown = CountShown(n, live.size, live.color);
+        if (drawn.placed.shown == n) {
+            drawn.placed.size = live.size;
+        } else {
+            HideUnshown(n, live.size, live.color, drawn.size.data());
+        }
         return;
     }
     int shown = 0;
     for (int i = 0; i < n; ++i) {
-        const float t = store.age[i] / store.lifetime[i];
-        const float size = SizeAt(i, t);
-        const Color color = ColorAt(i, t);
+        const float t = live.age[i] / live.lifetime[i];
+        const float size = SizeAt(live.size[i], t);
+        const Color color = ColorAt(live.color[i], t);
         drawn.color[i] = color;
         const bool show = !(size <= 0 || color.a <= 0);
         drawn.size[i] = show ? size : 0.0f;
         shown += show ? 1 : 0;
     }
-    drawn.shown = shown;
+    drawn.placed.shown = shown;
 }
 
 }  // namespace qv
