@@ -221,29 +221,51 @@ void DrawList::Sort() {
     }
     keys.clear();
     // Items come in runs on one layer: the rank is looked up once a run.
+    // On the way: which key bits differ between items, and whether the items
+    // came in draw order already.
     int rankedLayer = -1;
-    std::uint64_t rank = 0;
+    std::uint64_t rank = 0, anySet = 0, allSet = ~std::uint64_t{0}, last = 0;
+    bool inOrder = true;
     for (const DrawItem& item : items) {
         if (item.sortingLayer != rankedLayer) {
             rankedLayer = item.sortingLayer;
             rank = static_cast<std::uint64_t>(SortingLayers::Rank(rankedLayer) & 0xFFFF);
         }
         const auto order = static_cast<std::uint64_t>(item.order + 32768) & 0xFFFF;
-        keys.push_back(rank << 48 | order << 32 | item.submission);
+        const std::uint64_t key = rank << 48 | order << 32 | item.submission;
+        inOrder = inOrder && key >= last;
+        last = key;
+        anySet |= key, allSet &= key;
+        keys.push_back(key);
     }
-    scratch.resize(keys.size());
-    for (int shift = 32; shift < 64; shift += 8) {
-        std::size_t counts[256] = {};
-        for (std::uint64_t key : keys) ++counts[(key >> shift) & 0xFF];
-        if (counts[(keys.empty() ? 0 : keys[0] >> shift) & 0xFF] == keys.size()) continue;
-        std::size_t at = 0;
-        for (std::size_t& c : counts) {
-            const std::size_t n = c;
-            c = at;
-            at += n;
+    if (!inOrder) {
+        // Only the upper bytes that differ between items need a pass; their
+        // counts are made in one read of the keys (one table per byte, so
+        // the counting of one byte does not wait on another's).
+        const std::uint64_t differ = anySet ^ allSet;
+        int shifts[4];
+        int passes = 0;
+        for (int shift = 32; shift < 64; shift += 8) {
+            if (((differ >> shift) & 0xFF) != 0) shifts[passes++] = shift;
         }
-        for (std::uint64_t key : keys) scratch[counts[(key >> shift) & 0xFF]++] = key;
-        keys.swap(scratch);
+        std::uint32_t counts[4][256];
+        for (int p = 0; p < passes; ++p) std::fill(std::begin(counts[p]), std::end(counts[p]), 0u);
+        for (const std::uint64_t key : keys) {
+            for (int p = 0; p < passes; ++p) ++counts[p][(key >> shifts[p]) & 0xFF];
+        }
+        scratch.resize(keys.size());
+        for (int p = 0; p < passes; ++p) {
+            std::uint32_t at = 0;
+            for (std::uint32_t& c : counts[p]) {
+                const std::uint32_t n = c;
+                c = at;
+                at += n;
+            }
+            const int shift = shifts[p];
+            std::uint64_t* const out = scratch.data();
+            for (const std::uint64_t key : keys) out[counts[p][(key >> shift) & 0xFF]++] = key;
+            keys.swap(scratch);
+        }
     }
     sorted.clear();
     for (std::uint64_t key : keys) sorted.push_back(static_cast<std::uint32_t>(key & 0xFFFFFFFFu));
