@@ -1,5 +1,8 @@
 // One fixed step of a particle system: age, move, strike, die, then emit.
 #include <cmath>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/core/GameObject.h"
 #include "engine/particles/ParticleColliderSet.h"
@@ -43,24 +46,25 @@ void PlaceAll(int n, const float* __restrict x, const float* __restrict y, float
 // a turned system, or a new particle in the place).
 void TurnAll(int n, const float* __restrict rotation, float degrees, float* __restrict turned, float* __restrict cosine,
              float* __restrict sine) {
-    auto turn = [&](int i) {
+    auto refresh = [&](int i) {
         const float r = rotation[i] + degrees;
         if (r == turned[i]) return;
         turned[i] = r;
         const float rad = r * math::DEG2RAD;
         cosine[i] = std::cos(rad), sine[i] = std::sin(rad);
     };
-    // Eight places compared at once (branch-free, so it vectorises): most
-    // blocks hold no change at all and are passed over whole.
-    constexpr int BLOCK = 8;
     int i = 0;
-    for (; i + BLOCK <= n; i += BLOCK) {
-        bool differs = false;
-        for (int k = i; k < i + BLOCK; ++k) differs |= rotation[k] + degrees != turned[k];
-        if (!differs) continue;
-        for (int k = i; k < i + BLOCK; ++k) turn(k);
+#if defined(__SSE2__)
+    // Four places compared at once: most blocks hold no change at all and
+    // are passed over whole (the compiler would compare them one by one).
+    const __m128 turn = _mm_set1_ps(degrees);
+    for (; i + 4 <= n; i += 4) {
+        const __m128 now = _mm_add_ps(_mm_loadu_ps(rotation + i), turn);
+        if (_mm_movemask_ps(_mm_cmpneq_ps(now, _mm_loadu_ps(turned + i))) == 0) continue;
+        for (int k = i; k < i + 4; ++k) refresh(k);
     }
-    for (; i < n; ++i) turn(i);
+#endif
+    for (; i < n; ++i) refresh(i);
 }
 
 // How many particles born with these sizes and colours are drawn (branch-free).
