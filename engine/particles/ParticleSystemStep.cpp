@@ -218,18 +218,27 @@ void ParticleSystem::WriteDrawn(const Frame& frame) const {
     const int n = store.Count();
     const ParticleStore::ConstColumns live = store.Live();
     PlaceAll(n, live.x, live.y, drawn.x.data(), drawn.y.data(), frame.origin.x, frame.origin.y, frame.cos, frame.sin);
-    TurnAll(n, live.rotation, frame.degrees, drawn.rotation.data(), drawn.cosine.data(), drawn.sine.data());
-    drawn.placed = {n, 0, drawn.x.data(), drawn.y.data(), drawn.size.data(), drawn.rotation.data(),
-                    drawn.cosine.data(), drawn.sine.data(), drawn.color.data()};
+    drawn.placed = {n, 0, false, drawn.x.data(), drawn.y.data(), drawn.size.data(), nullptr, nullptr, nullptr,
+                    drawn.color.data()};
+    if (store.MayHoldTurned() || frame.degrees != 0) {
+        TurnAll(n, live.rotation, frame.degrees, drawn.rotation.data(), drawn.cosine.data(), drawn.sine.data());
+        drawn.placed.turned = true;
+        drawn.placed.rotation = drawn.rotation.data();
+        drawn.placed.cosine = drawn.cosine.data();
+        drawn.placed.sine = drawn.sine.data();
+    }
     if (!colorOverLifetime.enabled && !sizeOverLifetime.enabled) {
         // As they were born: the store's own sizes and packed colours are the
         // drawn ones (sizes copied only to mark those not drawn).
         drawn.placed.color = live.packed;
-        drawn.placed.shown = CountShown(n, live.size, live.color);
-        if (drawn.placed.shown == n) {
-            drawn.placed.size = live.size;
-        } else {
-            HideUnshown(n, live.size, live.color, drawn.size.data());
+        drawn.placed.size = live.size;
+        drawn.placed.shown = n;
+        if (store.MayHoldHidden()) {
+            drawn.placed.shown = CountShown(n, live.size, live.color);
+            if (drawn.placed.shown < n) {
+                HideUnshown(n, live.size, live.color, drawn.size.data());
+                drawn.placed.size = drawn.size.data();
+            }
         }
         return;
     }
