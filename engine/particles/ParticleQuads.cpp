@@ -21,7 +21,9 @@ inline void StorePair(DrawVertex* v, __m128 corners, __m128 uvs, PackedColor col
 }
 }  // namespace
 
-std::uint32_t WriteParticleQuads(const ParticleColumns& drawn, const ParticleQuadShape& shape, DrawVertex* out) {
+std::uint32_t WriteParticleQuads(const ParticleColumns& columns, const ParticleQuadShape& shape, DrawVertex* out) {
+    // A copy the vertex stores cannot alias: the column pointers stay in registers.
+    const ParticleColumns drawn = columns;
     DrawVertex* v = out;
     // (w, h) = w * (1, aspect) and (left, bottom) = -pivot * (w, h), as AddSprite works them out.
     const __m128 perWidth = _mm_setr_ps(1, shape.aspect, 1, shape.aspect);
@@ -61,7 +63,8 @@ std::uint32_t WriteParticleQuads(const ParticleColumns& drawn, const ParticleQua
 
 #else
 
-std::uint32_t WriteParticleQuads(const ParticleColumns& drawn, const ParticleQuadShape& shape, DrawVertex* out) {
+std::uint32_t WriteParticleQuads(const ParticleColumns& columns, const ParticleQuadShape& shape, DrawVertex* out) {
+    const ParticleColumns drawn = columns;
     DrawVertex* v = out;
     const float u0 = shape.u0, u1 = shape.u1, vTop = shape.vTop, vBottom = shape.vBottom;
     for (int i = 0; i < drawn.count; ++i) {
