@@ -3,6 +3,7 @@
 // plain arrays doing the same work for the same bullets, at 1,000, 16,384
 // and 100,000 live bullets; the same with turning, waving and homing
 // bullets mixed in; the step alone next to the lean loop's move and tests;
+// the draw of a battle's mix of orders and sprites next to plain quads;
 // and a headless battle frame of the pool "BulletEnemy"
 // with 40 shots keeping about 2,000 bullets alive.
 #include <benchmark/benchmark.h>
@@ -259,6 +260,89 @@ void BM_BulletFieldDrawSort(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * n);
 }
 BENCHMARK(BM_BulletFieldDrawSort)->Arg(16384)->Unit(benchmark::kMicrosecond);
+
+// The draw of a battle's bullets: 3,000 bullets of 24 ships (orders 4k + 2)
+// and three sprites, shot in volleys of ten and hit at random, so the dense
+// arrays interleave as in a battle (each frame 10 leave, 10 come). Timed:
+// SubmitDraws and the draw list's sort. Baseline in the same program: the
+// same number of quads (position, turn, size, look) written from plain
+// arrays in one loop, and the list's sort of one item.
+struct BattleMixDraw {
+    static constexpr int COUNT = 3000, SHIPS = 24, VOLLEY = 10, CHURN = 10;
+    qv::BulletField field;
+    std::uint16_t sprites[3];
+    qv::RandomStream random{77};
+    int volley = 0;
+
+    BattleMixDraw() {
+        const qv::Sprite& sprite = BulletSprite();
+        qv::SpriteAtlas* atlas = qv::Sprites::FindAtlas("BenchBulletSheet");
+        atlas->Add("EB_2", qv::Rect(32, 0, 16, 16));
+        atlas->Add("EB_3", qv::Rect(48, 0, 16, 16));
+        sprites[0] = field.SpriteIndex(sprite.name);
+        sprites[1] = field.SpriteIndex("EB_2");
+        sprites[2] = field.SpriteIndex("EB_3");
+        field.Reserve(COUNT + CHURN);
+        while (field.Count() < COUNT) Volley();
+    }
+    void Volley() {
+        const int ship = volley % SHIPS;
+        const std::uint16_t s = sprites[(volley / SHIPS) % 3];
+        ++volley;
+        for (int k = 0; k < VOLLEY; ++k) {
+            const qv::BulletId id = field.Add({random.Range(-5.0f, 5.0f), random.Range(-9.0f, 9.0f)},
+                                              random.Range(0.0f, 360.0f));
+            field.SetSprite(id, s);
+            field.SetOrder(id, 4 * ship + 2);
+        }
+    }
+    // Outside the timing: bullets hit or gone at random places, new volleys at the end.
+    void Churn() {
+        for (int k = 0; k < CHURN; ++k) field.Remove(field.IdAt(random.Range(0, field.Count())));
+        for (int k = 0; k < CHURN / VOLLEY; ++k) Volley();
+    }
+};
+
+void BM_BulletFieldDrawBattleMix(benchmark::State& state) {
+    BattleMixDraw mix;
+    qv::DrawList list;
+    for (auto _ : state) {
+        state.PauseTiming();
+        mix.Churn();
+        list.Clear();
+        state.ResumeTiming();
+        mix.field.SubmitDraws(list);
+        list.Sort();
+        benchmark::DoNotOptimize(list.Sorted().data());
+    }
+    state.SetItemsProcessed(state.iterations() * mix.field.Count());
+}
+BENCHMARK(BM_BulletFieldDrawBattleMix)->Unit(benchmark::kMicrosecond);
+
+void BM_LeanQuadsBattleMix(benchmark::State& state) {
+    constexpr int n = BattleMixDraw::COUNT;
+    std::vector<float> x(n), y(n), c(n), s(n), size(n);
+    qv::RandomStream random(77);
+    for (int i = 0; i < n; ++i) {
+        x[i] = random.Range(-5.0f, 5.0f), y[i] = random.Range(-9.0f, 9.0f);
+        const float a = random.Range(0.0f, 6.28f);
+        c[i] = std::cos(a), s[i] = std::sin(a), size[i] = 0.3f;
+    }
+    qv::DrawList list;
+    const qv::DrawLayer layer{qv::SortingLayers::DEFAULT_ID, 2, qv::DrawSpace::World};
+    for (auto _ : state) {
+        state.PauseTiming();
+        list.Clear();
+        state.ResumeTiming();
+        const std::uint32_t first = list.AddQuadInstances(layer, 1, n);
+        qv::QuadInstance* out = list.WritableInstances().data() + first;
+        for (int i = 0; i < n; ++i) out[i] = {{x[i], y[i]}, c[i], s[i], {size[i], size[i]}, 0};
+        list.Sort();
+        benchmark::DoNotOptimize(list.Sorted().data());
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_LeanQuadsBattleMix)->Unit(benchmark::kMicrosecond);
 
 // A headless battle frame: 40 shots on a row of guns fire a volley every
 // half second into the pool, whose bullets fly down and leave; the whole

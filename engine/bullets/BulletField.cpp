@@ -1,6 +1,7 @@
 #include "engine/bullets/BulletField.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <type_traits>
@@ -44,6 +45,18 @@ void MoveWide(int n, const std::uint8_t* __restrict f, float* __restrict px, flo
     }
 }
 
+// One run of bullets of one (order, sprite) pair, written in order to their
+// group's next places. Restrict parameters: the stores into the list cannot
+// change the columns, so nothing is read twice.
+void WriteRun(std::uint32_t n, const float* __restrict px, const float* __restrict py, const float* __restrict dx,
+              const float* __restrict dy, const float* __restrict sc, float width, float height, std::uint32_t look,
+              QuadInstance* __restrict out) {
+    for (std::uint32_t i = 0; i < n; ++i) {
+        // The up direction (-sin r, cos r) gives the rotation without trigonometry.
+        out[i] = {{px[i], py[i]}, dy[i], -dx[i], {width * sc[i], height * sc[i]}, look};
+    }
+}
+
 }  // namespace
 
 // Every per-bullet column, so adding a column cannot be forgotten in one of
@@ -53,12 +66,14 @@ void BulletField::ForEachColumn(Fn&& fn) {
     fn(x), fn(y), fn(dirX), fn(dirY), fn(rotation), fn(baseAngle), fn(speed);
     fn(acceleration), fn(turn), fn(homingRange), fn(waveSpeed), fn(waveRange);
     fn(halfW), fn(halfH), fn(scale), fn(counter), fn(order), fn(sprite), fn(flags);
-    fn(slotOfDense);
+    fn(keyOf), fn(slotOfDense);
 }
 
 BulletField::BulletField() {
     spriteNames.emplace_back();
     spriteCache.emplace_back();
+    keys.push_back({0, NO_SPRITE});
+    RehashKeys();
 }
 
 void BulletField::Reserve(int count) {
@@ -70,9 +85,10 @@ void BulletField::Reserve(int count) {
     freeSlots.reserve(static_cast<std::size_t>(count));
     reports.reserve(static_cast<std::size_t>(count));
     measured.reserve(static_cast<std::size_t>(count));
-    groupOf.reserve(static_cast<std::size_t>(count));
     order2dense.reserve(static_cast<std::size_t>(count));
-    columnScratch.reserve(static_cast<std::size_t>(count) * sizeof(float));
+    runEnds.reserve(static_cast<std::size_t>(count) + 1);
+    runStarts.resize(static_cast<std::size_t>(count) / 64 + 1, 0);
+    spares.Reserve(static_cast<std::size_t>(count));
 }
 
 void BulletField::Grow(int atLeast) {
@@ -104,7 +120,8 @@ BulletId BulletField::Add(Vector2 position, float angleDegrees) {
     homingRange.push_back(0), waveSpeed.push_back(0), waveRange.push_back(0);
     halfW.push_back(DEFAULT_HALF_FIELD.x), halfH.push_back(DEFAULT_HALF_FIELD.y);
     scale.push_back(1), counter.push_back(0), order.push_back(0), sprite.push_back(NO_SPRITE);
-    flags.push_back(0), slotOfDense.push_back(slot);
+    flags.push_back(0), keyOf.push_back(0), slotOfDense.push_back(slot);
+    MarkRunStart(static_cast<std::uint32_t>(Count() - 1));
     return {slot, generation[slot]};
 }
 
@@ -118,6 +135,11 @@ bool BulletField::Remove(BulletId id) {
         denseOfSlot[slotOfDense[hole]] = static_cast<std::uint32_t>(hole);
     }
     ForEachColumn([](auto& column) { column.pop_back(); });
+    MarkRunStart(static_cast<std::uint32_t>(last));  // gone: no run starts there
+    if (hole != last) {
+        MarkRunStart(static_cast<std::uint32_t>(hole));
+        MarkRunStart(static_cast<std::uint32_t>(hole + 1));
+    }
     denseOfSlot[id.slot] = NO_DENSE;
     // Generation 0 means "never live", so the count skips it when it wraps.
     if (++generation[id.slot] == 0) generation[id.slot] = 1;
@@ -158,12 +180,21 @@ void BulletField::SetPose(BulletId id, Vector2 position, float angleDegrees) {
 }
 
 void BulletField::SetSprite(BulletId id, std::uint16_t value) {
-    if (const int i = DenseOf(id); i >= 0 && value < spriteNames.size()) sprite[i] = value;
+    if (const int i = DenseOf(id); i >= 0 && value < spriteNames.size()) {
+        keyOf[i] = KeyIndex(order[i], value);
+        sprite[i] = value;
+        MarkRunStart(static_cast<std::uint32_t>(i));
+        MarkRunStart(static_cast<std::uint32_t>(i + 1));
+    }
 }
 
 void BulletField::SetOrder(BulletId id, int value) {
-    if (const int i = DenseOf(id); i >= 0)
+    if (const int i = DenseOf(id); i >= 0) {
         order[i] = static_cast<std::int16_t>(std::clamp(value, -32768, 32767));
+        keyOf[i] = KeyIndex(order[i], sprite[i]);
+        MarkRunStart(static_cast<std::uint32_t>(i));
+        MarkRunStart(static_cast<std::uint32_t>(i + 1));
+    }
 }
 
 void BulletField::SetScale(BulletId id, float value) {
@@ -354,80 +385,103 @@ void BulletField::RefreshSprites() {
     }
 }
 
+void BulletField::MarkRunStart(std::uint32_t i) {
+    const std::uint32_t n = static_cast<std::uint32_t>(Count());
+    if (i / 64 >= runStarts.size()) return;  // past every bullet the room was made for
+    const bool starts = i < n && (i == 0 || keyOf[i] != keyOf[i - 1]);
+    const std::uint64_t bit = std::uint64_t{1} << (i % 64);
+    runStarts[i / 64] = starts ? runStarts[i / 64] | bit : runStarts[i / 64] & ~bit;
+}
+
 void BulletField::SubmitDraws(DrawList& list) {
     lastDrawCount = 0;
     RefreshSprites();
-    if (GroupByOrder()) {
-        Regroup();
-        GroupByOrder();
-    }
-    // A look per sprite, one instance run per group, then each bullet's
-    // quad goes straight to its group's place in the list, reading the
-    // arrays in order.
+    // A look per sprite, then what each (order, sprite) pair draws as.
     for (std::size_t s = 1; s < spriteNames.size(); ++s) {
         SpriteCache& c = spriteCache[s];
         if (c.sprite != nullptr) c.look = list.AddLook({c.pivot, c.uv, Color::White()});
     }
+    groups.clear();
+    shortcut.fill(-1);
+    keyDraws.resize(keys.size());
+    for (std::size_t k = 0; k < keys.size(); ++k) {
+        const SpriteCache& c = spriteCache[keys[k].sprite];
+        keyDraws[k] = {FindGroup(keys[k].order, c), c.size.x, c.size.y, c.look};
+    }
+    if (CountGroups()) {
+        Regroup();
+        CountGroups();  // the same groups, met in the same order, now in a few long runs
+    }
+    // One instance run per group, in the order the groups were met; then
+    // each bullet's quad goes straight to its group's place in the list,
+    // reading the arrays in order.
     DrawLayer layer{sortingLayer, 0, DrawSpace::World};
-    for (DrawGroup& g : groups) {
-        layer.order = g.order;
-        g.first = list.AddQuadInstances(layer, g.texture, g.count);
+    cursor.resize(groups.size());
+    for (const std::int32_t g : groupsMet) {
+        DrawGroup& group = groups[static_cast<std::size_t>(g)];
+        layer.order = group.order;
+        group.first = list.AddQuadInstances(layer, group.texture, group.count);
+        cursor[static_cast<std::size_t>(g)] = group.first;
     }
     QuadInstance* const out = list.WritableInstances().data();
-    const int n = Count();
-    for (int i = 0; i < n; ++i) {
-        const std::int32_t g = groupOf[i];
-        if (g < 0) continue;
-        const SpriteCache& c = spriteCache[sprite[i]];
-        // The up direction (-sin r, cos r) gives the rotation without trigonometry.
-        out[groups[static_cast<std::size_t>(g)].first + fill[g]++] = {
-            {x[i], y[i]}, dirY[i], -dirX[i], {c.size.x * scale[i], c.size.y * scale[i]}, c.look};
+    const std::uint32_t* const ends = runEnds.data();
+    for (std::uint32_t r = 0, i = 0; r < runCount; i = ends[r++]) {
+        const KeyDraw& d = keyDraws[keyOf[i]];
+        if (d.group < 0) continue;
+        std::uint32_t& next = cursor[static_cast<std::size_t>(d.group)];
+        const std::uint32_t length = ends[r] - i;
+        WriteRun(length, &x[i], &y[i], &dirX[i], &dirY[i], &scale[i], d.width, d.height, d.look, out + next);
+        next += length;
     }
     lastDrawCount = drawnCount;
 }
 
-bool BulletField::GroupByOrder() {
-    // One mesh per (order, texture): a few per wave, so the draw list sorts a
-    // handful of items instead of one per bullet. Bullets come in runs of one
-    // sprite and order (a pattern's volley, or grouped by Regroup), so a run
-    // finds its group once; groups are found by order through a small table
-    // (orders are small numbers: 4k + 2 for ship k).
-    groups.clear();
-    shortcut.fill(-1);
-    const int n = Count();
-    groupOf.resize(static_cast<std::size_t>(n));
-    drawnCount = 0;
-    int runs = 0;
+bool BulletField::CountGroups() {
+    // Bullets come in runs of one (order, sprite) pair (a pattern's volley,
+    // or put together by Regroup): each run is found once and counted whole,
+    // and drawn whole later. A run that goes on in another group than the
+    // last one met counts toward mixing.
+    groupsMet.clear();
+    for (DrawGroup& g : groups) g.count = 0, g.met = false;
+    const std::uint32_t n = static_cast<std::uint32_t>(Count());
+    const std::uint32_t* const key = keyOf.data();
+    // Where each run ends: one past it the next run starts, and the starts
+    // are kept as bullets come, go and change, so the frame reads a bit per
+    // bullet, sixty-four at a time, instead of every bullet's key.
+    if (runEnds.size() < n + 1) runEnds.resize(n + 1);
+    std::uint32_t* const ends = runEnds.data();
+    std::uint32_t endCount = 0;
+    const std::uint32_t words = (n + 63) / 64;
+    for (std::uint32_t w = 0; w < words; ++w) {
+        for (std::uint64_t bits = runStarts[w]; bits != 0; bits &= bits - 1) {
+            const std::uint32_t start = w * 64 + static_cast<std::uint32_t>(std::countr_zero(bits));
+            if (start > 0) ends[endCount++] = start;
+        }
+    }
+    if (n > 0) ends[endCount++] = n;
+    runCount = endCount;
+    const KeyDraw* const draw = keyDraws.data();
+    DrawGroup* const group = groups.data();
+    int groupRuns = 0, drawn = 0;
     std::int32_t previous = -2;
-    std::uint32_t runLook = 0xFFFFFFFFu;
-    std::int32_t g = -1;
-    // A run is counted when it ends, not bullet by bullet into its group.
-    std::uint32_t runLength = 0;
-    auto endRun = [&] {
-        if (g < 0) return;
-        groups[static_cast<std::size_t>(g)].count += runLength;
-        drawnCount += static_cast<int>(runLength);
-    };
-    for (int i = 0; i < n; ++i) {
-        const std::uint32_t look = static_cast<std::uint32_t>(static_cast<std::uint16_t>(order[i])) << 16 | sprite[i];
-        if (look != runLook) {
-            endRun();
-            runLength = 0;
-            runLook = look;
-            g = FindGroup(order[i], spriteCache[sprite[i]]);
-            if (g >= 0) {
-                runs += g != previous ? 1 : 0;
-                previous = g;
+    for (std::uint32_t r = 0, i = 0; r < endCount; i = ends[r++]) {
+        const std::int32_t g = draw[key[i]].group;
+        if (g < 0) continue;
+        if (g != previous) {
+            ++groupRuns;
+            previous = g;
+            if (!group[g].met) {
+                group[g].met = true;
+                groupsMet.push_back(g);
             }
         }
-        groupOf[i] = g;
-        ++runLength;
+        group[g].count += ends[r] - i;
+        drawn += static_cast<int>(ends[r] - i);
     }
-    endRun();
-    fill.assign(groups.size(), 0);
+    drawnCount = drawn;
     // Interleaved groups make the drawing write to many places at once;
     // when they are badly mixed the bullets are worth putting in group order.
-    return runs > static_cast<int>(groups.size()) * 4 + 64;
+    return groupRuns > static_cast<int>(groupsMet.size()) * 4 + 64;
 }
 
 std::int32_t BulletField::FindGroup(std::int16_t bulletOrder, const SpriteCache& look) {
@@ -446,7 +500,7 @@ std::int32_t BulletField::FindGroup(std::int16_t bulletOrder, const SpriteCache&
         }
     }
     if (g < 0) {
-        groups.push_back({bulletOrder, look.texture, 0, 0});
+        groups.push_back({bulletOrder, look.texture, 0, 0, false});
         g = static_cast<std::int32_t>(groups.size() - 1);
     }
     shortcut[key] = g;
@@ -454,30 +508,95 @@ std::int32_t BulletField::FindGroup(std::int16_t bulletOrder, const SpriteCache&
 }
 
 void BulletField::Regroup() {
-    // A stable counting sort of the dense bullets by group (undrawn ones
-    // last), applied to every column through one byte buffer. Slots and
-    // handles stay as they are; only dense places change.
+    // A stable counting sort of the dense bullets by group, in the order the
+    // groups were met (undrawn ones last), applied to every column through
+    // one byte buffer. Slots and handles stay as they are; only dense places
+    // change.
     const int n = Count();
     std::uint32_t next = 0;
-    for (DrawGroup& g : groups) {
-        g.first = next;
-        next += g.count;
+    cursor.resize(groups.size());
+    for (const std::int32_t g : groupsMet) {
+        cursor[static_cast<std::size_t>(g)] = next;
+        next += groups[static_cast<std::size_t>(g)].count;
     }
     std::uint32_t undrawn = next;
     order2dense.resize(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {
-        const std::int32_t g = groupOf[i];
-        const std::uint32_t place = g < 0 ? undrawn++ : groups[static_cast<std::size_t>(g)].first++;
+        const std::int32_t g = keyDraws[keyOf[i]].group;
+        const std::uint32_t place = g < 0 ? undrawn++ : cursor[static_cast<std::size_t>(g)]++;
         order2dense[place] = static_cast<std::uint32_t>(i);
     }
+    // Each column is gathered into the spare of its type, which then takes
+    // its place (the old buffer is the next column's spare): no copy back.
     ForEachColumn([&](auto& column) {
         using T = typename std::decay_t<decltype(column)>::value_type;
-        columnScratch.resize(static_cast<std::size_t>(n) * sizeof(T));
-        T* moved = reinterpret_cast<T*>(columnScratch.data());
-        for (int k = 0; k < n; ++k) moved[k] = column[order2dense[k]];
-        std::memcpy(column.data(), moved, static_cast<std::size_t>(n) * sizeof(T));
+        std::vector<T>& spare = spares.For<T>();
+        spare.resize(static_cast<std::size_t>(n));
+        T* const moved = spare.data();
+        const T* const from = column.data();
+        const std::uint32_t* const source = order2dense.data();
+        for (int k = 0; k < n; ++k) moved[k] = from[source[k]];
+        column.swap(spare);
     });
     for (int k = 0; k < n; ++k) denseOfSlot[slotOfDense[k]] = static_cast<std::uint32_t>(k);
+    for (int k = 0; k < n; ++k) MarkRunStart(static_cast<std::uint32_t>(k));
+}
+
+// ---------------------------------------------------------------- draw keys
+
+std::uint32_t BulletField::KeyIndex(std::int16_t bulletOrder, std::uint16_t bulletSprite) {
+    const std::uint32_t packed = static_cast<std::uint32_t>(static_cast<std::uint16_t>(bulletOrder)) << 16 | bulletSprite;
+    const std::size_t mask = keyHash.size() - 1;
+    std::size_t at = static_cast<std::size_t>((packed * 0x9E3779B97F4A7C15ull) >> 40) & mask;
+    for (;; at = (at + 1) & mask) {
+        const std::uint32_t entry = keyHash[at];
+        if (entry == 0) break;
+        if (keys[entry - 1].order == bulletOrder && keys[entry - 1].sprite == bulletSprite) return entry - 1;
+    }
+    if (keys.size() >= keysBeforeForgetting) {
+        ForgetUnusedKeys();
+        return KeyIndex(bulletOrder, bulletSprite);
+    }
+    keys.push_back({bulletOrder, bulletSprite});
+    if (keys.size() * 2 > keyHash.size()) {
+        RehashKeys();
+    } else {
+        keyHash[at] = static_cast<std::uint32_t>(keys.size());
+    }
+    return static_cast<std::uint32_t>(keys.size() - 1);
+}
+
+void BulletField::ForgetUnusedKeys() {
+    // Keeps the pairs some bullet has (and the one Add gives), in their
+    // order; a table that is still half full after the sweep is given twice
+    // the room, so sweeps stay rare.
+    std::vector<std::uint32_t> renumbered(keys.size(), 0);
+    renumbered[0] = 1;
+    for (const std::uint32_t k : keyOf) renumbered[k] = 1;
+    std::size_t kept = 0;
+    for (std::size_t k = 0; k < keys.size(); ++k) {
+        if (renumbered[k] == 0) continue;
+        keys[kept] = keys[k];
+        renumbered[k] = static_cast<std::uint32_t>(kept++);
+    }
+    keys.resize(kept);
+    for (std::uint32_t& k : keyOf) k = renumbered[k];
+    while (keys.size() * 2 >= keysBeforeForgetting) keysBeforeForgetting *= 2;
+    RehashKeys();
+}
+
+void BulletField::RehashKeys() {
+    std::size_t size = 64;
+    while (size < keys.size() * 4) size *= 2;
+    keyHash.assign(size, 0);
+    const std::size_t mask = size - 1;
+    for (std::size_t k = 0; k < keys.size(); ++k) {
+        const std::uint32_t packed =
+            static_cast<std::uint32_t>(static_cast<std::uint16_t>(keys[k].order)) << 16 | keys[k].sprite;
+        std::size_t at = static_cast<std::size_t>((packed * 0x9E3779B97F4A7C15ull) >> 40) & mask;
+        while (keyHash[at] != 0) at = (at + 1) & mask;
+        keyHash[at] = static_cast<std::uint32_t>(k + 1);
+    }
 }
 
 }  // namespace qv

@@ -41,6 +41,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/bullets/BulletId.h"
@@ -168,6 +169,7 @@ private:
     std::vector<std::int16_t> order;
     std::vector<std::uint16_t> sprite;
     std::vector<std::uint8_t> flags;
+    std::vector<std::uint32_t> keyOf;  // index into keys
     std::vector<std::uint32_t> slotOfDense;
     // Per slot.
     std::vector<std::uint32_t> generation, denseOfSlot;
@@ -190,21 +192,75 @@ private:
         std::uint32_t look = 0;  // this frame's look in the draw list
     };
     void RefreshSprites();
+    // Every bullet carries the index of its (order, sprite) pair, kept as the
+    // pair is set, so a frame's draw reads one small number per bullet instead
+    // of finding its group by order and sprite. A battle meets a few dozen
+    // pairs; the table forgets the unused ones when it fills.
+    struct DrawKey {
+        std::int16_t order;
+        std::uint16_t sprite;
+    };
+    std::uint32_t KeyIndex(std::int16_t bulletOrder, std::uint16_t bulletSprite);
+    void ForgetUnusedKeys();
+    void RehashKeys();
+    std::vector<DrawKey> keys;                // [0] is (0, NO_SPRITE), what Add gives
+    std::vector<std::uint32_t> keyHash;       // open addressing: key index + 1; 0 is empty
+    std::size_t keysBeforeForgetting = 256;   // the table is swept of unused pairs when it reaches this
+    // This frame, per key: where its bullets' quads go and how big they are.
+    struct KeyDraw {
+        std::int32_t group;  // -1: not drawn
+        float width, height;
+        std::uint32_t look;
+    };
+    std::vector<KeyDraw> keyDraws;
     struct DrawGroup {
         std::int16_t order;
         TextureId texture;
         std::uint32_t count;
         std::uint32_t first;  // its first instance in the draw list
+        bool met;             // met yet in this frame's count
     };
-    // True when the groups are so mixed that Regroup pays.
-    bool GroupByOrder();
+    // Counts each group's bullets in dense order and lists the groups as they
+    // are first met (the order their instance runs are added in); true when
+    // the groups are so mixed that Regroup pays.
+    bool CountGroups();
     std::int32_t FindGroup(std::int16_t bulletOrder, const SpriteCache& look);
     void Regroup();
     std::vector<std::uint32_t> order2dense;
-    std::vector<std::byte> columnScratch;
+    // One spare column of each element type, as large as the columns, for Regroup.
+    struct Spares {
+        std::vector<float> f32;
+        std::vector<std::int32_t> i32;
+        std::vector<std::int16_t> i16;
+        std::vector<std::uint16_t> u16;
+        std::vector<std::uint8_t> u8;
+        std::vector<std::uint32_t> u32;
+        template <typename T>
+        std::vector<T>& For() {
+            if constexpr (std::is_same_v<T, float>) return f32;
+            else if constexpr (std::is_same_v<T, std::int32_t>) return i32;
+            else if constexpr (std::is_same_v<T, std::int16_t>) return i16;
+            else if constexpr (std::is_same_v<T, std::uint16_t>) return u16;
+            else if constexpr (std::is_same_v<T, std::uint8_t>) return u8;
+            else return u32;
+        }
+        void Reserve(std::size_t count) {
+            f32.reserve(count), i32.reserve(count), i16.reserve(count);
+            u16.reserve(count), u8.reserve(count), u32.reserve(count);
+        }
+    };
+    Spares spares;
     std::vector<DrawGroup> groups;
-    std::vector<std::int32_t> groupOf;  // per bullet; -1: not drawn
-    std::vector<std::uint32_t> fill;
+    std::vector<std::int32_t> groupsMet;    // group indices, first met first
+    std::vector<std::uint32_t> cursor;      // per group: the next instance to write
+    // This frame's runs of one key in dense order: run r ends (one past) at
+    // runEnds[r] and starts where run r - 1 ended.
+    std::vector<std::uint32_t> runEnds;
+    std::uint32_t runCount = 0;
+    // Bit i: dense bullet i starts a run (the first, or another key than the
+    // one before it). Kept by every change of keys or dense places.
+    std::vector<std::uint64_t> runStarts;
+    void MarkRunStart(std::uint32_t i);
     static constexpr std::size_t SHORTCUTS = 64;
     std::array<std::int32_t, SHORTCUTS> shortcut{};
     int drawnCount = 0;

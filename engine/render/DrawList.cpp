@@ -4,36 +4,11 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "engine/core/Log.h"
 #include "engine/render/Sprite.h"
 
 namespace qv {
-
-PackedColor::PackedColor(const Color& c) {
-#if defined(__SSE2__)
-    // Channel() for all four at once (a particle's colour is packed every
-    // frame): max before min sends a NaN to 0, as Channel does.
-    // By reference: one load of the colour where it lies (a copy passed in
-    // registers and stored in halves would stall the load).
-    static_assert(sizeof(Color) == 4 * sizeof(float));
-    __m128 v = _mm_loadu_ps(&c.r);
-    v = _mm_min_ps(_mm_max_ps(v, _mm_setzero_ps()), _mm_set1_ps(1.0f));
-    v = _mm_mul_ps(v, _mm_set1_ps(255.0f));
-    const __m128d half = _mm_set1_pd(0.5);
-    const __m128i low = _mm_cvttpd_epi32(_mm_add_pd(_mm_cvtps_pd(v), half));
-    const __m128i high = _mm_cvttpd_epi32(_mm_add_pd(_mm_cvtps_pd(_mm_movehl_ps(v, v)), half));
-    const __m128i words = _mm_packs_epi32(_mm_unpacklo_epi64(low, high), _mm_setzero_si128());
-    const int bytes = _mm_cvtsi128_si32(_mm_packus_epi16(words, _mm_setzero_si128()));
-    std::memcpy(&r, &bytes, 4);
-    static_assert(offsetof(PackedColor, a) == 3);
-#else
-    r = Channel(c.r), g = Channel(c.g), b = Channel(c.b), a = Channel(c.a);
-#endif
-}
 
 void DrawList::Clear() {
     items.clear();
@@ -221,29 +196,51 @@ void DrawList::Sort() {
     }
     keys.clear();
     // Items come in runs on one layer: the rank is looked up once a run.
+    // On the way: which key bits differ between items, and whether the items
+    // came in draw order already.
     int rankedLayer = -1;
-    std::uint64_t rank = 0;
+    std::uint64_t rank = 0, anySet = 0, allSet = ~std::uint64_t{0}, last = 0;
+    bool inOrder = true;
     for (const DrawItem& item : items) {
         if (item.sortingLayer != rankedLayer) {
             rankedLayer = item.sortingLayer;
             rank = static_cast<std::uint64_t>(SortingLayers::Rank(rankedLayer) & 0xFFFF);
         }
         const auto order = static_cast<std::uint64_t>(item.order + 32768) & 0xFFFF;
-        keys.push_back(rank << 48 | order << 32 | item.submission);
+        const std::uint64_t key = rank << 48 | order << 32 | item.submission;
+        inOrder = inOrder && key >= last;
+        last = key;
+        anySet |= key, allSet &= key;
+        keys.push_back(key);
     }
-    scratch.resize(keys.size());
-    for (int shift = 32; shift < 64; shift += 8) {
-        std::size_t counts[256] = {};
-        for (std::uint64_t key : keys) ++counts[(key >> shift) & 0xFF];
-        if (counts[(keys.empty() ? 0 : keys[0] >> shift) & 0xFF] == keys.size()) continue;
-        std::size_t at = 0;
-        for (std::size_t& c : counts) {
-            const std::size_t n = c;
-            c = at;
-            at += n;
+    if (!inOrder) {
+        // Only the upper bytes that differ between items need a pass; their
+        // counts are made in one read of the keys (one table per byte, so
+        // the counting of one byte does not wait on another's).
+        const std::uint64_t differ = anySet ^ allSet;
+        int shifts[4];
+        int passes = 0;
+        for (int shift = 32; shift < 64; shift += 8) {
+            if (((differ >> shift) & 0xFF) != 0) shifts[passes++] = shift;
         }
-        for (std::uint64_t key : keys) scratch[counts[(key >> shift) & 0xFF]++] = key;
-        keys.swap(scratch);
+        std::uint32_t counts[4][256];
+        for (int p = 0; p < passes; ++p) std::fill(std::begin(counts[p]), std::end(counts[p]), 0u);
+        for (const std::uint64_t key : keys) {
+            for (int p = 0; p < passes; ++p) ++counts[p][(key >> shifts[p]) & 0xFF];
+        }
+        scratch.resize(keys.size());
+        for (int p = 0; p < passes; ++p) {
+            std::uint32_t at = 0;
+            for (std::uint32_t& c : counts[p]) {
+                const std::uint32_t n = c;
+                c = at;
+                at += n;
+            }
+            const int shift = shifts[p];
+            std::uint64_t* const out = scratch.data();
+            for (const std::uint64_t key : keys) out[counts[p][(key >> shift) & 0xFF]++] = key;
+            keys.swap(scratch);
+        }
     }
     sorted.clear();
     for (std::uint64_t key : keys) sorted.push_back(static_cast<std::uint32_t>(key & 0xFFFFFFFFu));

@@ -504,6 +504,59 @@ TEST_F(BulletFieldDraw, BulletsOfOneOrderAndSheetShareOneMeshWhateverTheirMix) {
     }
 }
 
+TEST_F(BulletFieldDraw, EveryBulletDrawsAtItsOrderWhileThousandsOfOrdersComeAndGo) {
+    // Five new orders a frame, three bullets each, gone after 30 frames
+    // (oldest first, and one from the middle now and then): far more
+    // (order, sprite) pairs over time than the field keeps at once.
+    BulletField field;
+    const std::uint16_t one = field.SpriteIndex("EB_1"), two = field.SpriteIndex("EB_2");
+    struct Live {
+        BulletId id;
+        int order, born;
+        Vector2 at;
+    };
+    std::vector<Live> live;
+    DrawList list;
+    for (int frame = 0; frame < 600; ++frame) {
+        for (int k = 0; k < 5; ++k) {
+            const int order = (frame * 5 + k) % 30000 - 15000;
+            for (int b = 0; b < 3; ++b) {
+                const Vector2 at{static_cast<float>(frame % 100) * 0.01f, static_cast<float>(k * 3 + b)};
+                const BulletId id = field.Add(at, 0);
+                if (b == 1) {  // the order first, then the sprite
+                    field.SetOrder(id, order);
+                    field.SetSprite(id, two);
+                } else {
+                    field.SetSprite(id, one);
+                    field.SetOrder(id, order);
+                }
+                live.push_back({id, order, frame, at});
+            }
+        }
+        while (!live.empty() && live.front().born < frame - 30) {
+            field.Remove(live.front().id);
+            live.erase(live.begin());
+        }
+        if (frame % 7 == 0 && live.size() > 40) {
+            field.Remove(live[live.size() / 2].id);
+            live.erase(live.begin() + static_cast<std::ptrdiff_t>(live.size() / 2));
+        }
+        if (frame % 20 != 19) continue;
+        list.Clear();
+        field.SubmitDraws(list);
+        ASSERT_EQ(field.LastDrawCount(), static_cast<int>(live.size())) << frame;
+        // Every quad stands where a live bullet of its item's order stands, each bullet once.
+        std::vector<std::pair<int, std::pair<float, float>>> drawn, expected;
+        for (const DrawItem& item : list.Items()) {
+            for (const QuadInstance& q : list.InstancesOf(item)) drawn.push_back({item.order, {q.position.x, q.position.y}});
+        }
+        for (const Live& l : live) expected.push_back({l.order, {l.at.x, l.at.y}});
+        std::sort(drawn.begin(), drawn.end());
+        std::sort(expected.begin(), expected.end());
+        ASSERT_EQ(drawn, expected) << frame;
+    }
+}
+
 TEST_F(BulletFieldDraw, SteadyFramesAllocateNothing) {
     BulletField field;
     field.Reserve(16384);

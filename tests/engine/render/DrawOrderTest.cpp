@@ -58,6 +58,8 @@ INSTANTIATE_TEST_SUITE_P(
         OrderCase{"BackgroundBelowDefault", {{"Default", 0}, {"Background", 50}}, {1, 0}},
         OrderCase{"UnknownLayerIsDefault", {{"Player", 0}, {"NoSuchLayer", 0}, {"Default", 0}}, {1, 2, 0}},
         OrderCase{"LowerCaseNameFindsLayer", {{"player", 0}, {"bullet", 0}}, {1, 0}},
+        OrderCase{"AlreadyInDrawOrder", {{"Background", 9}, {"Default", -3}, {"Default", 7}, {"Player", 0}}, {0, 1, 2, 3}},
+        OrderCase{"OneItemDiffersInOneByteOnly", {{"Default", 0}, {"Default", 0}, {"Default", 256}, {"Default", 0}}, {0, 1, 3, 2}},
         OrderCase{"MixedAll",
                   {{"Player", 1}, {"bullet", 1}, {"Player", 0}, {"bullet", 1}, {"Default", 9}, {"Player", 1}},
                   {4, 1, 3, 2, 0, 5}}),
