@@ -505,8 +505,9 @@ double Median(std::vector<double>& v) {
 // The heavy frame and its lean loop in turn, frame by frame: on a shared
 // machine the load drifts between two separate runs, while here both meet
 // the same load at the same moments. Reports each side's median frame and
-// their ratio. After each heavy frame the lean loop runs twice and only the
-// second is timed, so its arrays are as warm as in its own benchmark.
+// their ratio. Each side runs twice in its turn and only its second frame
+// is timed: both meet their own data as warm as in their own benchmarks,
+// neither right after the other side has run through the caches.
 void HeavyOverLean(benchmark::State& state, bool everyFamily) {
     Heavy h = Build(everyFamily);
     if (!Ready(state, h, everyFamily)) return;
@@ -524,6 +525,7 @@ void HeavyOverLean(benchmark::State& state, bool everyFamily) {
     heavyMicros.reserve(static_cast<std::size_t>(state.max_iterations));
     leanMicros.reserve(static_cast<std::size_t>(state.max_iterations));
     for (auto _ : state) {
+        HeavyStep(h);
         const auto start = Clock::now();
         HeavyStep(h);
         const auto heavyEnd = Clock::now();

@@ -77,11 +77,12 @@ void ForEachSegment(std::span<const StripPoint> points, Visit&& visit) {
     }
 }
 
-// One strip without a texture: a quad per segment, nothing cut.
+// One strip without a texture: a quad per segment, nothing cut. Each point's
+// colour is packed once, for both segments that meet there.
 void AddPlain(DrawVertex* out, const Material& material, std::span<const StripPoint> points) {
-    Color ca = Multiply(points[0].color, material.color);
+    PackedColor ca = Multiply(points[0].color, material.color);
     ForEachSegment(points, [&](const StripPoint& a, const StripPoint& b, Vector2 sideA, Vector2 sideB) {
-        const Color cb = Multiply(b.color, material.color);
+        const PackedColor cb = Multiply(b.color, material.color);
         // Edge 0 is the left of the direction of travel, edge 1 the right.
         Quad(out, {a.position + sideA, {}, ca}, {b.position + sideB, {}, cb}, {b.position - sideB, {}, cb},
              {a.position - sideA, {}, ca});
@@ -100,27 +101,25 @@ void StripMesh::Add(DrawList& list, const DrawLayer& layer, const Material& mate
     if (points.size() < 2) return;
     DrawLayer blended = layer;
     blended.blend = material.blend;
-    const bool textured = material.texture != 0;
-    const float v0 = material.textureOffset.y, v1 = material.textureScale.y + material.textureOffset.y;
-    std::array<float, MAX_CUTS + 2> across{};
-    const int acrossCount = textured ? Cuts(v0, v1, across) : (across[0] = 0, across[1] = 1, 2);
-    std::array<float, MAX_CUTS + 2> along{};
-
     // The mesh is sized first and written in place: six vertices a piece.
-    std::uint32_t pieces = static_cast<std::uint32_t>(points.size() - 1);
-    if (textured) {
-        pieces = 0;
-        for (std::size_t i = 0; i + 1 < points.size(); ++i) {
-            pieces += static_cast<std::uint32_t>(Cuts(U(points[i], material), U(points[i + 1], material), along) - 1);
-        }
-        pieces *= static_cast<std::uint32_t>(acrossCount - 1);
-    }
-    const std::uint32_t first = list.AddTriangleMesh(blended, material.texture, pieces * 6);
-    DrawVertex* out = list.WritableVertices().data() + first;
-    if (!textured) {
-        AddPlain(out, material, points);
+    if (material.texture == 0) {
+        const std::uint32_t first = list.AddTriangleMesh(blended, 0, static_cast<std::uint32_t>(points.size() - 1) * 6);
+        AddPlain(list.WritableVertices().data() + first, material, points);
         return;
     }
+    const float v0 = material.textureOffset.y, v1 = material.textureScale.y + material.textureOffset.y;
+    // Not cleared: Cuts writes every entry it counts before any is read (a
+    // strip is drawn every frame, and clearing both was a tenth of its cost).
+    std::array<float, MAX_CUTS + 2> across;
+    std::array<float, MAX_CUTS + 2> along;
+    const int acrossCount = Cuts(v0, v1, across);
+    std::uint32_t pieces = 0;
+    for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+        pieces += static_cast<std::uint32_t>(Cuts(U(points[i], material), U(points[i + 1], material), along) - 1);
+    }
+    pieces *= static_cast<std::uint32_t>(acrossCount - 1);
+    const std::uint32_t first = list.AddTriangleMesh(blended, material.texture, pieces * 6);
+    DrawVertex* out = list.WritableVertices().data() + first;
 
     ForEachSegment(points, [&](const StripPoint& a, const StripPoint& b, Vector2 sideA, Vector2 sideB) {
         // Edge 0 is the left of the direction of travel (v = 0), edge 1 the right.
@@ -133,10 +132,12 @@ void StripMesh::Add(DrawList& list, const DrawLayer& layer, const Material& mate
         for (int s = 0; s + 1 < alongCount; ++s) {
             const float s0 = along[s], s1 = along[s + 1];
             const float uPeriod = std::floor(math::Lerp(ua, ub, (s0 + s1) * 0.5f));
+            // The colour runs along the strip only: packed once for every piece across.
+            const PackedColor c0 = Color::Lerp(ca, cb, s0), c1 = Color::Lerp(ca, cb, s1);
             for (int w = 0; w + 1 < acrossCount; ++w) {
                 const float w0 = across[w], w1 = across[w + 1];
                 const float vPeriod = std::floor(math::Lerp(v0, v1, (w0 + w1) * 0.5f));
-                auto vertex = [&](float sp, float wp) {
+                auto vertex = [&](float sp, float wp, PackedColor c) {
                     const Vector2 start = Vector2::Lerp(a0, a1, wp), end = Vector2::Lerp(b0, b1, wp);
                     // Relative to the texture period the piece lies in: 0..1.
                     // Clamped: rounding at a cut can land a hair past 1, and a
@@ -144,9 +145,9 @@ void StripMesh::Add(DrawList& list, const DrawLayer& layer, const Material& mate
                     return DrawVertex{Vector2::Lerp(start, end, sp),
                                       {math::Clamp01(math::Lerp(ua, ub, sp) - uPeriod),
                                        math::Clamp01(math::Lerp(v0, v1, wp) - vPeriod)},
-                                      Color::Lerp(ca, cb, sp)};
+                                      c};
                 };
-                Quad(out, vertex(s0, w0), vertex(s1, w0), vertex(s1, w1), vertex(s0, w1));
+                Quad(out, vertex(s0, w0, c0), vertex(s1, w0, c1), vertex(s1, w1, c1), vertex(s0, w1, c0));
             }
         }
     });

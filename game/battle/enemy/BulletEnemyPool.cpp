@@ -237,7 +237,7 @@ void BulletEnemyPool::Update() {
     const bool testing =
         hit != nullptr && shipTest.hitTest && (!shipTest.isGameStart || shipTest.isGameStart());
     if (testing) {
-        field.SetProbe(hit->Position().XY(), shipTest.radius);
+        field.SetProbe(hit->Position().XY(), shipTest.reach ? shipTest.reach() : shipTest.radius);
     } else {
         field.ClearProbe();
     }

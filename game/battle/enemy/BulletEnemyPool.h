@@ -49,6 +49,10 @@ namespace quelvar {
 struct EnemyBulletShipTest {
     qv::Ref<qv::Transform> hitPoint;  // the ship's hit point; null: no ship
     float radius = 0;                 // the largest distance the test cares about
+    // When set, asked for that distance as each frame's probe is set, in place
+    // of `radius`: the rules in force (a bomb growing, satellites coming free)
+    // change from frame to frame.
+    std::function<float()> reach;
     // Called once per frame for each bullet within `radius` of the hit point,
     // with its distance, after every bullet has moved. It may return the
     // bullet or any other.

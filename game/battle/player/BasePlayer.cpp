@@ -105,7 +105,10 @@ void BasePlayer::HookBulletTest() {
     if (pool == nullptr) return;
     qv::Ref<BasePlayer> self = this;
     pool->shipTest.hitPoint = posHp ? posHp : tfPlayer;
-    FitBulletTestRadius();
+    pool->shipTest.reach = [self] {
+        const BasePlayer* ship = self.Get();
+        return ship != nullptr ? ship->BulletTestRadius() : 0.0f;
+    };
     pool->shipTest.hitTest = [self](EnemyBulletRef bullet, float distance) {
         if (BasePlayer* ship = self.Get()) ship->TestEnemyBullet(bullet, distance);
     };
@@ -145,11 +148,11 @@ void BasePlayer::OnEnemyStart() {
         if (qv::GameObject* sat = qv::Resources::Instantiate("Player/Ship/ProtectedSat")) {
             protectedSat_ = sat;
             if (ProtectedSat* holder = sat->GetComponent<ProtectedSat>()) {
+                satellites = holder;
                 holder->mainShip = &transform();
                 holder->Setup();
-                qv::Ref<ProtectedSat> satellites = holder;
-                protectedSatComponent = [satellites](EnemyBulletRef bullet) {
-                    if (ProtectedSat* s = satellites.Get()) s->DetroyEnemyBullet(bullet);
+                protectedSatComponent = [held = satellites](EnemyBulletRef bullet) {
+                    if (ProtectedSat* s = held.Get()) s->DetroyEnemyBullet(bullet);
                 };
             }
         }

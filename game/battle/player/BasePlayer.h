@@ -42,6 +42,7 @@ class InGameView;
 class ItemBullet;
 class ItemCrystal;
 class ItemHP;
+class ProtectedSat;
 
 class BasePlayer : public qv::Behaviour {
 public:
@@ -111,6 +112,13 @@ public:
     // The enemy-bullet test for one bullet near the hit point (the bullet
     // pool calls it after moving its bullets, while the battle runs).
     void TestEnemyBullet(EnemyBulletRef bullet, float distance);
+    // How near a bullet must come for the test to care about it now: the
+    // farthest any rule in force reaches (the hit distance, the bomb as it
+    // grows, the satellites' catch while one of them is free). The bullet
+    // pool offers the test only bullets this close: asking about thousands
+    // of far bullets a frame, only to ignore them, would cost more than all
+    // the rest of the test.
+    float BulletTestRadius() const;
 
     void Awake() override;
     void OnDestroy() override;
@@ -127,17 +135,17 @@ private:
     void AttachBurning(qv::Ref<qv::Transform>& effect, int mountIndex);
     void SetWeaponsActive(bool active);
     void HookBulletTest();
-    // The bullet pool offers the test only bullets this close, the farthest
-    // any rule in force reaches (the hit distance, the bomb as it grows, the
-    // satellites' catch): asking about thousands of far bullets a frame, only
-    // to ignore them, would cost more than all the rest of the test.
-    void FitBulletTestRadius();
+    bool SatellitesCouldTake() const;
     void ArmSoloWeapon();
     void StartDeath();
     void StopDeath();
     void UseExtraLife();
 
     bool skipWave = false;
+    // The satellites' holder once OnEnemyStart brought it: while every
+    // satellite is busy (a zap holds one for six frames) the catch takes no
+    // bullet, so it need not widen the probe.
+    qv::Ref<ProtectedSat> satellites;
 };
 
 }  // namespace quelvar

@@ -11,6 +11,7 @@
 #include "game/battle/enemy/BulletEnemyPool.h"
 #include "game/battle/enemy/EnemyRateController.h"
 #include "game/battle/player/BasePlayer.h"
+#include "game/battle/player/ProtectedSat.h"
 #include "game/profile/DataManager.h"
 
 namespace quelvar {
@@ -19,6 +20,10 @@ qv::SpawnPool* Effects() { return qv::PoolManager::Pools()["Effects"]; }
 }  // namespace
 
 void BasePlayer::TestEnemyBullet(EnemyBulletRef bullet, float distance) {
+    // In a dense volley most bullets offered are only within the satellites'
+    // reach, while every satellite is busy: nothing would happen to them.
+    const bool hitOrBomb = distance <= BattleHost::limitDamge || (isActiveBomb && distance <= disBomb);
+    if (!hitOrBomb && !SatellitesCouldTake()) return;
     EnemyBullet* record = bullet.Get();
     if (record == nullptr) return;
     const DataManager* data = DataManager::FindInstance();
@@ -52,16 +57,22 @@ void BasePlayer::TestEnemyBullet(EnemyBulletRef bullet, float distance) {
     // Bullets that leave the field are returned by the pool itself.
 }
 
-void BasePlayer::FitBulletTestRadius() {
-    BulletEnemyPool* pool = BulletEnemyPool::Current();
-    if (pool == nullptr) return;
+float BasePlayer::BulletTestRadius() const {
     float radius = BattleHost::limitDamge;
     if (isActiveBomb) radius = std::max(radius, disBomb);
     const DataManager* data = DataManager::FindInstance();
-    if (data != nullptr && data->isProtectedSat) radius = std::max(radius, disProtectedSat);
+    if (data != nullptr && data->isProtectedSat && protectedSatComponent && SatellitesCouldTake()) {
+        radius = std::max(radius, disProtectedSat);
+    }
     // The pool compares squares, the rules plain distances: a hair more, so
     // that no bullet a rule would take is lost to rounding.
-    pool->shipTest.radius = radius * (1 + 1e-5f);
+    return radius * (1 + 1e-5f);
+}
+
+bool BasePlayer::SatellitesCouldTake() const {
+    // A catch hooked up without the holder (or after it is gone) is always asked.
+    const ProtectedSat* holder = satellites.Get();
+    return holder == nullptr || holder->AnyFree();
 }
 
 void BasePlayer::SetDamge(int change) {
@@ -143,11 +154,9 @@ qv::Routine BasePlayer::ActiveBombClearItem() {
     disBomb = BattleHost::limitDamge;
     for (int i = 0; i < BOMB_STEPS; ++i) {
         disBomb += disBombStep;
-        FitBulletTestRadius();
         co_await qv::WaitForSeconds(BOMB_STEP_SECONDS);
     }
     isActiveBomb = false;
-    FitBulletTestRadius();
     if (qv::ParticleSystem* bomb = parBomb.Get()) bomb->gameObject().SetActive(false);
 }
 

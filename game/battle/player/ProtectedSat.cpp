@@ -63,8 +63,8 @@ void ProtectedSat::MoveShip() {
 }
 
 void ProtectedSat::DetroyEnemyBullet(EnemyBulletRef enemyBullet) {
-    const int frame = qv::Time::FrameCount();
-    if (frame == allBusyFrame && BulletProtectedSat::Releases() == allBusyReleases) return;
+    // Every satellite busy: the bullet flies on and may be offered again next frame.
+    if (!AnyFree()) return;
     for (const qv::Ref<BulletProtectedSat>& ref : bulletSats) {
         BulletProtectedSat* sat = ref.Get();
         if (sat != nullptr && !sat->isActive) {
@@ -72,9 +72,18 @@ void ProtectedSat::DetroyEnemyBullet(EnemyBulletRef enemyBullet) {
             return;
         }
     }
-    // Every satellite is busy: the bullet flies on and may be offered again next frame.
-    allBusyFrame = frame;
-    allBusyReleases = BulletProtectedSat::Releases();
+}
+
+bool ProtectedSat::AnyFree() const {
+    if (BulletProtectedSat::Changes() == changesSeen && bulletSats.size() == satellitesSeen) return anyFreeSeen;
+    changesSeen = BulletProtectedSat::Changes();
+    satellitesSeen = bulletSats.size();
+    anyFreeSeen = false;
+    for (const qv::Ref<BulletProtectedSat>& ref : bulletSats) {
+        const BulletProtectedSat* sat = ref.Get();
+        if (sat != nullptr && !sat->isActive) anyFreeSeen = true;
+    }
+    return anyFreeSeen;
 }
 
 // --- one satellite ---
@@ -95,6 +104,7 @@ void BulletProtectedSat::DestroyBullet(EnemyBulletRef enemyBullet) {
     EnemyBullet* record = enemyBullet.Get();
     if (record == nullptr) return;
     isActive = true;
+    ++changes;
     record->isCachedBySat = true;
     bullet = enemyBullet;
     ticks = 0;
@@ -151,7 +161,7 @@ void BulletProtectedSat::Release() {
     bullet = {};
     if (qv::LineRenderer* beam = lineRenderer.Get()) beam->SetEnabled(false);
     isActive = false;
-    ++releases;
+    ++changes;
 }
 
 }  // namespace quelvar

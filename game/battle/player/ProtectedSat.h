@@ -57,15 +57,15 @@ public:
     // The bullet being zapped (null when free or once it is gone), and the zaps begun so far.
     const EnemyBulletRef& Zapping() const { return bullet; }
     int Zaps() const { return zaps; }
-    // Counts every time any satellite comes free: while it stands still, a
-    // holder that found all of its satellites busy need not look again.
-    static std::uint64_t Releases() { return releases; }
+    // Counts every time any satellite is taken or comes free: while it stands
+    // still, a holder's last look at its satellites still holds.
+    static std::uint64_t Changes() { return changes; }
 
 private:
     void Tick();
     void Finish();
     void Release();
-    static inline std::uint64_t releases = 0;
+    static inline std::uint64_t changes = 0;
     EnemyBulletRef bullet;
     int ticks = 0;
     int zaps = 0;
@@ -89,6 +89,11 @@ public:
 
     void Setup();
     void DetroyEnemyBullet(EnemyBulletRef enemyBullet);
+    // Whether a satellite could take a bullet now. A satellite comes free at
+    // the end of its zap (its LateUpdate) or when it is switched off, not
+    // while the ship's test runs, so the ship may leave the catch out of a
+    // frame's probe when none is free as the probe is set.
+    bool AnyFree() const;
     static qv::Vector3 PointOnCircle(float oriX, float oriY, float radius, float angle);
 
     void Awake() override;
@@ -101,11 +106,11 @@ private:
     void MoveShip();
     int steps = 0, recentres = 0;
     // The ship's test offers every bullet near it, a hundred a frame in a
-    // dense volley, and the satellites are busy most of the time: once all
-    // were found busy, the rest of that frame's offers are turned away at once
-    // unless one came free since.
-    int allBusyFrame = -1;
-    std::uint64_t allBusyReleases = 0;
+    // dense volley, and the satellites are busy most of the time: the last
+    // look at them is kept until a satellite is taken or comes free.
+    mutable std::uint64_t changesSeen = ~std::uint64_t{0};
+    mutable std::size_t satellitesSeen = 0;
+    mutable bool anyFreeSeen = false;
 };
 
 }  // namespace quelvar

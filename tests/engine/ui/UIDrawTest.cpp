@@ -3,6 +3,7 @@
 
 #include "UITestScene.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/Sprite.h"
 
 using namespace qv;
 using namespace qv::test;
@@ -110,6 +111,31 @@ TEST_F(UIDrawTest, FilledAndTransparentPicturesDrawWhatShows) {
     const auto v = frame.VerticesOf(*drawn[0]);
     EXPECT_FLOAT_EQ(v[1].position.x - v[0].position.x, 50);  // a quarter of 200
     EXPECT_FLOAT_EQ(v[1].uv.x, 0.25f);
+}
+
+// A widget keeps the sprite it found between frames: it must still show what
+// its names name now, whatever was registered, shadowed or forgotten since.
+TEST_F(UIDrawTest, ASpriteShowsWhatItsNameFindsNowAfterAtlasesChange) {
+    const TextureId first = Textures::Create("ui-test-sheet-1", Image(8, 8));
+    const TextureId second = Textures::Create("ui-test-sheet-2", Image(8, 8));
+    UISprite* icon = Sprite("Icon", "ui-test-icon", nullptr, {0, 0}, 0);
+    auto shown = [&]() -> TextureId {
+        const auto drawn = Drawn(Frame());
+        return drawn.size() == 1 ? drawn[0]->texture : 0;
+    };
+    EXPECT_EQ(shown(), 0u) << "not registered yet";
+    Sprites::CreateAtlas("ui-test-atlas-1", first).Add("ui-test-icon", {0, 0, 4, 4});
+    EXPECT_EQ(shown(), first);
+    Sprites::CreateAtlas("ui-test-atlas-2", second).Add("ui-test-icon", {0, 0, 4, 4});
+    EXPECT_EQ(shown(), second) << "the newest atlas wins";
+    icon->SetAtlasName("ui-test-atlas-1");
+    EXPECT_EQ(shown(), first) << "its own atlas once named";
+    icon->SetAtlasName("");
+    icon->SetSpriteName("ui-test-back");
+    EXPECT_EQ(shown(), Textures::IdOf("ui-test-back")) << "a whole texture by name";
+    Sprites::Clear();
+    Textures::Clear();
+    EXPECT_EQ(icon->GetSprite(), nullptr) << "forgotten";
 }
 
 }  // namespace

@@ -270,4 +270,34 @@ TEST_F(CompanionTest, TheShipsBulletTestHandsNearBulletsToTheSatellitesOnce) {
     EXPECT_EQ(ship->hp, SHIP_HP);
 }
 
+// While every satellite is busy the ship's probe reaches only as far as the
+// hit distance; the catch must still take a waiting bullet in the first frame
+// after a satellite comes free, as it would if the probe had stayed wide.
+TEST_F(CompanionTest, TheCatchWidensTheProbeOnlyWhileASatelliteIsFreeAndMissesNoBullet) {
+    Start(false, true);
+    ProtectedSat* holder = Holder();
+    ASSERT_NE(holder, nullptr);
+    ASSERT_GT(ship->disProtectedSat, BattleHost::limitDamge);
+    EXPECT_FLOAT_EQ(ship->BulletTestRadius(), ship->disProtectedSat * (1 + 1e-5f)) << "all free";
+    std::vector<EnemyBulletRef> busy;
+    for (int i = 0; i < 3; ++i) busy.push_back(LooseBullet({-3.0f + static_cast<float>(i), 3}));
+    for (const EnemyBulletRef& b : busy) holder->DetroyEnemyBullet(b);
+    EXPECT_FLOAT_EQ(ship->BulletTestRadius(), BattleHost::limitDamge * (1 + 1e-5f)) << "all busy";
+    // In the catch's ring, outside the hit distance, standing still in flight.
+    EnemyBulletRef waiting = BulletAt(*ship, {0, 0.5f * (BattleHost::limitDamge + ship->disProtectedSat)}, 5);
+    bullets->Launch(waiting.Id(), qv::BulletMotion{}, 5);
+    int frames = 0;
+    while (holder->bulletSats[0]->isActive && frames < 20) {
+        EXPECT_FALSE(waiting->isCachedBySat) << "frame " << frames << ": no satellite free";
+        Step();
+        ++frames;
+    }
+    ASSERT_FALSE(holder->bulletSats[0]->isActive) << "the zap ended";
+    EXPECT_FLOAT_EQ(ship->BulletTestRadius(), ship->disProtectedSat * (1 + 1e-5f)) << "free again";
+    Step();
+    EXPECT_EQ(holder->bulletSats[0]->Zapping(), waiting) << "taken in the first frame after";
+    EXPECT_TRUE(waiting->isCachedBySat);
+    EXPECT_EQ(ship->hp, SHIP_HP);
+}
+
 }  // namespace
