@@ -1,8 +1,9 @@
 #pragma once
-// One live particle as the renderer draws it: world position (units), size
+// A live particle as the renderer draws it: world position (units), size
 // (world units across), rotation (degrees, counter-clockwise) with its cosine
 // and sine (always of that rotation, worked out when it changes), and colour.
 #include "engine/core/Math.h"
+#include "engine/render/PackedColor.h"
 
 namespace qv {
 
@@ -12,6 +13,24 @@ struct Particle {
     float rotation = 0;
     float cosine = 1, sine = 0;
     Color color;
+};
+
+// A system's live particles for one frame's drawing, a column per value,
+// oldest first, each `count` long: what a renderer reads for every particle
+// (12 floats and a colour a particle would be read as a Particle; the
+// drawer reads 7 values, packed colour included, and skips nothing it
+// does not need). A particle that is not drawn (no size, or faded to no
+// alpha) has size 0 here; `shown` says how many are drawn.
+struct ParticleColumns {
+    int count = 0;
+    int shown = 0;
+    const float* x = nullptr;
+    const float* y = nullptr;
+    const float* size = nullptr;      // drawn width; 0 for a particle not drawn
+    const float* rotation = nullptr;  // degrees, world
+    const float* cosine = nullptr;    // of rotation
+    const float* sine = nullptr;
+    const PackedColor* color = nullptr;
 };
 
 }  // namespace qv

@@ -6,6 +6,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/particles/ParticleQuads.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/particles/ParticleWorld.h"
 #include "engine/render/RenderSystem.h"
@@ -70,42 +71,20 @@ void ParticleRenderSource::Submit(DrawList& list, const ParticleSystem& system) 
         if (!system.spriteName.empty()) ReportMissingSprite(system.spriteName);
         return;  // nothing to draw with: a system may be a pure projectile stream
     }
+    const ParticleColumns drawn = system.Drawn();
+    if (drawn.shown == 0) return;
     DrawLayer layer{names.layerId, system.sortingOrder, DrawSpace::World};
-    if (const auto* blend = system.gameObject().GetComponent<ParticleBlend>()) layer.blend = blend->mode;
-    const float aspect = sprite->rect.width > 0 ? sprite->rect.height / sprite->rect.width : 1.0f;
-    const std::span<const Particle> all = system.Particles();
-    std::uint32_t shown = 0;
-    for (const Particle& p : all) shown += p.size <= 0 || p.color.a <= 0 ? 0 : 1;
-    if (shown == 0) return;
+    layer.blend = system.Blend();
+    ParticleQuadShape shape;
+    shape.pivot = sprite->pivot;
+    shape.aspect = sprite->rect.width > 0 ? sprite->rect.height / sprite->rect.width : 1.0f;
+    const Rect uv = sprite->UvRect();
+    shape.u0 = uv.x, shape.u1 = uv.XMax(), shape.vTop = uv.y, shape.vBottom = uv.YMax();
     // One run of quads for the whole system: its particles would be as many
     // items with the same key, one after another, which sort and draw alike.
+    const auto shown = static_cast<std::uint32_t>(drawn.shown);
     const std::uint32_t first = list.AddQuads(layer, sprite->texture, shown);  // may move the vertices
-    DrawVertex* v = list.WritableVertices().data() + first;
-    const Rect uv = sprite->UvRect();
-    const float u0 = uv.x, u1 = uv.XMax(), vTop = uv.y, vBottom = uv.YMax();
-    const Vector2 pivot = sprite->pivot;
-    for (const Particle& p : all) {
-        if (p.size <= 0 || p.color.a <= 0) continue;
-        // As DrawList::AddSprite places a sprite: corners about the pivot, turned.
-        const float w = p.size, h = p.size * aspect;
-        const float left = -pivot.x * w, right = left + w;
-        const float bottom = -pivot.y * h, top = bottom + h;
-        const float c = p.cosine, s = p.sine;  // of p.rotation, as AddSprite works them out
-        const float px = p.position.x, py = p.position.y;
-        const PackedColor color = p.color;
-        if (p.rotation == 0) {
-            v[0] = {{px + left, py + bottom}, {u0, vBottom}, color};
-            v[1] = {{px + right, py + bottom}, {u1, vBottom}, color};
-            v[2] = {{px + right, py + top}, {u1, vTop}, color};
-            v[3] = {{px + left, py + top}, {u0, vTop}, color};
-        } else {
-            v[0] = {{px + left * c - bottom * s, py + left * s + bottom * c}, {u0, vBottom}, color};
-            v[1] = {{px + right * c - bottom * s, py + right * s + bottom * c}, {u1, vBottom}, color};
-            v[2] = {{px + right * c - top * s, py + right * s + top * c}, {u1, vTop}, color};
-            v[3] = {{px + left * c - top * s, py + left * s + top * c}, {u0, vTop}, color};
-        }
-        v += 4;
-    }
+    WriteParticleQuads(drawn, shape, list.WritableVertices().data() + first);
     lastCount += static_cast<int>(shown);
 }
 

@@ -6,6 +6,10 @@
 // nothing, in size or alpha, are left out). A system is drawn
 // additively when its object carries a ParticleBlend asking for it.
 //
+// It reads each system's drawn columns (ParticleSystem::Drawn): the seven
+// values a quad needs, the colour already packed, so one frame's particles
+// are read once, not as whole Particle records.
+//
 // The world's ParticleWorld owns one and registers it with the RenderSystem,
 // so particles are drawn wherever they are stepped. Drawing allocates nothing
 // once the draw list has grown to the frame's size.
@@ -15,7 +19,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/Component.h"
+#include "engine/particles/ParticleBlend.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/IRenderSource.h"
 
@@ -25,13 +29,6 @@ class ParticleSystem;
 class ParticleWorld;
 class RenderSystem;
 struct Sprite;
-
-// How a particle system's quads are blended; without one they are blended
-// as ordinary see-through sprites. Sparks, glows and fire want Additive.
-class ParticleBlend final : public Component {
-public:
-    BlendMode mode = BlendMode::Additive;
-};
 
 class ParticleRenderSource final : public IRenderSource {
 public:

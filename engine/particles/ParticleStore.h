@@ -1,48 +1,78 @@
 #pragma once
 // Live particles, one array per attribute: the step walks each attribute in
-// order, and a dead particle is dropped by moving the later ones down, which
-// keeps the oldest first (the order they are drawn in). Arrays are sized to
-// the capacity once, so a running system never allocates.
+// order, oldest first (the order they are drawn in). Arrays are sized once
+// for the capacity, so a running system never allocates.
+//
+// The live particles are a window into arrays twice the capacity: the
+// oldest, which die first, leave by moving the window's start, and the
+// newest join at its end; only when the end reaches the arrays' end are the
+// living moved back to the start (at most once per `capacity` births, so
+// about one move per birth). Particles that die out of order (lifetimes
+// vary) are dropped by moving the later ones down.
+#include <array>
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/render/PackedColor.h"
 
 namespace qv {
 
 class ParticleStore {
 public:
+    // Pointers to particle 0 (the oldest) of each column, valid until the
+    // next Push, DropExpired or SetCapacity.
+    template <typename F, typename C, typename P>
+    struct ColumnsOf {
+        // Positions and velocities are in the system's simulation space.
+        F *x, *y, *vx, *vy;
+        F *age, *lifetime;
+        F *size, *rotation, *spin;  // start size; degrees; degrees per second
+        C* color;                   // start colour
+        P* packed;                  // the start colour as drawn (packed once, at birth)
+    };
+    using Columns = ColumnsOf<float, Color, PackedColor>;
+    using ConstColumns = ColumnsOf<const float, const Color, const PackedColor>;
+
     int Count() const { return count; }
     int Capacity() const { return capacity; }
     // Keeps the oldest live particles that fit.
     void SetCapacity(int value);
     // The index of a fresh particle, or -1 when the store is full.
-    int Push() { return count < capacity ? count++ : -1; }
-    void Clear() { count = 0; }
+    int Push() {
+        if (count >= capacity) return -1;
+        if (head + count == Room()) Rewind();
+        return count++;
+    }
+    void Clear() { count = 0, head = 0; }
     void Truncate(int value) { count = value < count ? value : count; }
     // Drops every particle whose age has reached its lifetime, the rest kept
-    // in order. Runs of kept particles move down a column at a time: the
-    // expired are mostly the oldest, at the front, so a step moves one run.
+    // in order.
     void DropExpired();
-    void Move(int from, int to) {
-        x[to] = x[from];
-        y[to] = y[from];
-        vx[to] = vx[from];
-        vy[to] = vy[from];
-        age[to] = age[from];
-        lifetime[to] = lifetime[from];
-        size[to] = size[from];
-        rotation[to] = rotation[from];
-        spin[to] = spin[from];
-        color[to] = color[from];
-    }
 
-    // Positions and velocities are in the system's simulation space.
-    std::vector<float> x, y, vx, vy;
-    std::vector<float> age, lifetime;
-    std::vector<float> size, rotation, spin;  // start size; degrees; degrees per second
-    std::vector<Color> color;                 // start colour
+    Columns Live() { return At<Columns>(*this, head); }
+    ConstColumns Live() const { return At<ConstColumns>(*this, head); }
 
 private:
+    template <typename Out, typename Store>
+    static Out At(Store& s, int first) {
+        const auto k = static_cast<std::size_t>(first);
+        return {s.x.data() + k,     s.y.data() + k,        s.vx.data() + k,   s.vy.data() + k,
+                s.age.data() + k,   s.lifetime.data() + k, s.size.data() + k, s.rotation.data() + k,
+                s.spin.data() + k,  s.color.data() + k,    s.packed.data() + k};
+    }
+    int Room() const { return static_cast<int>(x.size()); }
+    // Moves `length` particles from place `from` to place `to` of the arrays (either order).
+    void MoveRun(int from, int to, int length);
+    // Moves the living back to the arrays' start.
+    void Rewind();
+    std::array<std::vector<float>*, 9> FloatColumns() {
+        return {&x, &y, &vx, &vy, &age, &lifetime, &size, &rotation, &spin};
+    }
+
+    std::vector<float> x, y, vx, vy, age, lifetime, size, rotation, spin;
+    std::vector<Color> color;
+    std::vector<PackedColor> packed;
+    int head = 0;  // the arrays' place of particle 0
     int count = 0;
     int capacity = 0;
 };

@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/particles/ParticleBlend.h"
 #include "engine/particles/ParticleWorld.h"
 
 namespace qv {
@@ -31,7 +32,7 @@ void ParticleSystem::Pause() {
 
 void ParticleSystem::Clear() {
     store.Clear();
-    viewDirty = true;
+    drawnDirty = true;
 }
 
 void ParticleSystem::Emit(int count) {
@@ -51,6 +52,7 @@ void ParticleSystem::EmitAt(Vector2 worldPosition, int count) {
 void ParticleSystem::OnEnable() {
     world().System<ParticleWorld>().Register(this);
     FitCapacity();
+    blendKnown = false;  // a blend may have come or gone while this was off
     if (playOnAwake) {
         // Becoming active replays the system from the start.
         Stop(ParticleStopBehavior::StopEmittingAndClear);
@@ -76,8 +78,9 @@ void ParticleSystem::FitCapacity() {
     const int wanted = std::max(0, maxParticles);
     if (store.Capacity() != wanted) {
         store.SetCapacity(wanted);
+        drawn.Resize(static_cast<std::size_t>(wanted));
         view.resize(static_cast<std::size_t>(wanted));
-        viewDirty = true;
+        drawnDirty = true;
     }
     // Each live particle strikes at most once a step; only colliding systems pay for the room.
     if (collision.enabled && strikeRoom < wanted) {
@@ -143,6 +146,7 @@ void ParticleSystem::EmitFrom(const Emitter& emitter, int count) {
     FitCapacity();
     RandomStream& random = Random::Visual();
     const Vector2 right{emitter.up.y, -emitter.up.x};
+    const PackedColor packed = startColor;
     for (int k = 0; k < count; ++k) {
         const int i = store.Push();
         if (i < 0) break;
@@ -162,29 +166,67 @@ void ParticleSystem::EmitFrom(const Emitter& emitter, int count) {
             point = point + direction * (shape.radius * std::sqrt(random.Value()));  // even over the disc
         }
         const float speed = startSpeed.Pick(random);
-        store.x[i] = point.x;
-        store.y[i] = point.y;
-        store.vx[i] = direction.x * speed;
-        store.vy[i] = direction.y * speed;
-        store.age[i] = 0;
-        store.lifetime[i] = std::max(1e-4f, startLifetime.Pick(random));
-        store.size[i] = startSize.Pick(random);
-        store.rotation[i] = startRotation.Pick(random);
-        store.spin[i] = rotationSpeed.Pick(random);
-        store.color[i] = startColor;
+        const ParticleStore::Columns born = store.Live();  // after Push, which may move the living
+        born.x[i] = point.x;
+        born.y[i] = point.y;
+        born.vx[i] = direction.x * speed;
+        born.vy[i] = direction.y * speed;
+        born.age[i] = 0;
+        born.lifetime[i] = std::max(1e-4f, startLifetime.Pick(random));
+        born.size[i] = startSize.Pick(random);
+        born.rotation[i] = startRotation.Pick(random);
+        born.spin[i] = rotationSpeed.Pick(random);
+        born.color[i] = startColor;
+        born.packed[i] = packed;
     }
-    viewDirty = true;
+    drawnDirty = true;
 }
 
 // ---------------------------------------------------------------- drawing
 
-std::span<const Particle> ParticleSystem::Particles() const {
-    // A local-space system follows its object between steps, so its view is placed afresh.
-    if (viewDirty || simulationSpace == ParticleSpace::Local) {
-        WriteView(CurrentFrame());
-        viewDirty = false;
+ParticleColumns ParticleSystem::Drawn() const {
+    // A local-space system follows its object between steps, so it is placed afresh.
+    if (drawnDirty || simulationSpace == ParticleSpace::Local) {
+        WriteDrawn(CurrentFrame());
+        drawnDirty = false;
     }
-    return {view.data(), static_cast<std::size_t>(store.Count())};
+    return drawn.placed;
+}
+
+std::span<const Particle> ParticleSystem::Particles() const {
+    // Placed as they are drawn; size and colour as they are, drawn or not.
+    const ParticleColumns placed = Drawn();
+    const ParticleStore::ConstColumns live = store.Live();
+    for (int i = 0; i < placed.count; ++i) {
+        const float t = live.age[i] / live.lifetime[i];
+        view[i] = {{placed.x[i], placed.y[i]}, SizeAt(live.size[i], t), placed.rotation[i], placed.cosine[i],
+                   placed.sine[i], ColorAt(live.color[i], t)};
+    }
+    return {view.data(), static_cast<std::size_t>(placed.count)};
+}
+
+void ParticleSystem::DrawnColumns::Resize(std::size_t n) {
+    for (auto* column : {&x, &y, &size}) column->resize(n);
+    // A place starts unturned, its cosine and sine those of 0 degrees.
+    rotation.resize(n, 0.0f);
+    cosine.resize(n, 1.0f);
+    sine.resize(n, 0.0f);
+    color.resize(n);
+}
+
+BlendMode ParticleSystem::Blend() const {
+    if (!blendKnown) {
+        blend = gameObject().GetComponent<ParticleBlend>();
+        blendKnown = true;
+    }
+    const ParticleBlend* found = blend.Get();
+    return found != nullptr ? found->mode : BlendMode::Alpha;
+}
+
+void ParticleBlend::TellSystems() {
+    for (const auto& c : gameObject().Components()) {
+        if (auto* system = dynamic_cast<ParticleSystem*>(c.get())) system->blendKnown = false;
+    }
 }
 
 }  // namespace qv

@@ -28,6 +28,8 @@
 
 namespace qv {
 
+enum class BlendMode : std::uint8_t;
+class ParticleBlend;
 class ParticleColliderSet;
 class ParticleWorld;
 
@@ -86,6 +88,12 @@ public:
 
     // The live particles, oldest first, in world space.
     std::span<const Particle> Particles() const;
+    // The same particles as the renderer reads them (see ParticleColumns):
+    // written once per frame, valid until the system next steps, emits or
+    // changes capacity.
+    ParticleColumns Drawn() const;
+    // The blend mode of the object's ParticleBlend, Alpha without one.
+    BlendMode Blend() const;
 
     // --- the last step's strikes ---
     int NumCollisionEvents(const GameObject& other) const { return strikes.Count(other); }
@@ -103,6 +111,7 @@ protected:
 
 private:
     friend class ParticleWorld;
+    friend class ParticleBlend;
 
     // Where emission happens, in simulation space: the shape's origin and its up direction.
     struct Emitter {
@@ -127,7 +136,10 @@ private:
     int BurstsBetween(double from, double to) const;
     void EmitFrom(const Emitter& emitter, int count);
     void Die(Vector2 worldPosition);
-    void WriteView(const Frame& frame) const;
+    void WriteDrawn(const Frame& frame) const;
+    // A particle's size and colour `lifeShare` (0..1) into its life, from those it was born with.
+    float SizeAt(float born, float lifeShare) const;
+    Color ColorAt(Color born, float lifeShare) const;
     Frame CurrentFrame() const;
     Emitter OwnEmitter() const;
     void FitCapacity();
@@ -135,8 +147,20 @@ private:
 
     ParticleStore store;
     ParticleCollisionLog strikes;
-    mutable std::vector<Particle> view;
-    mutable bool viewDirty = true;
+    // Drawn(): a column per drawn value, each as long as the capacity. A
+    // particle's cosine and sine are worked out again only when its world
+    // rotation differs from what its place held (most keep their start rotation).
+    struct DrawnColumns {
+        std::vector<float> x, y, size, rotation, cosine, sine;
+        std::vector<PackedColor> color;
+        ParticleColumns placed;  // these, or the store's where they are the same
+        void Resize(std::size_t n);
+    };
+    mutable DrawnColumns drawn;
+    mutable bool drawnDirty = true;
+    mutable std::vector<Particle> view;  // Particles(), written when asked for
+    mutable Ref<ParticleBlend> blend;
+    mutable bool blendKnown = false;
     ParticleWorld* particleWorld = nullptr;
     int worldSlot = -1;
     int strikeRoom = 0;  // strike events reserved for

@@ -29,6 +29,52 @@ int MoveAll(int n, float* __restrict x, float* __restrict y, float* __restrict v
     return expired;
 }
 
+// Simulation space to world, as Frame::ToWorld does it, a column at a time.
+void PlaceAll(int n, const float* __restrict x, const float* __restrict y, float* __restrict wx, float* __restrict wy,
+              float ox, float oy, float cos, float sin) {
+    for (int i = 0; i < n; ++i) {
+        wx[i] = ox + (x[i] * cos - y[i] * sin);
+        wy[i] = oy + (x[i] * sin + y[i] * cos);
+    }
+}
+
+// A drawn place keeps the cosine and sine of the rotation it last held: they
+// are worked out again only where the rotation differs (a spinning particle,
+// a turned system, or a new particle in the place).
+void TurnAll(int n, const float* __restrict rotation, float degrees, float* __restrict turned, float* __restrict cosine,
+             float* __restrict sine) {
+    auto turn = [&](int i) {
+        const float r = rotation[i] + degrees;
+        if (r == turned[i]) return;
+        turned[i] = r;
+        const float rad = r * math::DEG2RAD;
+        cosine[i] = std::cos(rad), sine[i] = std::sin(rad);
+    };
+    // Eight places compared at once (branch-free, so it vectorises): most
+    // blocks hold no change at all and are passed over whole.
+    constexpr int BLOCK = 8;
+    int i = 0;
+    for (; i + BLOCK <= n; i += BLOCK) {
+        bool differs = false;
+        for (int k = i; k < i + BLOCK; ++k) differs |= rotation[k] + degrees != turned[k];
+        if (!differs) continue;
+        for (int k = i; k < i + BLOCK; ++k) turn(k);
+    }
+    for (; i < n; ++i) turn(i);
+}
+
+// How many particles born with these sizes and colours are drawn (branch-free).
+int CountShown(int n, const float* __restrict size, const Color* __restrict color) {
+    int shown = 0;
+    for (int i = 0; i < n; ++i) shown += !(size[i] <= 0) & !(color[i].a <= 0) ? 1 : 0;
+    return shown;
+}
+
+// The drawn sizes of particles born with these, 0 for those not drawn.
+void HideUnshown(int n, const float* __restrict size, const Color* __restrict color, float* __restrict drawnSize) {
+    for (int i = 0; i < n; ++i) drawnSize[i] = !(size[i] <= 0) & !(color[i].a <= 0) ? size[i] : 0.0f;
+}
+
 Color Tint(Color a, Color b) {
     return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
 }
@@ -43,7 +89,7 @@ void ParticleSystem::Step(float dt, ParticleColliderSet* targets) {
     const int due = EmissionDue(dt);
     if (due > 0) EmitFrom(OwnEmitter(), due);
     strikes.Finish();
-    viewDirty = true;
+    drawnDirty = true;
 }
 
 void ParticleSystem::AgeAndMove(float dt, const Frame& frame, ParticleColliderSet* targets) {
@@ -55,16 +101,18 @@ void ParticleSystem::AgeAndMove(float dt, const Frame& frame, ParticleColliderSe
     const float gx = g.x * dt, gy = g.y * dt;
     const GameObject* self = &gameObject();
     const bool kill = collision.mode == ParticleCollisionMode::Kill;
-    float* x = store.x.data();
-    float* y = store.y.data();
-    float* vx = store.vx.data();
-    float* vy = store.vy.data();
-    float* age = store.age.data();
-    float* lifetime = store.lifetime.data();
-    float* size = store.size.data();
-    float* rotation = store.rotation.data();
-    float* spin = store.spin.data();
-    Color* color = store.color.data();
+    const ParticleStore::Columns live = store.Live();
+    float* x = live.x;
+    float* y = live.y;
+    float* vx = live.vx;
+    float* vy = live.vy;
+    float* age = live.age;
+    float* lifetime = live.lifetime;
+    float* size = live.size;
+    float* rotation = live.rotation;
+    float* spin = live.spin;
+    Color* color = live.color;
+    PackedColor* packed = live.packed;
 
     const int n = store.Count();
     int kept = 0;
@@ -119,6 +167,7 @@ void ParticleSystem::AgeAndMove(float dt, const Frame& frame, ParticleColliderSe
         rotation[kept] = rotation[i] + spin[i] * dt;
         spin[kept] = spin[i];
         color[kept] = color[i];
+        packed[kept] = packed[i];
         ++kept;
     }
     store.Truncate(kept);
@@ -130,16 +179,15 @@ void ParticleSystem::MoveFreely(float dt, const Frame& frame) {
     const Vector2 g = simulationSpace == ParticleSpace::World ? gravity : frame.TurnBack(gravity);
     const float gx = g.x * dt, gy = g.y * dt;
     const int n = store.Count();
-    const int expired = MoveAll(n, store.x.data(), store.y.data(), store.vx.data(), store.vy.data(), store.age.data(),
-                                store.rotation.data(), store.spin.data(), store.lifetime.data(), dt, gx, gy);
+    const ParticleStore::Columns live = store.Live();
+    const int expired =
+        MoveAll(n, live.x, live.y, live.vx, live.vy, live.age, live.rotation, live.spin, live.lifetime, dt, gx, gy);
     if (expired == 0) return;
     // A sub-emitter is never this system, so the deaths leave the store alone
     // until it drops them.
     if (subEmitterOnDeath.count > 0) {
-        const float* const age = store.age.data();
-        const float* const lifetime = store.lifetime.data();
         for (int i = 0; i < n; ++i) {
-            if (age[i] >= lifetime[i]) Die(frame.ToWorld({store.x[i], store.y[i]}));
+            if (live.age[i] >= live.lifetime[i]) Die(frame.ToWorld({live.x[i], live.y[i]}));
         }
     }
     store.DropExpired();
@@ -152,26 +200,46 @@ void ParticleSystem::Die(Vector2 worldPosition) {
     sub->EmitAt(worldPosition, subEmitterOnDeath.count);
 }
 
-void ParticleSystem::WriteView(const Frame& frame) const {
+float ParticleSystem::SizeAt(float born, float lifeShare) const {
+    if (!sizeOverLifetime.enabled) return born;
+    return born * math::Lerp(sizeOverLifetime.start, sizeOverLifetime.end, lifeShare);
+}
+
+Color ParticleSystem::ColorAt(Color born, float lifeShare) const {
+    if (!colorOverLifetime.enabled) return born;
+    return Tint(born, Color::Lerp(colorOverLifetime.start, colorOverLifetime.end, lifeShare));
+}
+
+void ParticleSystem::WriteDrawn(const Frame& frame) const {
     const int n = store.Count();
-    for (int i = 0; i < n; ++i) {
-        const float t = store.age[i] / store.lifetime[i];
-        Particle& p = view[i];
-        p.position = frame.ToWorld({store.x[i], store.y[i]});
-        const float rotation = store.rotation[i] + frame.degrees;
-        if (rotation != p.rotation) {
-            // Turned since this place was last written (most particles keep
-            // their start rotation): the quad's cosine and sine go with it.
-            p.rotation = rotation;
-            const float rad = rotation * math::DEG2RAD;
-            p.cosine = std::cos(rad), p.sine = std::sin(rad);
+    const ParticleStore::ConstColumns live = store.Live();
+    PlaceAll(n, live.x, live.y, drawn.x.data(), drawn.y.data(), frame.origin.x, frame.origin.y, frame.cos, frame.sin);
+    TurnAll(n, live.rotation, frame.degrees, drawn.rotation.data(), drawn.cosine.data(), drawn.sine.data());
+    drawn.placed = {n, 0, drawn.x.data(), drawn.y.data(), drawn.size.data(), drawn.rotation.data(),
+                    drawn.cosine.data(), drawn.sine.data(), drawn.color.data()};
+    if (!colorOverLifetime.enabled && !sizeOverLifetime.enabled) {
+        // As they were born: the store's own sizes and packed colours are the
+        // drawn ones (sizes copied only to mark those not drawn).
+        drawn.placed.color = live.packed;
+        drawn.placed.shown = CountShown(n, live.size, live.color);
+        if (drawn.placed.shown == n) {
+            drawn.placed.size = live.size;
+        } else {
+            HideUnshown(n, live.size, live.color, drawn.size.data());
         }
-        p.size = store.size[i];
-        if (sizeOverLifetime.enabled) p.size *= math::Lerp(sizeOverLifetime.start, sizeOverLifetime.end, t);
-        p.color = store.color[i];
-        if (colorOverLifetime.enabled)
-            p.color = Tint(p.color, Color::Lerp(colorOverLifetime.start, colorOverLifetime.end, t));
+        return;
     }
+    int shown = 0;
+    for (int i = 0; i < n; ++i) {
+        const float t = live.age[i] / live.lifetime[i];
+        const float size = SizeAt(live.size[i], t);
+        const Color color = ColorAt(live.color[i], t);
+        drawn.color[i] = color;
+        const bool show = !(size <= 0 || color.a <= 0);
+        drawn.size[i] = show ? size : 0.0f;
+        shown += show ? 1 : 0;
+    }
+    drawn.placed.shown = shown;
 }
 
 }  // namespace qv

@@ -4,36 +4,11 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "engine/core/Log.h"
 #include "engine/render/Sprite.h"
 
 namespace qv {
-
-PackedColor::PackedColor(const Color& c) {
-#if defined(__SSE2__)
-    // Channel() for all four at once (a particle's colour is packed every
-    // frame): max before min sends a NaN to 0, as Channel does.
-    // By reference: one load of the colour where it lies (a copy passed in
-    // registers and stored in halves would stall the load).
-    static_assert(sizeof(Color) == 4 * sizeof(float));
-    __m128 v = _mm_loadu_ps(&c.r);
-    v = _mm_min_ps(_mm_max_ps(v, _mm_setzero_ps()), _mm_set1_ps(1.0f));
-    v = _mm_mul_ps(v, _mm_set1_ps(255.0f));
-    const __m128d half = _mm_set1_pd(0.5);
-    const __m128i low = _mm_cvttpd_epi32(_mm_add_pd(_mm_cvtps_pd(v), half));
-    const __m128i high = _mm_cvttpd_epi32(_mm_add_pd(_mm_cvtps_pd(_mm_movehl_ps(v, v)), half));
-    const __m128i words = _mm_packs_epi32(_mm_unpacklo_epi64(low, high), _mm_setzero_si128());
-    const int bytes = _mm_cvtsi128_si32(_mm_packus_epi16(words, _mm_setzero_si128()));
-    std::memcpy(&r, &bytes, 4);
-    static_assert(offsetof(PackedColor, a) == 3);
-#else
-    r = Channel(c.r), g = Channel(c.g), b = Channel(c.b), a = Channel(c.a);
-#endif
-}
 
 void DrawList::Clear() {
     items.clear();

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/render/PackedColor.h"
 #include "engine/render/Rect.h"
 #include "engine/render/SortingLayers.h"
 #include "engine/render/Texture.h"
@@ -54,30 +55,6 @@ struct DrawLayer {
     int order = 0;                                 // within the layer; kept to -32768..32767
     DrawSpace space = DrawSpace::World;
     BlendMode blend = BlendMode::Alpha;
-};
-
-// A vertex colour as the backends take it: 8 bits a channel, rounded
-// exactly as a float colour is when it is handed to SDL, so packing it when
-// the vertex is written changes no pixel. A vertex is 20 bytes instead of 32,
-// and a frame of thousands of quads writes that much less.
-struct PackedColor {
-    std::uint8_t r = 255, g = 255, b = 255, a = 255;
-
-    constexpr PackedColor() = default;
-    constexpr PackedColor(std::uint8_t red, std::uint8_t green, std::uint8_t blue, std::uint8_t alpha)
-        : r(red), g(green), b(blue), a(alpha) {}
-    PackedColor(const Color& c);  // NOLINT: every float colour packs, as vertices are written
-
-    // round(clamp01(v) * 255), halves away from zero, as std::lround does; a
-    // NaN packs to 0 as lround's did. The half is added in double, where the
-    // sum is exact, so no float rounding can carry a value over a half.
-    static std::uint8_t Channel(float v) {
-        const float scaled = math::Clamp01(v) * 255.0f;
-        if (!(scaled >= 0)) return 0;
-        return static_cast<std::uint8_t>(static_cast<int>(static_cast<double>(scaled) + 0.5));
-    }
-    Color ToColor() const { return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f}; }
-    bool operator==(const PackedColor&) const = default;
 };
 
 struct DrawVertex {

@@ -62,6 +62,40 @@ TEST(ParticleLife, TheLivingKeepTheirOrderAndValuesAsOthersDieAroundThem) {
     }
 }
 
+// A long stream through a small system with lifetimes that end in and out
+// of birth order: after every step the living are exactly those a plain list
+// of births says live, in birth order (each particle known by its size).
+TEST(ParticleLife, ALongStreamKeepsExactlyTheLivingInBirthOrder) {
+    World world;
+    ParticleSystem* ps = MakeStream(world, {0, 0}, 0, 1);
+    ps->maxParticles = 40;
+    ParticleWorld& particles = world.System<ParticleWorld>();
+    const float dt = 0.02f;
+    struct Born {
+        float id, age, lifetime;
+    };
+    std::vector<Born> model;
+    const float lifetimes[] = {0.05f, 0.3f, 0.11f, 0.6f, 0.02f};
+    int births = 0;
+    for (int step = 0; step < 1500; ++step) {
+        for (int k = 0; k < 1 + step % 3; ++k) {
+            const float lifetime = lifetimes[(births * 7 + step) % 5];
+            ps->startLifetime = lifetime;
+            ps->startSize = static_cast<float>(births + 1);
+            ps->Emit(1);
+            if (static_cast<int>(model.size()) < 40) model.push_back({static_cast<float>(births + 1), 0, lifetime});
+            ++births;
+        }
+        particles.Step(dt);
+        for (Born& b : model) b.age += dt;  // as the step ages them
+        std::erase_if(model, [](const Born& b) { return b.age >= b.lifetime; });
+        const std::span<const Particle> living = ps->Particles();
+        ASSERT_EQ(living.size(), model.size()) << "step " << step;
+        for (std::size_t i = 0; i < living.size(); ++i) ASSERT_EQ(living[i].size, model[i].id) << "step " << step;
+    }
+    EXPECT_GT(births, 40 * 40) << "the store's room is refilled many times over";
+}
+
 TEST(ParticleLife, ColourAndSizeRunFromStartToEndValues) {
     World world;
     ParticleSystem* ps = MakeStream(world, {0, 0}, 0, 1, 1.0f);

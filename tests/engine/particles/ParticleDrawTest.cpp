@@ -155,6 +155,81 @@ TEST_F(ParticleDraw, BlendComesFromTheSystemsObjectAndLayersSortTheirQuads) {
     EXPECT_LT(lastPuff, firstGlow);
 }
 
+TEST_F(ParticleDraw, ABlendAddedOrDestroyedBetweenFramesBlendsTheNextFrame) {
+    World world;
+    ParticleSystem* ps = MakeStill(world, {0, 0}, "Spark");
+    ps->Emit(3);
+    auto blendOfFrame = [&] {
+        world.Step(1.0f / 60.0f);
+        const std::vector<DrawItem> quads = QuadsWith(world.System<RenderSystem>().LastList(), spark);
+        EXPECT_EQ(quads.size(), 3u);
+        return quads.empty() ? BlendMode::Alpha : quads[0].blend;
+    };
+    EXPECT_EQ(blendOfFrame(), BlendMode::Alpha);
+    auto* blend = ps->gameObject().AddComponent<ParticleBlend>();
+    EXPECT_EQ(blendOfFrame(), BlendMode::Additive);
+    blend->mode = BlendMode::Alpha;  // read every frame, not kept
+    EXPECT_EQ(blendOfFrame(), BlendMode::Alpha);
+    blend->mode = BlendMode::Additive;
+    world.Destroy(blend);
+    EXPECT_EQ(blendOfFrame(), BlendMode::Alpha);
+    // A blend on an object whose system sleeps is found when the system wakes.
+    ps->gameObject().SetActive(false);
+    world.Step(1.0f / 60.0f);
+    ps->gameObject().AddComponent<ParticleBlend>();
+    ps->gameObject().SetActive(true);
+    ps->Emit(3);
+    EXPECT_EQ(blendOfFrame(), BlendMode::Additive);
+}
+
+// Each case emits particles one by one, some of them with no size or no
+// alpha (at birth or, over their life, at the moment drawn): exactly the
+// others are drawn, in their order, each where it is.
+TEST_F(ParticleDraw, ParticlesWithNoSizeOrNoAlphaAreLeftOutAndTheRestKeepTheirOrder) {
+    struct Case {
+        const char* name;
+        bool overLife;   // size and colour over life: values worked out per frame
+        int hiddenEvery; // every n-th particle is born hidden
+        bool bySize;     // hidden by a size of 0 (else by an alpha of 0)
+    };
+    const Case cases[] = {
+        {"born as is, by alpha", false, 3, false},
+        {"born as is, by size", false, 2, true},
+        {"over life, by alpha", true, 3, false},
+        {"over life, by size", true, 4, true},
+        {"none hidden", true, 1000, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        World world;
+        ParticleSystem* ps = MakeStill(world, {0, 0}, "Spark");
+        if (c.overLife) {
+            ps->colorOverLifetime = {true, Color::White(), {1, 1, 1, 0.5f}};
+            ps->sizeOverLifetime = {true, 1, 0.5f};
+        }
+        std::vector<Vector2> visible;
+        for (int i = 0; i < 40; ++i) {
+            const bool hidden = i % c.hiddenEvery == 0;
+            ps->startSize = hidden && c.bySize ? 0.0f : 0.25f;
+            ps->startColor = {1, 1, 1, hidden && !c.bySize ? 0.0f : 1.0f};
+            const Vector2 at{static_cast<float>(i % 8), static_cast<float>(i / 8)};
+            ps->EmitAt(at, 1);
+            if (!hidden) visible.push_back(at);
+        }
+        world.Step(1.0f / 60.0f);
+        const DrawList& list = world.System<RenderSystem>().LastList();
+        const std::vector<DrawItem> quads = QuadsWith(list, spark);
+        ASSERT_EQ(quads.size(), visible.size());
+        EXPECT_EQ(world.System<ParticleWorld>().Drawing().LastParticleCount(), static_cast<int>(visible.size()));
+        for (std::size_t i = 0; i < quads.size(); ++i) {
+            const Vector2 centre = Centre(list, quads[i]);
+            EXPECT_NEAR(centre.x, visible[i].x, 1e-4f) << i;
+            EXPECT_NEAR(centre.y, visible[i].y, 1e-4f) << i;
+        }
+        EXPECT_EQ(ps->Particles().size(), 40u) << "the hidden still live";
+    }
+}
+
 TEST_F(ParticleDraw, AnUnknownSpriteDrawsNothingAndIsReportedOnce) {
     World world;
     ParticleSystem* ps = MakeStill(world, {0, 0}, "NoSuchSprite");
