@@ -1,6 +1,7 @@
 #include "engine/bullets/BulletField.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <type_traits>
@@ -86,6 +87,7 @@ void BulletField::Reserve(int count) {
     measured.reserve(static_cast<std::size_t>(count));
     order2dense.reserve(static_cast<std::size_t>(count));
     runEnds.reserve(static_cast<std::size_t>(count) + 1);
+    runStarts.resize(static_cast<std::size_t>(count) / 64 + 1, 0);
     spares.Reserve(static_cast<std::size_t>(count));
 }
 
@@ -119,6 +121,7 @@ BulletId BulletField::Add(Vector2 position, float angleDegrees) {
     halfW.push_back(DEFAULT_HALF_FIELD.x), halfH.push_back(DEFAULT_HALF_FIELD.y);
     scale.push_back(1), counter.push_back(0), order.push_back(0), sprite.push_back(NO_SPRITE);
     flags.push_back(0), keyOf.push_back(0), slotOfDense.push_back(slot);
+    MarkRunStart(static_cast<std::uint32_t>(Count() - 1));
     return {slot, generation[slot]};
 }
 
@@ -132,6 +135,11 @@ bool BulletField::Remove(BulletId id) {
         denseOfSlot[slotOfDense[hole]] = static_cast<std::uint32_t>(hole);
     }
     ForEachColumn([](auto& column) { column.pop_back(); });
+    MarkRunStart(static_cast<std::uint32_t>(last));  // gone: no run starts there
+    if (hole != last) {
+        MarkRunStart(static_cast<std::uint32_t>(hole));
+        MarkRunStart(static_cast<std::uint32_t>(hole + 1));
+    }
     denseOfSlot[id.slot] = NO_DENSE;
     // Generation 0 means "never live", so the count skips it when it wraps.
     if (++generation[id.slot] == 0) generation[id.slot] = 1;
@@ -175,6 +183,8 @@ void BulletField::SetSprite(BulletId id, std::uint16_t value) {
     if (const int i = DenseOf(id); i >= 0 && value < spriteNames.size()) {
         keyOf[i] = KeyIndex(order[i], value);
         sprite[i] = value;
+        MarkRunStart(static_cast<std::uint32_t>(i));
+        MarkRunStart(static_cast<std::uint32_t>(i + 1));
     }
 }
 
@@ -182,6 +192,8 @@ void BulletField::SetOrder(BulletId id, int value) {
     if (const int i = DenseOf(id); i >= 0) {
         order[i] = static_cast<std::int16_t>(std::clamp(value, -32768, 32767));
         keyOf[i] = KeyIndex(order[i], sprite[i]);
+        MarkRunStart(static_cast<std::uint32_t>(i));
+        MarkRunStart(static_cast<std::uint32_t>(i + 1));
     }
 }
 
@@ -373,6 +385,14 @@ void BulletField::RefreshSprites() {
     }
 }
 
+void BulletField::MarkRunStart(std::uint32_t i) {
+    const std::uint32_t n = static_cast<std::uint32_t>(Count());
+    if (i / 64 >= runStarts.size()) return;  // past every bullet the room was made for
+    const bool starts = i < n && (i == 0 || keyOf[i] != keyOf[i - 1]);
+    const std::uint64_t bit = std::uint64_t{1} << (i % 64);
+    runStarts[i / 64] = starts ? runStarts[i / 64] | bit : runStarts[i / 64] & ~bit;
+}
+
 void BulletField::SubmitDraws(DrawList& list) {
     lastDrawCount = 0;
     RefreshSprites();
@@ -425,15 +445,18 @@ bool BulletField::CountGroups() {
     for (DrawGroup& g : groups) g.count = 0, g.met = false;
     const std::uint32_t n = static_cast<std::uint32_t>(Count());
     const std::uint32_t* const key = keyOf.data();
-    // Where each run ends, without a branch per bullet (a run's end is hard
-    // to guess; most bullets are not one). The table only ever grows, so a
-    // frame never writes it twice.
+    // Where each run ends: one past it the next run starts, and the starts
+    // are kept as bullets come, go and change, so the frame reads a bit per
+    // bullet, sixty-four at a time, instead of every bullet's key.
     if (runEnds.size() < n + 1) runEnds.resize(n + 1);
     std::uint32_t* const ends = runEnds.data();
     std::uint32_t endCount = 0;
-    for (std::uint32_t i = 0; i + 1 < n; ++i) {
-        ends[endCount] = i + 1;
-        endCount += key[i] != key[i + 1] ? 1 : 0;
+    const std::uint32_t words = (n + 63) / 64;
+    for (std::uint32_t w = 0; w < words; ++w) {
+        for (std::uint64_t bits = runStarts[w]; bits != 0; bits &= bits - 1) {
+            const std::uint32_t start = w * 64 + static_cast<std::uint32_t>(std::countr_zero(bits));
+            if (start > 0) ends[endCount++] = start;
+        }
     }
     if (n > 0) ends[endCount++] = n;
     runCount = endCount;
@@ -516,6 +539,7 @@ void BulletField::Regroup() {
         column.swap(spare);
     });
     for (int k = 0; k < n; ++k) denseOfSlot[slotOfDense[k]] = static_cast<std::uint32_t>(k);
+    for (int k = 0; k < n; ++k) MarkRunStart(static_cast<std::uint32_t>(k));
 }
 
 // ---------------------------------------------------------------- draw keys

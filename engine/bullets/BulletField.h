@@ -257,6 +257,10 @@ private:
     // runEnds[r] and starts where run r - 1 ended.
     std::vector<std::uint32_t> runEnds;
     std::uint32_t runCount = 0;
+    // Bit i: dense bullet i starts a run (the first, or another key than the
+    // one before it). Kept by every change of keys or dense places.
+    std::vector<std::uint64_t> runStarts;
+    void MarkRunStart(std::uint32_t i);
     static constexpr std::size_t SHORTCUTS = 64;
     std::array<std::int32_t, SHORTCUTS> shortcut{};
     int drawnCount = 0;

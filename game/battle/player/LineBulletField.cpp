@@ -30,6 +30,8 @@ LineBulletField* LineBulletField::Of(qv::World& world) {
 void LineBulletField::Awake() {
     for (auto* v : {&x, &y, &cosine, &sine, &speed, &radius, &top}) v->reserve(BULLET_ROOM);
     layerMask.reserve(BULLET_ROOM);
+    drawReach.reserve(BULLET_ROOM);
+    drawMesh.reserve(BULLET_ROOM);
     owners.reserve(BULLET_ROOM);
     places.reserve(BULLET_ROOM);
     live.reserve(BULLET_ROOM);
@@ -83,6 +85,8 @@ void LineBulletField::Add(BulletLine& bullet) {
         places.push_back(&bullet.transform());
         for (auto* v : {&x, &y, &cosine, &sine, &speed, &radius, &top}) v->push_back(0);
         layerMask.push_back(0);
+        drawReach.push_back(0);
+        drawMesh.push_back(-1);
         looks.emplace_back();
     }
     // Started again while in flight: it starts afresh from its fields.
@@ -119,6 +123,9 @@ void LineBulletField::Add(BulletLine& bullet) {
         if (renderer->Enabled()) renderer->SetEnabled(false);
     }
     looks[i] = look;
+    // Any turn, any pivot inside the picture stays within its larger side of the centre.
+    drawReach[i] = std::max(look.width, look.height);
+    drawMesh[i] = look.color.a > 0 ? look.mesh : -1;
 }
 
 void LineBulletField::Remove(BulletLine& bullet) {
@@ -136,6 +143,8 @@ void LineBulletField::RemoveSlot(std::size_t slot) {
         x[slot] = x[last], y[slot] = y[last], cosine[slot] = cosine[last], sine[slot] = sine[last];
         speed[slot] = speed[last], radius[slot] = radius[last], top[slot] = top[last];
         layerMask[slot] = layerMask[last];
+        drawReach[slot] = drawReach[last];
+        drawMesh[slot] = drawMesh[last];
         owners[slot] = owners[last];
         places[slot] = places[last];
         looks[slot] = looks[last];
@@ -143,6 +152,8 @@ void LineBulletField::RemoveSlot(std::size_t slot) {
     }
     for (auto* v : {&x, &y, &cosine, &sine, &speed, &radius, &top}) v->pop_back();
     layerMask.pop_back();
+    drawReach.pop_back();
+    drawMesh.pop_back();
     owners.pop_back();
     places.pop_back();
     looks.pop_back();
@@ -244,6 +255,8 @@ void LineBulletField::FileTargets() {
     g.cellsY = std::clamp(static_cast<int>(std::ceil((all.max.y - all.min.y) / CELL_SIZE)), 1, MAX_CELLS_PER_SIDE);
     g.cellWidth = std::max(CELL_SIZE, (all.max.x - all.min.x) / static_cast<float>(g.cellsX));
     g.cellHeight = std::max(CELL_SIZE, (all.max.y - all.min.y) / static_cast<float>(g.cellsY));
+    g.perCellX = 1 / g.cellWidth;
+    g.perCellY = 1 / g.cellHeight;
     grid = g;
     // Counting sort of every target into each cell its bounds cross, keeping
     // the physics' order inside a cell; start[c] serves as the fill cursor of
@@ -272,12 +285,15 @@ void LineBulletField::FileTargets() {
     start[0] = 0;
 }
 
+// By the reciprocal, not a division per call: filing and search share
+// the mapping, and it never decreases as `at` grows, so a point inside a
+// target's bounds always falls in a cell the target was filed in.
 int LineBulletField::Grid::CellX(float at) const {
-    return std::clamp(static_cast<int>((at - reach.min.x) / cellWidth), 0, cellsX - 1);
+    return std::clamp(static_cast<int>((at - reach.min.x) * perCellX), 0, cellsX - 1);
 }
 
 int LineBulletField::Grid::CellY(float at) const {
-    return std::clamp(static_cast<int>((at - reach.min.y) / cellHeight), 0, cellsY - 1);
+    return std::clamp(static_cast<int>((at - reach.min.y) * perCellY), 0, cellsY - 1);
 }
 
 void LineBulletField::FindTouches() {
@@ -346,16 +362,23 @@ void LineBulletField::SubmitDraws(qv::DrawList& list) {
         view.screenHeight > 0 ? halfHeight * static_cast<float>(view.screenWidth) / static_cast<float>(view.screenHeight) : 1e30f;
     const std::size_t n = owners.size();
     // Count first, so each run is opened once at its full size and every
-    // bullet's quad is written straight into its place.
+    // bullet's quad is written straight into its place. The count reads the
+    // hot columns only: whether a bullet draws, and how far its picture
+    // reaches, were settled when it started flying.
     for (Mesh& mesh : meshes) mesh.count = 0;
     shown.resize(n);
+    const float cx = view.center.x, cy = view.center.y;
+    const float* const px = x.data();
+    const float* const py = y.data();
+    const float* const reach = drawReach.data();
+    const std::int32_t* const mesh = drawMesh.data();
+    std::uint8_t* const show = shown.data();
+    Mesh* const meshAt = meshes.data();
     for (std::size_t i = 0; i < n; ++i) {
-        const Look& look = looks[i];
-        const float reach = std::max(look.width, look.height);  // any turn, any pivot inside the picture
-        const bool visible = look.mesh >= 0 && look.color.a > 0 && std::abs(x[i] - view.center.x) <= halfWidth + reach &&
-                             std::abs(y[i] - view.center.y) <= halfHeight + reach;
-        shown[i] = visible ? 1 : 0;
-        if (visible) ++meshes[static_cast<std::size_t>(look.mesh)].count;
+        const bool visible = mesh[i] >= 0 && std::abs(px[i] - cx) <= halfWidth + reach[i] &&
+                             std::abs(py[i] - cy) <= halfHeight + reach[i];
+        show[i] = visible ? 1 : 0;
+        if (visible) ++meshAt[mesh[i]].count;
     }
     for (Mesh& mesh : meshes) {
         if (mesh.count > 0) mesh.next = list.AddQuadInstances(mesh.layer, mesh.texture, mesh.count);

@@ -96,6 +96,10 @@ private:
     // Hot, one entry per bullet in flight, in the same order.
     std::vector<float> x, y, cosine, sine, speed, radius, top;
     std::vector<std::uint32_t> layerMask;
+    // For the draw: how far the picture may reach from the centre, and its
+    // instance run (-1: nothing to draw, or fully see-through).
+    std::vector<float> drawReach;
+    std::vector<std::int32_t> drawMesh;
     // Cold: the owner and how it looks.
     std::vector<qv::Ref<BulletLine>> owners;
     // Each owner's transform, read only after its owner checked out (an
@@ -111,6 +115,7 @@ private:
         qv::Aabb2D reach;
         int cellsX = 0, cellsY = 0;  // 0: no targets this frame
         float cellWidth = CELL_SIZE, cellHeight = CELL_SIZE;
+        float perCellX = 1 / CELL_SIZE, perCellY = 1 / CELL_SIZE;  // cells per world unit
         int CellX(float at) const;
         int CellY(float at) const;
     };
