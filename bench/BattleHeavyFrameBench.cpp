@@ -507,7 +507,11 @@ double Median(std::vector<double>& v) {
 // the same load at the same moments. Reports each side's median frame and
 // their ratio. Each side runs twice in its turn and only its second frame
 // is timed: both meet their own data as warm as in their own benchmarks,
-// neither right after the other side has run through the caches.
+// neither right after the other side has run through the caches. The
+// battle's fixed steps run at 50 Hz against 60 frames a second, so one heavy
+// frame in six has none and costs a quarter less: every other turn the heavy
+// side runs one more untimed frame, so that the timed frames walk through
+// every place in that cycle alike instead of only every second one.
 void HeavyOverLean(benchmark::State& state, bool everyFamily) {
     Heavy h = Build(everyFamily);
     if (!Ready(state, h, everyFamily)) return;
@@ -524,7 +528,9 @@ void HeavyOverLean(benchmark::State& state, bool everyFamily) {
     std::vector<double> heavyMicros, leanMicros;
     heavyMicros.reserve(static_cast<std::size_t>(state.max_iterations));
     leanMicros.reserve(static_cast<std::size_t>(state.max_iterations));
+    int turn = 0;
     for (auto _ : state) {
+        if (turn++ % 2 == 1) HeavyStep(h);
         HeavyStep(h);
         const auto start = Clock::now();
         HeavyStep(h);

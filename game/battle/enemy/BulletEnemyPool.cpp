@@ -237,7 +237,8 @@ void BulletEnemyPool::Update() {
     const bool testing =
         hit != nullptr && shipTest.hitTest && (!shipTest.isGameStart || shipTest.isGameStart());
     if (testing) {
-        field.SetProbe(hit->Position().XY(), shipTest.reach ? shipTest.reach() : shipTest.radius);
+        if (shipTest.fit) shipTest.fit(shipTest);
+        field.SetProbe(hit->Position().XY(), shipTest.radius);
     } else {
         field.ClearProbe();
     }
@@ -245,6 +246,7 @@ void BulletEnemyPool::Update() {
 }
 
 void BulletEnemyPool::OnBulletNear(qv::BulletId id, float distance) {
+    if (!shipTest.farWanted && shipTest.hitReach >= 0 && distance > shipTest.hitReach) return;
     if (shipTest.hitTest) shipTest.hitTest(EnemyBulletRef(this, id), distance);
 }
 

@@ -49,14 +49,18 @@ namespace quelvar {
 struct EnemyBulletShipTest {
     qv::Ref<qv::Transform> hitPoint;  // the ship's hit point; null: no ship
     float radius = 0;                 // the largest distance the test cares about
-    // When set, asked for that distance as each frame's probe is set, in place
-    // of `radius`: the rules in force (a bomb growing, satellites coming free)
-    // change from frame to frame.
-    std::function<float()> reach;
+    // When set, called as each frame's probe is set to fit `radius`,
+    // `hitReach` and `farWanted` to the rules in force (a bomb growing,
+    // satellites coming free), which change from frame to frame.
+    std::function<void(EnemyBulletShipTest&)> fit;
     // Called once per frame for each bullet within `radius` of the hit point,
     // with its distance, after every bullet has moved. It may return the
-    // bullet or any other.
+    // bullet or any other. Bullets farther than `hitReach` (when it is 0 or
+    // more) are offered only while `farWanted`: the test clears it for the
+    // rest of a frame once nothing beyond that distance can matter to it.
     std::function<void(EnemyBulletRef, float distance)> hitTest;
+    float hitReach = -1;
+    bool farWanted = true;
     // Whether the battle runs; unset means it does.
     std::function<bool()> isGameStart;
 };

@@ -105,9 +105,8 @@ void BasePlayer::HookBulletTest() {
     if (pool == nullptr) return;
     qv::Ref<BasePlayer> self = this;
     pool->shipTest.hitPoint = posHp ? posHp : tfPlayer;
-    pool->shipTest.reach = [self] {
-        const BasePlayer* ship = self.Get();
-        return ship != nullptr ? ship->BulletTestRadius() : 0.0f;
+    pool->shipTest.fit = [self](EnemyBulletShipTest& test) {
+        if (const BasePlayer* ship = self.Get()) ship->FitBulletTest(test);
     };
     pool->shipTest.hitTest = [self](EnemyBulletRef bullet, float distance) {
         if (BasePlayer* ship = self.Get()) ship->TestEnemyBullet(bullet, distance);

@@ -119,6 +119,10 @@ public:
     // of far bullets a frame, only to ignore them, would cost more than all
     // the rest of the test.
     float BulletTestRadius() const;
+    // Fits the pool's probe to the rules in force as a frame's probe is set:
+    // the radius above, and how far the hit and the bomb reach (beyond it
+    // only the satellites' catch can want a bullet).
+    void FitBulletTest(EnemyBulletShipTest& test) const;
 
     void Awake() override;
     void OnDestroy() override;
@@ -136,6 +140,10 @@ private:
     void SetWeaponsActive(bool active);
     void HookBulletTest();
     bool SatellitesCouldTake() const;
+    // The farthest the hit and the bomb reach now, and whether the
+    // satellites' catch could take a bullet now.
+    float HitReach() const;
+    bool CatchOn() const;
     void ArmSoloWeapon();
     void StartDeath();
     void StopDeath();

@@ -22,7 +22,7 @@ qv::SpawnPool* Effects() { return qv::PoolManager::Pools()["Effects"]; }
 void BasePlayer::TestEnemyBullet(EnemyBulletRef bullet, float distance) {
     // In a dense volley most bullets offered are only within the satellites'
     // reach, while every satellite is busy: nothing would happen to them.
-    const bool hitOrBomb = distance <= BattleHost::limitDamge || (isActiveBomb && distance <= disBomb);
+    const bool hitOrBomb = distance <= HitReach();
     if (!hitOrBomb && !SatellitesCouldTake()) return;
     EnemyBullet* record = bullet.Get();
     if (record == nullptr) return;
@@ -30,6 +30,12 @@ void BasePlayer::TestEnemyBullet(EnemyBulletRef bullet, float distance) {
     if (data != nullptr && data->isProtectedSat && !record->isCachedBySat && distance <= disProtectedSat &&
         protectedSatComponent) {
         protectedSatComponent(bullet);
+        // A satellite comes free only after the test has run: once the last
+        // free one took its bullet, nothing beyond the hit distance and the
+        // bomb can matter until the next probe, so the pool need not offer it.
+        if (!SatellitesCouldTake()) {
+            if (BulletEnemyPool* pool = bullet.Pool()) pool->shipTest.farWanted = false;
+        }
         // The satellites may have returned it; a returned bullet is done.
         record = bullet.Get();
         if (record == nullptr) return;
@@ -57,16 +63,26 @@ void BasePlayer::TestEnemyBullet(EnemyBulletRef bullet, float distance) {
     // Bullets that leave the field are returned by the pool itself.
 }
 
-float BasePlayer::BulletTestRadius() const {
-    float radius = BattleHost::limitDamge;
-    if (isActiveBomb) radius = std::max(radius, disBomb);
+float BasePlayer::HitReach() const {
+    return isActiveBomb ? std::max(BattleHost::limitDamge, disBomb) : BattleHost::limitDamge;
+}
+
+bool BasePlayer::CatchOn() const {
     const DataManager* data = DataManager::FindInstance();
-    if (data != nullptr && data->isProtectedSat && protectedSatComponent && SatellitesCouldTake()) {
-        radius = std::max(radius, disProtectedSat);
-    }
+    return data != nullptr && data->isProtectedSat && protectedSatComponent && SatellitesCouldTake();
+}
+
+float BasePlayer::BulletTestRadius() const {
+    const float radius = CatchOn() ? std::max(HitReach(), disProtectedSat) : HitReach();
     // The pool compares squares, the rules plain distances: a hair more, so
     // that no bullet a rule would take is lost to rounding.
     return radius * (1 + 1e-5f);
+}
+
+void BasePlayer::FitBulletTest(EnemyBulletShipTest& test) const {
+    test.radius = BulletTestRadius();
+    test.hitReach = HitReach();
+    test.farWanted = CatchOn();
 }
 
 bool BasePlayer::SatellitesCouldTake() const {

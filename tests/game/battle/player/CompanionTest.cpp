@@ -300,4 +300,42 @@ TEST_F(CompanionTest, TheCatchWidensTheProbeOnlyWhileASatelliteIsFreeAndMissesNo
     EXPECT_EQ(ship->hp, SHIP_HP);
 }
 
+// Once the last free satellite has taken a bullet, the rest of that frame's
+// bullets beyond the hit distance are not offered to the ship's test at all;
+// the one left over is taken in the first frame after a satellite is free.
+TEST_F(CompanionTest, AfterTheLastFreeSatelliteTakesABulletFarBulletsWaitForTheNextFrame) {
+    Start(false, true);
+    ProtectedSat* holder = Holder();
+    ASSERT_NE(holder, nullptr);
+    for (int i = 0; i < 2; ++i) holder->DetroyEnemyBullet(LooseBullet({-3.0f + static_cast<float>(i), 3}));
+    ASSERT_FALSE(holder->bulletSats[2]->isActive) << "one satellite left free";
+    const float ring = 0.5f * (BattleHost::limitDamge + ship->disProtectedSat);
+    std::vector<EnemyBulletRef> near;
+    for (const float x : {-0.2f, 0.2f}) {
+        near.push_back(BulletAt(*ship, {x, ring}, 5));
+        bullets->Launch(near.back().Id(), qv::BulletMotion{}, 5);
+    }
+    int offers = 0;
+    auto shipsTest = bullets->shipTest.hitTest;
+    bullets->shipTest.hitTest = [&](EnemyBulletRef b, float d) {
+        ++offers;
+        shipsTest(b, d);
+    };
+    Step();
+    EXPECT_EQ(offers, 1) << "the second is not offered once every satellite is busy";
+    ASSERT_TRUE(holder->bulletSats[2]->isActive);
+    const EnemyBulletRef taken = holder->bulletSats[2]->Zapping();
+    const EnemyBulletRef left = taken == near[0] ? near[1] : near[0];
+    EXPECT_TRUE(taken == near[0] || taken == near[1]);
+    EXPECT_FALSE(left->isCachedBySat);
+    int frames = 0;
+    while (holder->bulletSats[0]->isActive && frames < 20) {
+        Step();
+        ++frames;
+    }
+    Step();
+    EXPECT_EQ(holder->bulletSats[0]->Zapping(), left) << "taken by the first satellite free again";
+    EXPECT_EQ(ship->hp, SHIP_HP);
+}
+
 }  // namespace
