@@ -26,6 +26,11 @@ RenderSystem::~RenderSystem() {
     for (Renderer* r : renderers) {
         if (r != nullptr) r->renderHandle = nullptr;
     }
+    for (RenderHandle& h : handlePool) h.Stop();
+}
+
+void RenderHandle::OnTransformChanged() {
+    system->staleCorners[slot] = 1;
 }
 
 void RenderSystem::RunPhase(FramePhase phase) {
@@ -50,6 +55,11 @@ const DrawList& RenderSystem::BuildFrame(int screenWidth, int screenHeight) {
     }
     // Index loops: a renderer disabled mid-frame leaves a hole, never a shift.
     const SpriteDraw::View view = SpriteDraw::ViewOf(list.View());
+    if (const std::uint32_t shapes = Sprites::ShapeGeneration(); shapes != shapesSeen) {
+        // A sprite was redefined in place: any kept corners may be its old ones.
+        std::fill(staleCorners.begin(), staleCorners.end(), std::uint8_t{1});
+        shapesSeen = shapes;
+    }
     // Records of one sprite come in runs (a pool's bullets): their texture
     // coordinates are worked out once a run.
     const Sprite* uvSprite = nullptr;
@@ -58,13 +68,14 @@ const DrawList& RenderSystem::BuildFrame(int screenWidth, int screenHeight) {
     building = true;
     const std::size_t count = renderers.size();
     for (std::size_t i = 0; i < count; ++i) {
-        // Each sprite reads its object's placement, wherever that lies:
-        // asked for a few records ahead, it arrives while these are worked on.
-        if (i + PLACEMENT_AHEAD < count) {
+        // A sprite that moved reads its object's placement, wherever that
+        // lies: asked for a few records ahead, it arrives while these are
+        // worked on.
+        if (i + PLACEMENT_AHEAD < count && staleCorners[i + PLACEMENT_AHEAD] != 0) {
             const SpriteDraw& ahead = draws[i + PLACEMENT_AHEAD];
             if (ahead.shown && ahead.transform != nullptr) ahead.transform->PrefetchPlacement();
         }
-        const SpriteDraw& draw = draws[i];
+        SpriteDraw& draw = draws[i];
         if (draw.transform == nullptr) {
             Renderer* r = renderers[i];
             if (r != nullptr && r->IsActiveAndEnabled()) {
@@ -73,9 +84,13 @@ const DrawList& RenderSystem::BuildFrame(int screenWidth, int screenHeight) {
             }
             continue;
         }
+        // A hidden sprite keeps its mark: nothing reads its corners meanwhile.
         if (!draw.shown) continue;
-        Vector2 corners[4];
-        draw.Corners(corners);
+        if (staleCorners[i] != 0) {
+            draw.Corners(draw.corners);
+            staleCorners[i] = 0;
+        }
+        const Vector2(&corners)[4] = draw.corners;
         // Off screen: nothing to draw, and nothing for the sort to carry.
         if (view.cull && SpriteDraw::Outside(view, corners)) continue;
         const TextureId texture = draw.sprite->texture;
@@ -162,8 +177,13 @@ void RenderSystem::Register(Renderer* renderer) {
     renderers.push_back(renderer);
     handles.push_back(handle);
     draws.emplace_back();
+    staleCorners.push_back(1);
     SpriteDraw& draw = draws.back();
-    if (!renderer->FillSpriteDraw(draw)) draw.transform = nullptr;
+    if (renderer->FillSpriteDraw(draw)) {
+        handle->Start(renderer->gameObject().transform());
+    } else {
+        draw.transform = nullptr;
+    }
 }
 
 void RenderSystem::Resync(Renderer* renderer) {
@@ -171,7 +191,9 @@ void RenderSystem::Resync(Renderer* renderer) {
     if (slot < 0) return;
     SpriteDraw& draw = draws[static_cast<std::size_t>(slot)];
     // A renderer registered as a sprite stays one; the others draw themselves.
-    if (draw.transform != nullptr) renderer->FillSpriteDraw(draw);
+    if (draw.transform == nullptr) return;
+    renderer->FillSpriteDraw(draw);
+    staleCorners[static_cast<std::size_t>(slot)] = 1;
 }
 
 void RenderSystem::Unregister(Renderer* renderer) {
@@ -180,6 +202,7 @@ void RenderSystem::Unregister(Renderer* renderer) {
     renderers[static_cast<std::size_t>(slot)] = nullptr;
     draws[static_cast<std::size_t>(slot)].transform = nullptr;
     RenderHandle* handle = handles[static_cast<std::size_t>(slot)];
+    handle->Stop();
     handles[static_cast<std::size_t>(slot)] = nullptr;
     freeHandles.push_back(handle);
     renderer->renderHandle = nullptr;
@@ -208,6 +231,7 @@ void RenderSystem::CloseRendererHoles() {
         if (r == nullptr) continue;
         if (out != i) {
             draws[out] = draws[i];
+            staleCorners[out] = staleCorners[i];
             handles[out] = handles[i];
             handles[out]->slot = static_cast<std::uint32_t>(out);
             renderers[out] = r;
@@ -216,6 +240,7 @@ void RenderSystem::CloseRendererHoles() {
     }
     renderers.resize(out);
     draws.resize(out);
+    staleCorners.resize(out);
     handles.resize(out);
     rendererHoles = 0;
     // Room for the holes to come: closed up at a quarter of the list, so
@@ -228,6 +253,7 @@ void RenderSystem::CloseRendererHoles() {
         const std::size_t room = 2 * out + 128;
         renderers.reserve(room);
         draws.reserve(room);
+        staleCorners.reserve(room);
         handles.reserve(room);
     }
 }

@@ -8,6 +8,9 @@
 // Sprite renderers are drawn from a dense array of their drawing data
 // (SpriteDraw), kept beside the renderer list in the same order, so the
 // frame reads neither the renderer components nor a virtual call per sprite.
+// The quads' corners are kept there too and worked out again only for
+// sprites that moved (RenderHandle), so a sprite standing still costs no
+// read of its transform.
 // Consecutive sprites with one sorting key and texture go into the list as
 // one run of quads (DrawKind::Quad items hold several): they would have
 // been neighbours in the sorted list anyway, so the draw order is the same,
@@ -31,10 +34,16 @@ class RenderSystem;
 
 // A registered renderer's place in its render system's arrays. The handles
 // sit in a pool of the system's own, so closing up the holes left by
-// renderers that went away touches no renderer.
-struct RenderHandle {
+// renderers that went away touches no renderer. A sprite's handle also
+// watches the object's transform and marks the sprite's kept corners stale
+// when it moves (the frame works them out again; the placement is not read
+// here, since the notice may come while the hierarchy is being marked).
+struct RenderHandle final : TransformWatcher {
     RenderSystem* system = nullptr;
     std::uint32_t slot = 0;
+    void Start(Transform& t) { Watch(t); }
+    void Stop() { Unwatch(); }
+    void OnTransformChanged() override;
 };
 
 class RenderSystem final : public FrameSystem {
@@ -70,6 +79,7 @@ public:
     void UnregisterCamera(Camera* camera);
 
 private:
+    friend struct RenderHandle;
     void Compact();
     // Adds the quads gathered for the current run to the list as one item.
     void FlushRun();
@@ -85,6 +95,11 @@ private:
     // nearly every entry.
     std::vector<Renderer*> renderers;
     std::vector<SpriteDraw> draws;     // one per renderer; transform == nullptr: it submits itself
+    // One per renderer: the record's kept corners must be worked out again.
+    // Apart from the records, so a moving sprite's notice writes into a small
+    // array that stays in cache rather than into its record, wherever that is.
+    std::vector<std::uint8_t> staleCorners;
+    std::uint32_t shapesSeen = 0;  // Sprites::ShapeGeneration() the kept corners were worked out under
     std::vector<RenderHandle*> handles;   // one per renderer
     std::deque<RenderHandle> handlePool;  // a deque keeps their addresses as it grows
     std::vector<RenderHandle*> freeHandles;

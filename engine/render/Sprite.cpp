@@ -25,11 +25,13 @@ Rect Sprite::ComputeUvRect() const {
 
 namespace {
 std::uint32_t generation = 1;
+std::uint32_t shapeGeneration = 1;
 }  // namespace
 
 const Sprite* SpriteAtlas::Add(std::string name, Rect pixelRect, Vector2 pivot, float pixelsPerUnit) {
     if (auto it = byName.find(name); it != byName.end()) {
         Sprite* s = it->second;
+        ++shapeGeneration;
         s->rect = pixelRect;
         s->pivot = pivot;
         s->pixelsPerUnit = pixelsPerUnit;
@@ -112,7 +114,11 @@ const Sprite* Sprites::OfTexture(TextureId texture) {
         it = whole.emplace(texture, std::move(s)).first;
     }
     // The texture may have been given pixels of another size since.
-    it->second->rect = {0, 0, static_cast<float>(t->Width()), static_cast<float>(t->Height())};
+    const Rect full{0, 0, static_cast<float>(t->Width()), static_cast<float>(t->Height())};
+    if (!(it->second->rect == full)) {
+        it->second->rect = full;
+        ++shapeGeneration;
+    }
     return it->second.get();
 }
 
@@ -120,10 +126,15 @@ void Sprites::Clear() {
     Table().atlases.clear();
     Table().wholeTextures.clear();
     ++generation;
+    ++shapeGeneration;
 }
 
 std::uint32_t Sprites::Generation() {
     return generation;
+}
+
+std::uint32_t Sprites::ShapeGeneration() {
+    return shapeGeneration;
 }
 
 }  // namespace qv

@@ -77,6 +77,12 @@ public:
     // whole-texture sprites) stay the same. A sprite's rectangle, pivot and
     // texture are still read at every use: they may be redefined in place.
     static std::uint32_t Generation();
+    // Changes whenever a sprite's rectangle, pivot or pixels per unit may
+    // have changed in place (a redefinition through its atlas, a whole
+    // texture found at another size) or sprites went away, so a caller may
+    // keep what it worked out from a sprite's shape (a quad's corners)
+    // while this stays the same.
+    static std::uint32_t ShapeGeneration();
 };
 
 }  // namespace qv

@@ -1,13 +1,16 @@
 #pragma once
 // What the render system keeps of each enabled sprite renderer, in one dense
 // array in drawing order, so a frame of thousands of sprites reads one small
-// record and the object's cached placement per sprite, and never the
-// renderer component. The renderer's setters keep the record current.
+// record per sprite and never the renderer component. The renderer's setters
+// keep the record current.
 //
-// The quad's corners are worked out from the placement as the frame is
-// built, not kept: most sprites in a battle move every frame, and a kept
-// copy cost a write into the record at every move (wherever the record
-// lay) and a watch on every sprite's transform, for the few that stand still.
+// The quad's world corners are kept in the record and worked out again in
+// the frame's pass over the array, in its order, only for the records marked
+// stale: by the transform's notice when the object (or a parent) moves, by
+// the renderer's setters, and all of them when a sprite has been redefined
+// in place (Sprites::ShapeGeneration). A moving sprite costs a byte written
+// while it moves and one read of its placement as the frame is built; one
+// that stands still costs neither.
 #include <algorithm>
 #include <cstdint>
 
@@ -19,6 +22,7 @@
 namespace qv {
 
 struct SpriteDraw {
+    Vector2 corners[4];                    // as last worked out (see the top)
     const Transform* transform = nullptr;  // nullptr: not a sprite (the renderer submits itself)
     const Sprite* sprite = nullptr;
     Vector2 size;  // the drawn size before the object's scale, when hasSize

@@ -21,6 +21,13 @@ using namespace qv;
 
 namespace {
 
+// Moves its object in every update, as a game's own movers do.
+class Drifter : public Component {
+public:
+    void Update() override { transform().Translate(step); }
+    Vector3 step;
+};
+
 // Stands in for a particle system or the UI toolkit.
 class CountingSource : public IRenderSource {
 public:
@@ -60,10 +67,46 @@ protected:
         return *world.System<RenderSystem>().NullBackend().LastList();
     }
 
+    // The same renderers, each asked for its own items in `order` (a sprite
+    // then works its corners out from its transform at once).
+    const DrawList& OneItemEach(const DrawList& like, const std::vector<Renderer*>& order) {
+        oneEach.Clear();
+        oneEach.SetView(like.View());
+        for (Renderer* r : order) r->SubmitDraws(oneEach);
+        oneEach.Sort();
+        return oneEach;
+    }
+    // Draws the same vertices with the same textures and keys, in the same order.
+    static void ExpectSameDrawing(const DrawList& actual, const DrawList& expected) {
+        struct Drawn {
+            TextureId texture;
+            int layer, order;
+            DrawVertex vertex;
+            bool operator==(const Drawn& o) const {
+                return texture == o.texture && layer == o.layer && order == o.order &&
+                       o.vertex.position == vertex.position && o.vertex.uv == vertex.uv &&
+                       o.vertex.color == vertex.color;
+            }
+        };
+        auto drawn = [](const DrawList& list) {
+            std::vector<Drawn> out;
+            for (std::uint32_t index : list.Sorted()) {
+                const DrawItem& item = list.Items()[index];
+                for (const DrawVertex& v : list.VerticesOf(item)) out.push_back({item.texture, item.sortingLayer, item.order, v});
+            }
+            return out;
+        };
+        const std::vector<Drawn> a = drawn(actual), e = drawn(expected);
+        ASSERT_EQ(a.size(), e.size());
+        const auto differ = std::mismatch(a.begin(), a.end(), e.begin());
+        EXPECT_TRUE(differ.first == a.end()) << "first difference at vertex " << (differ.first - a.begin());
+    }
+
     World world;
     TextureId sheet = 0;
     const Sprite* ship = nullptr;
     const Sprite* bullet = nullptr;
+    DrawList oneEach;
 };
 
 TEST_F(RenderSystemTest, SpriteQuadFollowsTransformScaleAndRotation) {
@@ -298,23 +341,6 @@ TEST_F(RenderSystemTest, SpriteRunsDrawWhatOneItemPerSpriteWould) {
             enabledOrder.push_back(line);
         }
     }
-    struct Drawn {
-        TextureId texture;
-        int layer, order;
-        DrawVertex vertex;
-        bool operator==(const Drawn& o) const {
-            return texture == o.texture && layer == o.layer && order == o.order &&
-                   o.vertex.position == vertex.position && o.vertex.uv == vertex.uv && o.vertex.color == vertex.color;
-        }
-    };
-    auto drawn = [](const DrawList& list) {
-        std::vector<Drawn> out;
-        for (std::uint32_t index : list.Sorted()) {
-            const DrawItem& item = list.Items()[index];
-            for (const DrawVertex& v : list.VerticesOf(item)) out.push_back({item.texture, item.sortingLayer, item.order, v});
-        }
-        return out;
-    };
     for (int frame = 0; frame < 4; ++frame) {
         // Some go away and come back (last in enable order), some move.
         for (int k = frame * 7; k < frame * 7 + 5; ++k) {
@@ -326,18 +352,71 @@ TEST_F(RenderSystemTest, SpriteRunsDrawWhatOneItemPerSpriteWould) {
         }
         for (std::size_t k = static_cast<std::size_t>(frame); k < sprites.size(); k += 5) sprites[k]->transform().Translate({0, 0.1f, 0});
         const DrawList& list = Frame();
-        DrawList oneEach;
-        oneEach.SetView(list.View());
-        for (Renderer* r : enabledOrder) r->SubmitDraws(oneEach);
-        oneEach.Sort();
         SCOPED_TRACE(frame);
+        const DrawList& oneEach = OneItemEach(list, enabledOrder);
         EXPECT_LT(list.Size(), oneEach.Size() / 4) << "runs, not one item per sprite";
-        const std::vector<Drawn> expected = drawn(oneEach);
-        ASSERT_GT(expected.size(), 600u * 4);
-        const std::vector<Drawn> actual = drawn(list);
-        ASSERT_EQ(actual.size(), expected.size());
-        const auto differ = std::mismatch(actual.begin(), actual.end(), expected.begin());
-        EXPECT_TRUE(differ.first == actual.end()) << "first difference at vertex " << (differ.first - actual.begin());
+        ASSERT_GT(oneEach.Vertices().size(), 600u * 4);
+        ExpectSameDrawing(list, oneEach);
+    }
+}
+
+// Corners are kept for sprites that stand still and worked out again for
+// those that moved: every way a sprite's quad can change must show in the
+// next frame, while its neighbours keep theirs.
+TEST_F(RenderSystemTest, KeptCornersFollowEveryWayASpriteCanMove) {
+    world.CreateObject("Main Camera")->AddComponent<Camera>();
+    SpriteAtlas& atlas = *Sprites::FindAtlas("render-system-sheet");
+    const Sprite* gem = atlas.Add("gem", {0, 32, 16, 16});
+    GameObject* grandParent = world.CreateObject("Carrier");
+    GameObject* parent = world.CreateObject("Turret", &grandParent->transform());
+    std::vector<Renderer*> order;
+    std::vector<SpriteRenderer*> sprites;
+    for (int i = 0; i < 12; ++i) {
+        SpriteRenderer* r = AddSprite("Part", i == 5 ? gem : bullet, "Player", 0);
+        if (i == 3 || i == 4) r->transform().SetParent(&parent->transform(), false);
+        r->transform().SetLocalPosition({static_cast<float>(i) * 0.5f - 3, 1, 0});
+        sprites.push_back(r);
+        order.push_back(r);
+    }
+    auto* drifter = sprites[6]->gameObject().AddComponent<Drifter>();
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"nothing", [] {}},
+        {"moved as a root", [&] { sprites[0]->transform().SetPosition({2, 3, 0}); }},
+        {"moved twice unread", [&] {
+             sprites[0]->transform().SetPosition({2, 4, 0});
+             sprites[0]->transform().SetPosition({2, 5, 0});
+         }},
+        {"turned", [&] { sprites[1]->transform().SetRotationZ(30); }},
+        {"scaled", [&] { sprites[2]->transform().SetLocalScale({2, 3, 1}); }},
+        {"parent moved", [&] { parent->transform().SetLocalPosition({1, -2, 0}); }},
+        {"grandparent turned", [&] { grandParent->transform().SetRotationZ(45); }},
+        {"redefined in place", [&] { atlas.Add("gem", {16, 32, 16, 8}, {0, 1}); }},
+        {"moved while hidden", [&] {
+             sprites[7]->SetColor({1, 1, 1, 0});
+             Frame();
+             sprites[7]->transform().SetPosition({-1, -1, 0});
+             sprites[7]->SetColor({1, 1, 1, 1});
+         }},
+        {"moved while disabled", [&] {
+             sprites[8]->SetEnabled(false);
+             sprites[8]->transform().SetPosition({-2, -1, 0});
+             sprites[8]->SetEnabled(true);
+             std::erase(order, sprites[8]);
+             order.push_back(sprites[8]);
+         }},
+        {"moved in its own update", [&] { drifter->step = {0, 0.5f, 0}; }},
+        {"left the parent", [&] { sprites[3]->transform().SetParent(nullptr, true); }},
+    };
+    for (const Change& c : changes) {
+        SCOPED_TRACE(c.what);
+        c.apply();
+        const DrawList& list = Frame();
+        ASSERT_EQ(list.Vertices().size(), 12u * 4);
+        ExpectSameDrawing(list, OneItemEach(list, order));
     }
 }
 
