@@ -194,7 +194,7 @@ void ParticleSystem::MoveFreely(float dt, const Frame& frame) {
             if (live.age[i] >= live.lifetime[i]) Die(frame.ToWorld({live.x[i], live.y[i]}));
         }
     }
-    store.DropExpired();
+    store.DropExpired(expired);
 }
 
 void ParticleSystem::Die(Vector2 worldPosition) {
