@@ -57,6 +57,12 @@ void WriteRun(std::uint32_t n, const float* __restrict px, const float* __restri
     }
 }
 
+// Where an (order, sprite) pair's search starts in the key table.
+std::size_t KeyHash(std::int16_t order, std::uint16_t sprite) {
+    const std::uint64_t packed = static_cast<std::uint64_t>(static_cast<std::uint16_t>(order)) << 16 | sprite;
+    return static_cast<std::size_t>((packed * 0x9E3779B97F4A7C15ull) >> 40);
+}
+
 }  // namespace
 
 // Every per-bullet column, so adding a column cannot be forgotten in one of
@@ -545,9 +551,8 @@ void BulletField::Regroup() {
 // ---------------------------------------------------------------- draw keys
 
 std::uint32_t BulletField::KeyIndex(std::int16_t bulletOrder, std::uint16_t bulletSprite) {
-    const std::uint32_t packed = static_cast<std::uint32_t>(static_cast<std::uint16_t>(bulletOrder)) << 16 | bulletSprite;
     const std::size_t mask = keyHash.size() - 1;
-    std::size_t at = static_cast<std::size_t>((packed * 0x9E3779B97F4A7C15ull) >> 40) & mask;
+    std::size_t at = KeyHash(bulletOrder, bulletSprite) & mask;
     for (;; at = (at + 1) & mask) {
         const std::uint32_t entry = keyHash[at];
         if (entry == 0) break;
@@ -591,9 +596,7 @@ void BulletField::RehashKeys() {
     keyHash.assign(size, 0);
     const std::size_t mask = size - 1;
     for (std::size_t k = 0; k < keys.size(); ++k) {
-        const std::uint32_t packed =
-            static_cast<std::uint32_t>(static_cast<std::uint16_t>(keys[k].order)) << 16 | keys[k].sprite;
-        std::size_t at = static_cast<std::size_t>((packed * 0x9E3779B97F4A7C15ull) >> 40) & mask;
+        std::size_t at = KeyHash(keys[k].order, keys[k].sprite) & mask;
         while (keyHash[at] != 0) at = (at + 1) & mask;
         keyHash[at] = static_cast<std::uint32_t>(k + 1);
     }

@@ -3,6 +3,7 @@
 // callbacks below in the order written down in docs/architecture.md. Only the
 // callbacks a component type overrides cost anything per frame: AddComponent
 // registers a type for Update, FixedUpdate and LateUpdate only if it overrides them.
+#include <cstdint>
 #include <string>
 
 #include "engine/core/Object.h"
@@ -30,6 +31,9 @@ public:
     // Enabled, on an object active in the hierarchy, and not destroyed.
     bool IsActiveAndEnabled() const { return enableDelivered; }
     bool IsDestroyed() const { return destroyed; }
+    // The number of the component's own (most derived) type, given by
+    // AddComponent; 0 for none. Type queries key their answers by it (ComponentCast.h).
+    std::uint16_t TypeIndex() const { return typeIndex; }
 
     // --- lifecycle, all optional ---
     virtual void Awake() {}
@@ -76,6 +80,7 @@ private:
     bool wantsUpdate : 1 = false;
     bool wantsFixedUpdate : 1 = false;
     bool wantsLateUpdate : 1 = false;
+    std::uint16_t typeIndex = 0;
 };
 
 }  // namespace qv

@@ -9,6 +9,7 @@ GameObject::GameObject(World& world, std::string objectName) : owningWorld(&worl
     auto t = std::make_unique<Transform>();
     transformComponent = t.get();
     t->owner = this;
+    t->typeIndex = ComponentTypeIndex<Transform>();
     components.push_back(std::move(t));
 }
 
@@ -53,12 +54,14 @@ void GameObject::SetLayer(int value) {
 
 void GameObject::ComponentRemoved(std::size_t index) {
     // The components after it moved down one place; so do their bits.
-    if (index >= TRIGGER_MASK_BITS) return;
-    const std::uint64_t below = index == 0 ? 0 : triggerHandlers & ((std::uint64_t{1} << index) - 1);
-    const std::uint64_t above = index + 1 >= TRIGGER_MASK_BITS ? 0 : triggerHandlers >> (index + 1);
-    triggerHandlers = below | (above << index);
-    // The component that moves into place 63 is visited whatever it is.
-    if (components.size() >= TRIGGER_MASK_BITS) triggerHandlers |= std::uint64_t{1} << (TRIGGER_MASK_BITS - 1);
+    if (index >= HANDLER_MASK_BITS) return;
+    for (std::uint64_t& mask : handlerMasks) {
+        const std::uint64_t below = index == 0 ? 0 : mask & ((std::uint64_t{1} << index) - 1);
+        const std::uint64_t above = index + 1 >= HANDLER_MASK_BITS ? 0 : mask >> (index + 1);
+        mask = below | (above << index);
+        // The component that moves into place 63 is visited whatever it is.
+        if (components.size() >= HANDLER_MASK_BITS) mask |= std::uint64_t{1} << (HANDLER_MASK_BITS - 1);
+    }
 }
 
 int GameObject::SceneIndex() const {
@@ -67,14 +70,21 @@ int GameObject::SceneIndex() const {
     return t->gameObject().sceneIndex;
 }
 
-Component* GameObject::AttachComponent(std::unique_ptr<Component> component, bool update, bool fixed, bool late,
-                                       bool trigger) {
+Component* GameObject::AttachComponent(std::unique_ptr<Component> component, std::uint16_t typeIndex,
+                                       Overrides overrides) {
     Component* c = component.get();
-    if (trigger && components.size() < TRIGGER_MASK_BITS) triggerHandlers |= std::uint64_t{1} << components.size();
+    if (components.size() < HANDLER_MASK_BITS) {
+        const std::uint64_t bit = std::uint64_t{1} << components.size();
+        const bool handles[HANDLER_KINDS] = {overrides.trigger, overrides.spawned, overrides.despawned};
+        for (std::size_t kind = 0; kind < HANDLER_KINDS; ++kind) {
+            if (handles[kind]) handlerMasks[kind] |= bit;
+        }
+    }
     c->owner = this;
-    c->wantsUpdate = update;
-    c->wantsFixedUpdate = fixed;
-    c->wantsLateUpdate = late;
+    c->typeIndex = typeIndex;
+    c->wantsUpdate = overrides.update;
+    c->wantsFixedUpdate = overrides.fixed;
+    c->wantsLateUpdate = overrides.late;
     components.push_back(std::move(component));
     owningWorld->SyncComponentAdded(this, c);
     return c;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/ComponentCast.h"
 #include "engine/core/Transform.h"
 
 namespace qv {
@@ -61,37 +62,53 @@ public:
     template <typename T>
     T* GetComponentInParent() const;
     const std::vector<std::unique_ptr<Component>>& Components() const { return components; }
-    // The first index from `from` on whose component may handle
-    // OnTriggerEnter2D (its type overrides it); Components().size() when
-    // none does. Contact delivery skips the rest without visiting them.
-    std::size_t NextTriggerHandler(std::size_t from) const {
-        if (from >= TRIGGER_MASK_BITS) return from;
-        const std::uint64_t rest = triggerHandlers >> from;
-        if (rest == 0) return components.size() > TRIGGER_MASK_BITS ? TRIGGER_MASK_BITS : components.size();
+    // Asks for every component's memory at once, ahead of a pass that visits
+    // them one after another (activation, pool returns): their misses then
+    // overlap instead of coming one at a time.
+    void PrefetchComponents() const {
+        for (const auto& c : components) __builtin_prefetch(c.get());
+    }
+    // Callbacks that only some component types override. The first index
+    // from `from` on whose component may handle the callback (its type
+    // overrides it); Components().size() when none does. Contact delivery
+    // and pools skip the rest without visiting them.
+    enum class Handler : std::uint8_t { TriggerEnter, Spawned, Despawned, Count };
+    std::size_t NextHandler(Handler kind, std::size_t from) const {
+        if (from >= HANDLER_MASK_BITS) return from;
+        const std::uint64_t rest = handlerMasks[static_cast<std::size_t>(kind)] >> from;
+        if (rest == 0) return components.size() > HANDLER_MASK_BITS ? HANDLER_MASK_BITS : components.size();
         return from + static_cast<std::size_t>(std::countr_zero(rest));
     }
+    std::size_t NextTriggerHandler(std::size_t from) const { return NextHandler(Handler::TriggerEnter, from); }
 
 private:
     friend class World;
     friend class Transform;
     GameObject(World& world, std::string name);
-    Component* AttachComponent(std::unique_ptr<Component> component, bool update, bool fixed, bool late,
-                               bool trigger);
+    struct Overrides {
+        bool update, fixed, late, trigger, spawned, despawned;
+    };
+    Component* AttachComponent(std::unique_ptr<Component> component, std::uint16_t typeIndex, Overrides overrides);
     void ComponentRemoved(std::size_t index);
-    static constexpr std::size_t TRIGGER_MASK_BITS = 64;
+    static constexpr std::size_t HANDLER_MASK_BITS = 64;
+    static constexpr std::size_t HANDLER_KINDS = static_cast<std::size_t>(Handler::Count);
     template <typename T>
     static void CollectInChildren(const Transform& t, bool includeInactive, std::vector<T*>& out);
 
-    std::string name;
-    World* owningWorld;
+    // What hierarchy walks read (activation, pool callbacks, tween and
+    // contact lookups) comes first, right after the id, so that a walk
+    // touches two cache lines of each object rather than three or four.
     Transform* transformComponent = nullptr;
+    World* owningWorld;
     std::vector<std::unique_ptr<Component>> components;
-    std::uint64_t triggerHandlers = 0;  // bit k: components[k] overrides OnTriggerEnter2D (from 64 on: all visited)
-    std::string tag = "Untagged";
-    int layer = 0;
     bool activeSelf = true;
     bool activeInHierarchy = true;
     bool destroyPending = false;
+    int layer = 0;
+    // Per Handler kind, bit k: components[k] overrides that callback (from 64 on: all visited).
+    std::uint64_t handlerMasks[HANDLER_KINDS] = {};
+    std::string name;
+    std::string tag = "Untagged";
     int sceneIndex = 0;
     int worldSlot = -1;
 };
@@ -103,20 +120,23 @@ T* GameObject::AddComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>, "components derive from qv::Component");
     // A type takes part in a per-frame list only if it (or a base below
     // Component) overrides that callback: &T::Update then names another class.
-    constexpr bool update = !std::is_same_v<decltype(&T::Update), decltype(&Component::Update)>;
-    constexpr bool fixed = !std::is_same_v<decltype(&T::FixedUpdate), decltype(&Component::FixedUpdate)>;
-    constexpr bool late = !std::is_same_v<decltype(&T::LateUpdate), decltype(&Component::LateUpdate)>;
-    constexpr bool trigger =
-        !std::is_same_v<decltype(&T::OnTriggerEnter2D), decltype(&Component::OnTriggerEnter2D)>;
+    constexpr Overrides overrides{
+        !std::is_same_v<decltype(&T::Update), decltype(&Component::Update)>,
+        !std::is_same_v<decltype(&T::FixedUpdate), decltype(&Component::FixedUpdate)>,
+        !std::is_same_v<decltype(&T::LateUpdate), decltype(&Component::LateUpdate)>,
+        !std::is_same_v<decltype(&T::OnTriggerEnter2D), decltype(&Component::OnTriggerEnter2D)>,
+        !std::is_same_v<decltype(&T::OnSpawned), decltype(&Component::OnSpawned)>,
+        !std::is_same_v<decltype(&T::OnDespawned), decltype(&Component::OnDespawned)>,
+    };
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
-    return static_cast<T*>(AttachComponent(std::move(component), update, fixed, late, trigger));
+    return static_cast<T*>(AttachComponent(std::move(component), ComponentTypeIndex<T>(), overrides));
 }
 
 template <typename T>
 T* GameObject::GetComponent() const {
     for (const auto& c : components) {
         if (c->IsDestroyed()) continue;
-        if (auto* typed = dynamic_cast<T*>(c.get())) return typed;
+        if (auto* typed = ComponentCast<T>::From(c.get())) return typed;
     }
     return nullptr;
 }
@@ -126,7 +146,7 @@ std::vector<T*> GameObject::GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : components) {
         if (c->IsDestroyed()) continue;
-        if (auto* typed = dynamic_cast<T*>(c.get())) out.push_back(typed);
+        if (auto* typed = ComponentCast<T>::From(c.get())) out.push_back(typed);
     }
     return out;
 }
@@ -137,7 +157,7 @@ void GameObject::CollectInChildren(const Transform& t, bool includeInactive, std
     if (!includeInactive && !go.ActiveInHierarchy()) return;
     for (const auto& c : go.components) {
         if (c->IsDestroyed()) continue;
-        if (auto* typed = dynamic_cast<T*>(c.get())) out.push_back(typed);
+        if (auto* typed = ComponentCast<T>::From(c.get())) out.push_back(typed);
     }
     for (Transform* child : t.children) CollectInChildren(*child, includeInactive, out);
 }

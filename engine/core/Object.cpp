@@ -4,11 +4,6 @@
 
 namespace qv {
 
-std::vector<ObjectRegistry::Slot>& ObjectRegistry::Slots() {
-    static std::vector<Slot> slots(1);  // slot 0 stays empty so a zero id is always null
-    return slots;
-}
-
 std::vector<std::uint32_t>& ObjectRegistry::FreeList() {
     static std::vector<std::uint32_t> freeList;
     return freeList;

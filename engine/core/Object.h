@@ -41,7 +41,11 @@ private:
         Object* object = nullptr;
         std::uint32_t generation = 1;
     };
-    static std::vector<Slot>& Slots();
+    // Defined here so that Resolve, run for every Ref read, makes no call.
+    static std::vector<Slot>& Slots() {
+        static std::vector<Slot> slots(1);  // slot 0 stays empty so a zero id is always null
+        return slots;
+    }
     static std::vector<std::uint32_t>& FreeList();
 };
 

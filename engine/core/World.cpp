@@ -1,6 +1,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/core/Log.h"
 
@@ -33,11 +34,22 @@ World::~World() {
     currentWorld = this;  // objects' destroy callbacks see this world
     for (GameObject* root : RootObjects()) DestroyImmediate(root);
     CollectGarbage();
-    while (!systems.empty()) systems.pop_back();  // newest first
+    // Newest first; a system being destroyed is no longer found.
+    while (!systems.empty()) {
+        std::unique_ptr<FrameSystem> last = std::move(systems.back().system);
+        systemsByType[systems.back().typeIndex] = nullptr;
+        systems.pop_back();
+        last.reset();
+    }
     currentWorld = keep == this ? nullptr : keep;
 }
 
 World* World::Current() { return currentWorld; }
+
+std::uint32_t World::NextSystemTypeIndex() {
+    static std::atomic<std::uint32_t> next{0};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
 void World::MakeCurrent() { currentWorld = this; }
 
 // ---------------------------------------------------------------- objects
@@ -114,6 +126,7 @@ void World::RefreshHierarchy(GameObject* object, bool parentActive) {
     const bool active = parentActive && object->activeSelf;
     if (active == object->activeInHierarchy) return;
     object->activeInHierarchy = active;
+    object->PrefetchComponents();
     SyncObject(object);
     if (!active) {
         // A disabled component got no OnDisable, but engine layers (routines)

@@ -8,7 +8,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeindex>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -170,7 +169,20 @@ private:
     FrameList updateList, fixedList, lateList;
     // Each component's place in the three lists, by object index (-1: not in it).
     std::vector<std::array<int, LIST_KINDS>> frameSlots;
-    std::vector<std::pair<std::type_index, std::unique_ptr<FrameSystem>>> systems;
+    struct OwnedSystem {
+        std::uint32_t typeIndex;
+        std::unique_ptr<FrameSystem> system;
+    };
+    std::vector<OwnedSystem> systems;  // in creation order
+    // The same systems by their type's number: engines look their systems up
+    // in every pool take and return, so a lookup is one load.
+    std::vector<FrameSystem*> systemsByType;
+    static std::uint32_t NextSystemTypeIndex();
+    template <typename T>
+    static std::uint32_t SystemTypeIndex() {
+        static const std::uint32_t index = NextSystemTypeIndex();
+        return index;
+    }
     std::vector<FrameSystem*> phaseSystems[static_cast<int>(FramePhase::Count)];
     World* previousCurrent = nullptr;
 };
@@ -201,16 +213,17 @@ T& World::System() {
     if (T* existing = FindSystem<T>()) return *existing;
     auto created = std::make_unique<T>(*this);
     T* raw = created.get();
-    systems.emplace_back(std::type_index(typeid(T)), std::move(created));
+    const std::uint32_t index = SystemTypeIndex<T>();
+    if (index >= systemsByType.size()) systemsByType.resize(index + 1, nullptr);
+    systemsByType[index] = raw;
+    systems.push_back({index, std::move(created)});
     return *raw;
 }
 
 template <typename T>
 T* World::FindSystem() const {
-    for (const auto& [type, system] : systems) {
-        if (type == std::type_index(typeid(T))) return static_cast<T*>(system.get());
-    }
-    return nullptr;
+    const std::uint32_t index = SystemTypeIndex<T>();
+    return index < systemsByType.size() ? static_cast<T*>(systemsByType[index]) : nullptr;
 }
 
 template <typename T>

@@ -1,14 +1,15 @@
 #pragma once
 // Delivers a pool callback (OnSpawned, OnDespawned) to every component of
 // the active objects of a hierarchy, without allocating: pools run it for
-// every bullet taken and returned.
+// every bullet taken and returned. Only components whose type overrides the
+// callback are visited (each object keeps a mask of them), so a return does
+// not reach into every component's memory to call an empty function.
 namespace qv {
 
-class Component;
 class Transform;
 
-using PoolCallback = void (Component::*)();
+enum class PoolEvent { Spawned, Despawned };
 
-void BroadcastPoolCallback(Transform& root, PoolCallback callback);
+void BroadcastPoolCallback(Transform& root, PoolEvent event);
 
 }  // namespace qv

@@ -172,11 +172,10 @@ PoolInstance* SpawnPool::NextInstance(std::size_t templateIndex) {
     // counted out meanwhile, so a take from inside its OnDespawned reuses the
     // next oldest rather than growing past the cap.
     PoolInstance* oldest = tp.oldestOut;
-    Ref<PoolInstance> alive = oldest;
     ++tp.reserved;
     const bool returned = PutBack(*oldest, false);
     --templates[templateIndex]->reserved;
-    if (!returned || !alive || oldest->gameObject().IsDestroyed()) return nullptr;
+    if (!returned || oldest->IsDestroyed() || oldest->gameObject().IsDestroyed()) return nullptr;
     return oldest;
 }
 
@@ -199,10 +198,11 @@ GameObject* SpawnPool::TakeOut(std::size_t templateIndex, const Vector3* positio
     }
     mark->spawned = true;
     LinkOut(*templates[templateIndex], *mark);
-    Ref<GameObject> alive = &object;
     object.SetActive(true);
-    if (alive && !object.IsDestroyed() && mark->spawned) BroadcastPoolCallback(t, &Component::OnSpawned);
-    return alive && !object.IsDestroyed() ? &object : nullptr;
+    // A destroyed object's memory lasts to the end of the frame, so its own
+    // flag answers after each callback (no registry lookup, see PutBack).
+    if (!object.IsDestroyed() && mark->spawned) BroadcastPoolCallback(t, PoolEvent::Spawned);
+    return !object.IsDestroyed() ? &object : nullptr;
 }
 
 // ---------------------------------------------------------------- return
@@ -268,18 +268,22 @@ void SpawnPool::DespawnAll() {
 }
 
 bool SpawnPool::PutBack(PoolInstance& mark, bool shelve) {
+    GameObject& object = mark.gameObject();
+    // Deactivation visits every component; their memory comes in meanwhile.
+    object.PrefetchComponents();
     UnlinkOut(*templates[mark.templateIndex], mark);
     mark.spawned = false;
-    GameObject& object = mark.gameObject();
-    Ref<GameObject> alive = &object;
-    BroadcastPoolCallback(object.transform(), &Component::OnDespawned);
-    // A return callback may have destroyed the instance or the pool.
-    if (!alive || object.IsDestroyed() || dying) return false;
+    // A return callback may destroy the instance or the pool. The world keeps
+    // destroyed objects' memory until the end of the frame (the graveyard),
+    // so their own flags tell: asking the registry through a Ref would wait
+    // on a cold registry line for every bullet returned.
+    BroadcastPoolCallback(object.transform(), PoolEvent::Despawned);
+    if (object.IsDestroyed() || dying) return false;
     // A parked instance must not be moved by tweens of the life it just ended.
     Tweens::CancelHierarchy(&object);
-    if (!alive || object.IsDestroyed() || dying) return false;
+    if (object.IsDestroyed() || dying) return false;
     object.SetActive(false);
-    if (!alive || object.IsDestroyed() || dying) return false;
+    if (object.IsDestroyed() || dying) return false;
     object.transform().SetParent(&transform(), false);
     if (shelve) Shelve(*templates[mark.templateIndex], mark);
     return true;

@@ -250,7 +250,11 @@ void TweenEngine::LinkOwner(std::uint32_t index, const GameObject* owner) {
     if (s.ownerIndex != 0) UnlinkOwner(index);  // LocalMove and Shake are made through Move
     const std::uint32_t key = owner->Id().index;
     if (key == 0) return;
-    if (key >= ownerHeads.size()) ownerHeads.resize(key + 1 + key / 2, NO_SLOT);
+    if (key >= ownerHeads.size()) {
+        ownerHeads.resize(key + 1 + key / 2, NO_SLOT);
+        ownerBits.resize(ownerHeads.size() / 64 + 1, 0);
+    }
+    ownerBits[key / 64] |= std::uint64_t{1} << (key % 64);
     s.ownerIndex = key;
     s.ownerPrev = NO_SLOT;
     s.ownerNext = ownerHeads[key];
@@ -264,13 +268,14 @@ void TweenEngine::UnlinkOwner(std::uint32_t index) {
     if (s.ownerPrev != NO_SLOT) slots[s.ownerPrev].ownerNext = s.ownerNext;
     else ownerHeads[s.ownerIndex] = s.ownerNext;
     if (s.ownerNext != NO_SLOT) slots[s.ownerNext].ownerPrev = s.ownerPrev;
+    if (ownerHeads[s.ownerIndex] == NO_SLOT) ownerBits[s.ownerIndex / 64] &= ~(std::uint64_t{1} << (s.ownerIndex % 64));
     s.ownerIndex = 0;
     s.ownerPrev = s.ownerNext = NO_SLOT;
 }
 
 void TweenEngine::CollectOwned(const GameObject* object, std::vector<Entry>& ending) const {
     const std::uint32_t key = object->Id().index;
-    if (key == 0 || key >= ownerHeads.size()) return;
+    if (!MayOwn(key)) return;
     // A registry index outlives its object: a tween whose owner died waits
     // here for its next step, so the owner is compared, not just the index.
     for (std::uint32_t i = ownerHeads[key]; i != NO_SLOT; i = slots[i].ownerNext) {
@@ -327,7 +332,7 @@ int TweenEngine::CancelHierarchy(const GameObject* root, bool callComplete) {
 bool TweenEngine::IsTweening(const GameObject* object) const {
     if (object == nullptr) return false;
     const std::uint32_t key = object->Id().index;
-    if (key == 0 || key >= ownerHeads.size()) return false;
+    if (!MayOwn(key)) return false;
     for (std::uint32_t i = ownerHeads[key]; i != NO_SLOT; i = slots[i].ownerNext) {
         const TweenSlot& s = slots[i];
         if (s.active && s.owner.Get() == object) return true;

@@ -103,6 +103,13 @@ private:
     int traversing = 0;
     std::uint64_t nextSerial = 0;
     std::vector<std::uint32_t> ownerHeads;  // first slot of each owner's tweens, by registry index
+    // Bit k: registry index k heads a list. A pool cancels the tweens of
+    // every object it takes back, and most own none: the bits are 32 times
+    // denser than the heads, so that answer rarely waits for memory.
+    std::vector<std::uint64_t> ownerBits;
+    bool MayOwn(std::uint32_t key) const {
+        return key != 0 && key / 64 < ownerBits.size() && (ownerBits[key / 64] >> (key % 64) & 1) != 0;
+    }
     std::deque<std::vector<Entry>> endingLists;  // one per nesting level of cancels (callbacks may cancel)
     std::size_t endingDepth = 0;
 };

@@ -482,7 +482,14 @@ TEST_F(BulletFieldDraw, BulletsOfOneOrderAndSheetShareOneMeshWhateverTheirMix) {
         EXPECT_EQ(item.count, 200u);
     }
     EXPECT_EQ(field.LastDrawCount(), 600);
-    // Handles and values are untouched by the new dense order.
+    // Handles and values are untouched by the new dense order, and each
+    // dense place names its bullet's live handle.
+    std::vector<std::uint64_t> named, handed;
+    for (int i = 0; i < field.Count(); ++i) named.push_back(std::uint64_t{field.IdAt(i).slot} << 32 | field.IdAt(i).generation);
+    for (const BulletId id : ids) handed.push_back(std::uint64_t{id.slot} << 32 | id.generation);
+    std::sort(named.begin(), named.end());
+    std::sort(handed.begin(), handed.end());
+    EXPECT_EQ(named, handed);
     for (int i = 0; i < 600; ++i) {
         ASSERT_TRUE(field.IsAlive(ids[i]));
         EXPECT_EQ(field.Order(ids[i]), 2 + 4 * (i % 3));

@@ -257,3 +257,40 @@ TEST_F(PoolTest, AReturnedInstanceIsNoLongerMovedByTheTweensOfItsLastLife) {
     EXPECT_EQ(glow.LocalPosition(), glowAt);
     EXPECT_FALSE(completed);
 }
+
+namespace {
+// Hears the pool's calls through the handlers of its base class.
+class InheritedListener : public PoolProbe {
+public:
+    using PoolProbe::PoolProbe;
+};
+class Silent : public Component {};
+}  // namespace
+
+TEST_F(PoolTest, PoolCallbacksReachEveryComponentThatHandlesThemWhereverItSits) {
+    // Two listeners among silent components: one near the front that
+    // inherits its handlers, one far behind (past the 64th component).
+    Resources::RegisterTemplate("Test/Crowded", [this](World& w, Transform* parent) {
+        GameObject* root = w.CreateObject("Crowded", parent);
+        root->AddComponent<Silent>();
+        root->AddComponent<InheritedListener>(&journal, "near");
+        for (int i = 0; i < 70; ++i) root->AddComponent<Silent>();
+        root->AddComponent<PoolProbe>(&journal, "far");
+        return root;
+    });
+    SpawnPool* pool = MakePool("Crowd", "Test/Crowded", {1, 0});
+    journal.clear();
+    GameObject* crowd = pool->Spawn("T");
+    ASSERT_NE(crowd, nullptr);
+    EXPECT_EQ(journal, (std::vector<std::string>{"near.OnEnable", "far.OnEnable", "near.OnSpawned", "far.OnSpawned"}));
+
+    // A component removed in front of them: both move down one place and are still heard.
+    world.Destroy(crowd->GetComponent<Silent>());  // outside a frame: at once
+    journal.clear();
+    ASSERT_TRUE(pool->Despawn(crowd));
+    EXPECT_EQ(journal, (std::vector<std::string>{"near.OnDespawned", "far.OnDespawned", "near.OnDisable",
+                                                 "far.OnDisable"}));
+    journal.clear();
+    ASSERT_EQ(pool->Spawn("T"), crowd);
+    EXPECT_EQ(journal, (std::vector<std::string>{"near.OnEnable", "far.OnEnable", "near.OnSpawned", "far.OnSpawned"}));
+}

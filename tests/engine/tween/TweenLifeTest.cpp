@@ -237,3 +237,25 @@ TEST(TweenLife, AnObjectInTheSlotOfADestroyedOneDoesNotInheritItsTweens) {
     EXPECT_EQ(Tween::Cancel(heir, true), 0);
     EXPECT_EQ(oldDone, 0);
 }
+
+TEST(TweenLife, AnObjectWhoseTweensEndedAndWhoStartsNewOnesIsCancelledAgain) {
+    World world;
+    GameObject* ship = world.CreateObject("Ship");
+    GameObject* gun = world.CreateObject("Gun", &ship->transform());
+    // The ship's only tween runs out, then it starts two more; one of them is cut by its handle.
+    Tween::Value(ship, 0, 1, 0.05f, nullptr);
+    for (int i = 0; i < 10; ++i) world.Step(1.0f / 60.0f);
+    ASSERT_FALSE(Tweens::IsTweening(ship));
+    EXPECT_EQ(Tweens::CancelHierarchy(ship), 0);
+    TweenHandle cut = Tween::Value(ship, 0, 1, 1, nullptr);
+    Tween::Move(ship->transform(), {1, 0, 0}, 1);
+    Tweens::Secondary().LocalMove(gun->transform(), {0, 1, 0}, 1);
+    cut.Cancel();
+    EXPECT_TRUE(Tweens::IsTweening(ship));
+    EXPECT_EQ(Tweens::CancelHierarchy(ship), 2);
+    EXPECT_FALSE(Tweens::IsTweening(ship));
+    EXPECT_FALSE(Tweens::IsTweening(gun));
+    // Lists emptied by a cancel fill again.
+    Tween::Value(gun, 0, 1, 1, nullptr);
+    EXPECT_EQ(Tweens::CancelHierarchy(ship), 1);
+}
