@@ -59,7 +59,7 @@ void BM_Particles5000StepAndDraw(benchmark::State& state) {
     qv::ParticleWorld& particles = world.System<qv::ParticleWorld>();
     for (auto _ : state) {
         particles.Step(0.02f);
-        benchmark::DoNotOptimize(ps->Particles().data());
+        benchmark::DoNotOptimize(ps->Drawn().x);
     }
     state.counters["live"] = ps->ParticleCount();
     state.SetItemsProcessed(state.iterations() * ps->ParticleCount());

@@ -33,7 +33,9 @@ void ParticleStore::MoveRun(int from, int to, int length) {
     for (int k = 0; k < length; ++k) {
         // Front to back: a run only ever moves toward the start.
         const std::size_t a = f + static_cast<std::size_t>(k), b = t + static_cast<std::size_t>(k);
-        for (auto* field : FloatColumns()) (*field)[b] = (*field)[a];
+        x[b] = x[a], y[b] = y[a], vx[b] = vx[a], vy[b] = vy[a];
+        age[b] = age[a], lifetime[b] = lifetime[a];
+        size[b] = size[a], rotation[b] = rotation[a], spin[b] = spin[a];
         color[b] = color[a];
         packed[b] = packed[a];
     }
@@ -44,21 +46,28 @@ void ParticleStore::Rewind() {
     head = 0;
 }
 
-void ParticleStore::DropExpired() {
+void ParticleStore::DropExpired(int expiredCount) {
     auto expired = [&](int place) { return age[place] >= lifetime[place]; };
     // The oldest die first: a dead run at the front is left behind by moving the start.
-    while (count > 0 && expired(head)) ++head, --count;
+    int dropped = 0;
+    while (count > 0 && expired(head)) ++head, --count, ++dropped;
     if (count == 0) {
         Clear();
         return;
     }
+    if (dropped == expiredCount) return;
     int i = 0;
     while (i < count && !expired(head + i)) ++i;
     int kept = i;
     while (i < count) {
-        while (i < count && expired(head + i)) ++i;
+        while (i < count && expired(head + i)) ++i, ++dropped;
         const int from = i;
-        while (i < count && !expired(head + i)) ++i;
+        // Once every expired one is found, the rest is one run.
+        if (dropped == expiredCount) {
+            i = count;
+        } else {
+            while (i < count && !expired(head + i)) ++i;
+        }
         MoveRun(head + from, head + kept, i - from);
         kept += i - from;
     }

@@ -1,6 +1,7 @@
 // One fixed step of a particle system: age, move, strike, die, then emit.
 #include <cmath>
 #if defined(__SSE2__)
+#include <xmmintrin.h>
 #include <emmintrin.h>
 #endif
 
@@ -82,6 +83,77 @@ void HideUnshown(int n, const float* __restrict size, const Color* __restrict co
 Color Tint(Color a, Color b) {
     return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
 }
+
+// A particle's size and colour `t` (0..1) into its life, from those it was born with.
+float LifeSize(float born, const ParticleSizeOverLifetime& sizes, float t) {
+    return sizes.enabled ? born * math::Lerp(sizes.start, sizes.end, t) : born;
+}
+Color LifeColor(Color born, const ParticleColorOverLifetime& colors, float t) {
+    return colors.enabled ? Tint(born, Color::Lerp(colors.start, colors.end, t)) : born;
+}
+
+// Sizes and colours that change over the particles' life, 0 for the size of
+// a particle not drawn; returns how many are drawn. Colours are written only
+// when they change (else the packed start colours stand). The settings come
+// by value: the packed colours are bytes, which may alias anything, and the
+// loop would read them again after every store.
+int ShowOverLife(int n, const float* __restrict age, const float* __restrict lifetime, const float* __restrict size,
+                 const Color* __restrict color, ParticleSizeOverLifetime sizes, ParticleColorOverLifetime colors,
+                 float* __restrict drawnSize, PackedColor* __restrict drawnColor) {
+    int shown = 0;
+    int i = 0;
+#if defined(__SSE2__)
+    // Four particles at once, channel by channel, with the scalar steps'
+    // operations in their order (so the same bits), packed as PackedColor packs.
+    const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f), full = _mm_set1_ps(255.0f);
+    const __m128d half = _mm_set1_pd(0.5);
+    const __m128 s0 = _mm_set1_ps(sizes.start), sd = _mm_set1_ps(sizes.end - sizes.start);
+    const Color& a = colors.start;
+    const Color& b = colors.end;
+    const __m128 r0 = _mm_set1_ps(a.r), g0 = _mm_set1_ps(a.g), b0 = _mm_set1_ps(a.b), a0 = _mm_set1_ps(a.a);
+    const __m128 rd = _mm_set1_ps(b.r - a.r), gd = _mm_set1_ps(b.g - a.g), bd = _mm_set1_ps(b.b - a.b),
+                 ad = _mm_set1_ps(b.a - a.a);
+    auto channel = [&](__m128 v) {  // clamp01(v) * 255, rounded half away from zero, as PackedColor::Channel
+        v = _mm_mul_ps(_mm_min_ps(_mm_max_ps(v, zero), one), full);
+        const __m128i low = _mm_cvttpd_epi32(_mm_add_pd(_mm_cvtps_pd(v), half));
+        const __m128i high = _mm_cvttpd_epi32(_mm_add_pd(_mm_cvtps_pd(_mm_movehl_ps(v, v)), half));
+        return _mm_unpacklo_epi64(low, high);
+    };
+    for (; i + 4 <= n; i += 4) {
+        const __m128 t = _mm_div_ps(_mm_loadu_ps(age + i), _mm_loadu_ps(lifetime + i));
+        __m128 w = _mm_loadu_ps(size + i);
+        if (sizes.enabled) w = _mm_mul_ps(w, _mm_add_ps(s0, _mm_mul_ps(sd, t)));
+        __m128 cr = _mm_loadu_ps(&color[i].r), cg = _mm_loadu_ps(&color[i + 1].r), cb = _mm_loadu_ps(&color[i + 2].r),
+               ca = _mm_loadu_ps(&color[i + 3].r);
+        _MM_TRANSPOSE4_PS(cr, cg, cb, ca);  // now a channel of the four each
+        if (colors.enabled) {
+            cr = _mm_mul_ps(cr, _mm_add_ps(r0, _mm_mul_ps(rd, t)));
+            cg = _mm_mul_ps(cg, _mm_add_ps(g0, _mm_mul_ps(gd, t)));
+            cb = _mm_mul_ps(cb, _mm_add_ps(b0, _mm_mul_ps(bd, t)));
+            ca = _mm_mul_ps(ca, _mm_add_ps(a0, _mm_mul_ps(ad, t)));
+            const __m128i packed = _mm_or_si128(
+                _mm_or_si128(channel(cr), _mm_slli_epi32(channel(cg), 8)),
+                _mm_or_si128(_mm_slli_epi32(channel(cb), 16), _mm_slli_epi32(channel(ca), 24)));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(drawnColor + i), packed);
+        }
+        const __m128 hidden = _mm_or_ps(_mm_cmple_ps(w, zero), _mm_cmple_ps(ca, zero));
+        _mm_storeu_ps(drawnSize + i, _mm_andnot_ps(hidden, w));
+        constexpr int SET_BITS[16] = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4};  // no popcnt without -march
+        shown += 4 - SET_BITS[_mm_movemask_ps(hidden)];
+    }
+#endif
+    for (; i < n; ++i) {
+        const float t = age[i] / lifetime[i];
+        const float w = LifeSize(size[i], sizes, t);
+        const Color c = LifeColor(color[i], colors, t);
+        if (colors.enabled) drawnColor[i] = c;
+        const bool show = !(w <= 0 || c.a <= 0);
+        drawnSize[i] = show ? w : 0.0f;
+        shown += show ? 1 : 0;
+    }
+    return shown;
+}
+
 }  // namespace
 
 void ParticleSystem::Step(float dt, ParticleColliderSet* targets) {
@@ -194,7 +266,7 @@ void ParticleSystem::MoveFreely(float dt, const Frame& frame) {
             if (live.age[i] >= live.lifetime[i]) Die(frame.ToWorld({live.x[i], live.y[i]}));
         }
     }
-    store.DropExpired();
+    store.DropExpired(expired);
 }
 
 void ParticleSystem::Die(Vector2 worldPosition) {
@@ -205,13 +277,11 @@ void ParticleSystem::Die(Vector2 worldPosition) {
 }
 
 float ParticleSystem::SizeAt(float born, float lifeShare) const {
-    if (!sizeOverLifetime.enabled) return born;
-    return born * math::Lerp(sizeOverLifetime.start, sizeOverLifetime.end, lifeShare);
+    return LifeSize(born, sizeOverLifetime, lifeShare);
 }
 
 Color ParticleSystem::ColorAt(Color born, float lifeShare) const {
-    if (!colorOverLifetime.enabled) return born;
-    return Tint(born, Color::Lerp(colorOverLifetime.start, colorOverLifetime.end, lifeShare));
+    return LifeColor(born, colorOverLifetime, lifeShare);
 }
 
 void ParticleSystem::WriteDrawn(const Frame& frame) const {
@@ -242,17 +312,9 @@ void ParticleSystem::WriteDrawn(const Frame& frame) const {
         }
         return;
     }
-    int shown = 0;
-    for (int i = 0; i < n; ++i) {
-        const float t = live.age[i] / live.lifetime[i];
-        const float size = SizeAt(live.size[i], t);
-        const Color color = ColorAt(live.color[i], t);
-        drawn.color[i] = color;
-        const bool show = !(size <= 0 || color.a <= 0);
-        drawn.size[i] = show ? size : 0.0f;
-        shown += show ? 1 : 0;
-    }
-    drawn.placed.shown = shown;
+    if (!colorOverLifetime.enabled) drawn.placed.color = live.packed;
+    drawn.placed.shown = ShowOverLife(n, live.age, live.lifetime, live.size, live.color, sizeOverLifetime,
+                                      colorOverLifetime, drawn.size.data(), drawn.color.data());
 }
 
 }  // namespace qv
