@@ -128,7 +128,9 @@ void BM_BulletFramePooled(benchmark::State& state) {
     for (int i = 0; i < 120; ++i) world.Step(FRAME);  // steady buffers, contacts under way
     for (auto _ : state) world.Step(FRAME);
     state.counters["hits/frame"] = benchmark::Counter(hits, benchmark::Counter::kAvgIterations);
-    state.counters["drawn"] = static_cast<double>(world.System<qv::RenderSystem>().LastList().Items().size());
+    // Quads, not items: the render system hands a run of sprites with one
+    // key over as one item.
+    state.counters["quads"] = static_cast<double>(world.System<qv::RenderSystem>().LastList().Vertices().size() / 4);
     qv::Resources::Clear();
 }
 BENCHMARK(BM_BulletFramePooled)->ArgName("bullets")->Arg(1000)->Arg(3000)->Unit(benchmark::kMicrosecond);
@@ -220,7 +222,7 @@ void BM_BulletFramePlainArrays(benchmark::State& state) {
         benchmark::DoNotOptimize(frame.list.Items().data());
     }
     state.counters["hits/frame"] = benchmark::Counter(frame.hits - before, benchmark::Counter::kAvgIterations);
-    state.counters["drawn"] = static_cast<double>(frame.list.Items().size());
+    state.counters["quads"] = static_cast<double>(frame.list.Vertices().size() / 4);
 }
 BENCHMARK(BM_BulletFramePlainArrays)->ArgName("bullets")->Arg(1000)->Arg(3000)->Unit(benchmark::kMicrosecond);
 

@@ -157,9 +157,13 @@ void Transform::MarkStale() {
     // A stale transform's descendants are stale too (a placement is only
     // worked out after its parent's), so the walk stops there.
     worldStale = true;
-    for (TransformWatcher* w = watchers; w != nullptr; w = w->nextWatcher) w->OnTransformChanged();
+    TellWatchers();
     if (!hasChildren) return;
     for (Transform* child : children) child->Invalidate();
+}
+
+void Transform::TellWatchers() {
+    for (TransformWatcher* w = watchers; w != nullptr; w = w->nextWatcher) w->OnTransformChanged();
 }
 
 void Transform::Recompute() const {

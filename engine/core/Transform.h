@@ -11,7 +11,9 @@
 // Watchers (colliders) hear when a watched transform's world placement goes
 // stale, so systems that keep world data of their own (the physics arrays)
 // refresh only what moved. A watcher is told once per staleness: it is told
-// again only after someone has read the world values since.
+// again only after someone has read the world values since. A childless root
+// moved by its position alone (a bullet) does not go stale: its placement is
+// brought up to date in place and its watchers are told at every such move.
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -73,6 +75,13 @@ public:
     Vector3 LocalPosition() const { return localPosition; }
     void SetLocalPosition(Vector3 value) {
         localPosition = value;
+        if (parent == nullptr && !hasChildren && !worldStale) {
+            // A childless root's world position is its local one, and its
+            // other world values do not depend on it: it stays current.
+            world.position = value;
+            if (watchers != nullptr) TellWatchers();
+            return;
+        }
         Invalidate();
     }
     float LocalRotationZ() const { return localRotationZ; }
@@ -123,6 +132,13 @@ public:
         for (const TransformWatcher* w = watchers; w != nullptr; w = w->nextWatcher) __builtin_prefetch(w, 1);
     }
 
+    // Asks for the lines Placement() reads, for loops that read the
+    // placements of many transforms lying all over memory.
+    void PrefetchPlacement() const {
+        __builtin_prefetch(&worldStale);
+        __builtin_prefetch(reinterpret_cast<const char*>(&world) + sizeof(world) - 1);
+    }
+
     ~Transform() override;
 
 private:
@@ -136,6 +152,7 @@ private:
         if (!worldStale) MarkStale();
     }
     void MarkStale();
+    void TellWatchers();
     void Attach(Transform* newParent);
     void Detach();
 

@@ -16,14 +16,16 @@ struct Particle {
 };
 
 // A system's live particles for one frame's drawing, a column per value,
-// oldest first, each `count` long: what a renderer reads for every particle
-// (12 floats and a colour a particle would be read as a Particle; the
-// drawer reads 7 values, packed colour included, and skips nothing it
-// does not need). A particle that is not drawn (no size, or faded to no
-// alpha) has size 0 here; `shown` says how many are drawn.
+// oldest first, each `count` long: just what a quad needs, the colour
+// already packed, read once a frame (a Particle is 40 bytes a particle).
+// A particle that is not drawn (no size, or faded to no alpha) has size 0
+// here; `shown` says how many are drawn.
 struct ParticleColumns {
     int count = 0;
     int shown = 0;
+    // False when no particle is turned (every rotation is 0): the three
+    // rotation columns are then left out (null).
+    bool turned = false;
     const float* x = nullptr;
     const float* y = nullptr;
     const float* size = nullptr;      // drawn width; 0 for a particle not drawn

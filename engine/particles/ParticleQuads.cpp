@@ -21,7 +21,9 @@ inline void StorePair(DrawVertex* v, __m128 corners, __m128 uvs, PackedColor col
 }
 }  // namespace
 
-std::uint32_t WriteParticleQuads(const ParticleColumns& drawn, const ParticleQuadShape& shape, DrawVertex* out) {
+std::uint32_t WriteParticleQuads(const ParticleColumns& columns, const ParticleQuadShape& shape, DrawVertex* out) {
+    // A copy the vertex stores cannot alias: the column pointers stay in registers.
+    const ParticleColumns drawn = columns;
     DrawVertex* v = out;
     // (w, h) = w * (1, aspect) and (left, bottom) = -pivot * (w, h), as AddSprite works them out.
     const __m128 perWidth = _mm_setr_ps(1, shape.aspect, 1, shape.aspect);
@@ -38,7 +40,7 @@ std::uint32_t WriteParticleQuads(const ParticleColumns& drawn, const ParticleQua
         const __m128 edges = _mm_shuffle_ps(leftBottom, rightTop, _MM_SHUFFLE(1, 0, 1, 0));
         const __m128 at = _mm_setr_ps(drawn.x[i], drawn.y[i], drawn.x[i], drawn.y[i]);
         const PackedColor color = drawn.color[i];
-        if (drawn.rotation[i] == 0) {
+        if (!drawn.turned || drawn.rotation[i] == 0) {
             // (left, bottom, right, bottom) and (right, top, left, top) from the place.
             StorePair(v, _mm_add_ps(at, _mm_shuffle_ps(edges, edges, _MM_SHUFFLE(1, 2, 1, 0))), uvBottom, color);
             StorePair(v + 2, _mm_add_ps(at, _mm_shuffle_ps(edges, edges, _MM_SHUFFLE(3, 0, 3, 2))), uvTop, color);
@@ -61,7 +63,8 @@ std::uint32_t WriteParticleQuads(const ParticleColumns& drawn, const ParticleQua
 
 #else
 
-std::uint32_t WriteParticleQuads(const ParticleColumns& drawn, const ParticleQuadShape& shape, DrawVertex* out) {
+std::uint32_t WriteParticleQuads(const ParticleColumns& columns, const ParticleQuadShape& shape, DrawVertex* out) {
+    const ParticleColumns drawn = columns;
     DrawVertex* v = out;
     const float u0 = shape.u0, u1 = shape.u1, vTop = shape.vTop, vBottom = shape.vBottom;
     for (int i = 0; i < drawn.count; ++i) {
@@ -72,7 +75,7 @@ std::uint32_t WriteParticleQuads(const ParticleColumns& drawn, const ParticleQua
         const float bottom = -shape.pivot.y * h, top = bottom + h;
         const float px = drawn.x[i], py = drawn.y[i];
         const PackedColor color = drawn.color[i];
-        if (drawn.rotation[i] == 0) {
+        if (!drawn.turned || drawn.rotation[i] == 0) {
             v[0] = {{px + left, py + bottom}, {u0, vBottom}, color};
             v[1] = {{px + right, py + bottom}, {u1, vBottom}, color};
             v[2] = {{px + right, py + top}, {u1, vTop}, color};

@@ -48,7 +48,10 @@ void ParticleStore::DropExpired() {
     auto expired = [&](int place) { return age[place] >= lifetime[place]; };
     // The oldest die first: a dead run at the front is left behind by moving the start.
     while (count > 0 && expired(head)) ++head, --count;
-    if (count == 0) head = 0;
+    if (count == 0) {
+        Clear();
+        return;
+    }
     int i = 0;
     while (i < count && !expired(head + i)) ++i;
     int kept = i;

@@ -43,11 +43,24 @@ public:
         if (head + count == Room()) Rewind();
         return count++;
     }
-    void Clear() { count = 0, head = 0; }
-    void Truncate(int value) { count = value < count ? value : count; }
+    void Clear() { count = 0, head = 0, hiddenBirths = 0, turnedBirths = 0; }
+    void Truncate(int value) {
+        count = value < count ? value : count;
+        if (count == 0) Clear();
+    }
     // Drops every particle whose age has reached its lifetime, the rest kept
     // in order.
     void DropExpired();
+
+    // What the drawing may skip: births since the store was last empty that
+    // were born hidden (no size or no alpha) or turned (a rotation or a
+    // spin). While there were none, none of the living is.
+    void NoteBirth(bool hidden, bool turned) {
+        hiddenBirths += hidden ? 1 : 0;
+        turnedBirths += turned ? 1 : 0;
+    }
+    bool MayHoldHidden() const { return hiddenBirths > 0; }
+    bool MayHoldTurned() const { return turnedBirths > 0; }
 
     Columns Live() { return At<Columns>(*this, head); }
     ConstColumns Live() const { return At<ConstColumns>(*this, head); }
@@ -73,6 +86,7 @@ private:
     std::vector<Color> color;
     std::vector<PackedColor> packed;
     int head = 0;  // the arrays' place of particle 0
+    int hiddenBirths = 0, turnedBirths = 0;
     int count = 0;
     int capacity = 0;
 };

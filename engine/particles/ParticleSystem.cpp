@@ -178,6 +178,7 @@ void ParticleSystem::EmitFrom(const Emitter& emitter, int count) {
         born.spin[i] = rotationSpeed.Pick(random);
         born.color[i] = startColor;
         born.packed[i] = packed;
+        store.NoteBirth(born.size[i] <= 0 || startColor.a <= 0, born.rotation[i] != 0 || born.spin[i] != 0);
     }
     drawnDirty = true;
 }
@@ -199,8 +200,9 @@ std::span<const Particle> ParticleSystem::Particles() const {
     const ParticleStore::ConstColumns live = store.Live();
     for (int i = 0; i < placed.count; ++i) {
         const float t = live.age[i] / live.lifetime[i];
-        view[i] = {{placed.x[i], placed.y[i]}, SizeAt(live.size[i], t), placed.rotation[i], placed.cosine[i],
-                   placed.sine[i], ColorAt(live.color[i], t)};
+        Particle& p = view[i];
+        p = {{placed.x[i], placed.y[i]}, SizeAt(live.size[i], t), 0, 1, 0, ColorAt(live.color[i], t)};
+        if (placed.turned) p.rotation = placed.rotation[i], p.cosine = placed.cosine[i], p.sine = placed.sine[i];
     }
     return {view.data(), static_cast<std::size_t>(placed.count)};
 }

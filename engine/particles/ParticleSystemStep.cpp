@@ -1,5 +1,8 @@
 // One fixed step of a particle system: age, move, strike, die, then emit.
 #include <cmath>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/core/GameObject.h"
 #include "engine/particles/ParticleColliderSet.h"
@@ -43,24 +46,25 @@ void PlaceAll(int n, const float* __restrict x, const float* __restrict y, float
 // a turned system, or a new particle in the place).
 void TurnAll(int n, const float* __restrict rotation, float degrees, float* __restrict turned, float* __restrict cosine,
              float* __restrict sine) {
-    auto turn = [&](int i) {
+    auto refresh = [&](int i) {
         const float r = rotation[i] + degrees;
         if (r == turned[i]) return;
         turned[i] = r;
         const float rad = r * math::DEG2RAD;
         cosine[i] = std::cos(rad), sine[i] = std::sin(rad);
     };
-    // Eight places compared at once (branch-free, so it vectorises): most
-    // blocks hold no change at all and are passed over whole.
-    constexpr int BLOCK = 8;
     int i = 0;
-    for (; i + BLOCK <= n; i += BLOCK) {
-        bool differs = false;
-        for (int k = i; k < i + BLOCK; ++k) differs |= rotation[k] + degrees != turned[k];
-        if (!differs) continue;
-        for (int k = i; k < i + BLOCK; ++k) turn(k);
+#if defined(__SSE2__)
+    // Four places compared at once: most blocks hold no change at all and
+    // are passed over whole (the compiler would compare them one by one).
+    const __m128 turn = _mm_set1_ps(degrees);
+    for (; i + 4 <= n; i += 4) {
+        const __m128 now = _mm_add_ps(_mm_loadu_ps(rotation + i), turn);
+        if (_mm_movemask_ps(_mm_cmpneq_ps(now, _mm_loadu_ps(turned + i))) == 0) continue;
+        for (int k = i; k < i + 4; ++k) refresh(k);
     }
-    for (; i < n; ++i) turn(i);
+#endif
+    for (; i < n; ++i) refresh(i);
 }
 
 // How many particles born with these sizes and colours are drawn (branch-free).
@@ -214,18 +218,27 @@ void ParticleSystem::WriteDrawn(const Frame& frame) const {
     const int n = store.Count();
     const ParticleStore::ConstColumns live = store.Live();
     PlaceAll(n, live.x, live.y, drawn.x.data(), drawn.y.data(), frame.origin.x, frame.origin.y, frame.cos, frame.sin);
-    TurnAll(n, live.rotation, frame.degrees, drawn.rotation.data(), drawn.cosine.data(), drawn.sine.data());
-    drawn.placed = {n, 0, drawn.x.data(), drawn.y.data(), drawn.size.data(), drawn.rotation.data(),
-                    drawn.cosine.data(), drawn.sine.data(), drawn.color.data()};
+    drawn.placed = {n, 0, false, drawn.x.data(), drawn.y.data(), drawn.size.data(), nullptr, nullptr, nullptr,
+                    drawn.color.data()};
+    if (store.MayHoldTurned() || frame.degrees != 0) {
+        TurnAll(n, live.rotation, frame.degrees, drawn.rotation.data(), drawn.cosine.data(), drawn.sine.data());
+        drawn.placed.turned = true;
+        drawn.placed.rotation = drawn.rotation.data();
+        drawn.placed.cosine = drawn.cosine.data();
+        drawn.placed.sine = drawn.sine.data();
+    }
     if (!colorOverLifetime.enabled && !sizeOverLifetime.enabled) {
         // As they were born: the store's own sizes and packed colours are the
         // drawn ones (sizes copied only to mark those not drawn).
         drawn.placed.color = live.packed;
-        drawn.placed.shown = CountShown(n, live.size, live.color);
-        if (drawn.placed.shown == n) {
-            drawn.placed.size = live.size;
-        } else {
-            HideUnshown(n, live.size, live.color, drawn.size.data());
+        drawn.placed.size = live.size;
+        drawn.placed.shown = n;
+        if (store.MayHoldHidden()) {
+            drawn.placed.shown = CountShown(n, live.size, live.color);
+            if (drawn.placed.shown < n) {
+                HideUnshown(n, live.size, live.color, drawn.size.data());
+                drawn.placed.size = drawn.size.data();
+            }
         }
         return;
     }

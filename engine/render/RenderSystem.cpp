@@ -8,8 +8,16 @@
 #include "engine/render/Renderer.h"
 
 namespace qv {
+namespace {
+// How many records ahead the frame asks for an object's placement.
+constexpr std::size_t PLACEMENT_AHEAD = 8;
 
-RenderSystem::RenderSystem(World& w) : world(w) {
+bool SameKey(const DrawLayer& a, const DrawLayer& b) {
+    return a.sortingLayer == b.sortingLayer && a.order == b.order && a.space == b.space && a.blend == b.blend;
+}
+}  // namespace
+
+RenderSystem::RenderSystem(World& w) : world(w), runVertices(RUN_QUADS * 4) {
     world.AddPhaseSystem(FramePhase::Render, this);
 }
 
@@ -17,16 +25,6 @@ RenderSystem::~RenderSystem() {
     // Renderers that outlive the system must not write through to it.
     for (Renderer* r : renderers) {
         if (r != nullptr) r->renderHandle = nullptr;
-    }
-    for (RenderHandle& h : handlePool) h.Stop();
-}
-
-void RenderHandle::OnTransformChanged() {
-    SpriteDraw& draw = system->draws[slot];
-    if (Watched()->Parent() == nullptr) {
-        draw.UpdateCorners();
-    } else {
-        draw.cornersStale = true;
     }
 }
 
@@ -52,22 +50,61 @@ const DrawList& RenderSystem::BuildFrame(int screenWidth, int screenHeight) {
     }
     // Index loops: a renderer disabled mid-frame leaves a hole, never a shift.
     const SpriteDraw::View view = SpriteDraw::ViewOf(list.View());
+    // Records of one sprite come in runs (a pool's bullets): their texture
+    // coordinates are worked out once a run.
+    const Sprite* uvSprite = nullptr;
+    bool uvFlipX = false, uvFlipY = false;
+    Vector2 uvs[4];
     building = true;
-    for (std::size_t i = 0; i < renderers.size(); ++i) {
-        SpriteDraw& draw = draws[i];
-        if (draw.transform != nullptr) {
-            draw.Submit(view, list);
+    const std::size_t count = renderers.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        // Each sprite reads its object's placement, wherever that lies:
+        // asked for a few records ahead, it arrives while these are worked on.
+        if (i + PLACEMENT_AHEAD < count) {
+            const SpriteDraw& ahead = draws[i + PLACEMENT_AHEAD];
+            if (ahead.shown && ahead.transform != nullptr) ahead.transform->PrefetchPlacement();
+        }
+        const SpriteDraw& draw = draws[i];
+        if (draw.transform == nullptr) {
+            Renderer* r = renderers[i];
+            if (r != nullptr && r->IsActiveAndEnabled()) {
+                FlushRun();  // its items come after the run's
+                r->SubmitDraws(list);
+            }
             continue;
         }
-        Renderer* r = renderers[i];
-        if (r != nullptr && r->IsActiveAndEnabled()) r->SubmitDraws(list);
+        if (!draw.shown) continue;
+        Vector2 corners[4];
+        draw.Corners(corners);
+        // Off screen: nothing to draw, and nothing for the sort to carry.
+        if (view.cull && SpriteDraw::Outside(view, corners)) continue;
+        const TextureId texture = draw.sprite->texture;
+        if (runQuads > 0 && (runQuads == RUN_QUADS || texture != runTexture || !SameKey(draw.layer, runLayer))) {
+            FlushRun();
+        }
+        if (runQuads == 0) runLayer = draw.layer, runTexture = texture;
+        if (draw.sprite != uvSprite || draw.flipX != uvFlipX || draw.flipY != uvFlipY) {
+            uvSprite = draw.sprite, uvFlipX = draw.flipX, uvFlipY = draw.flipY;
+            SpriteDraw::Uvs(*uvSprite, uvFlipX, uvFlipY, uvs);
+        }
+        DrawVertex* out = runVertices.data() + runQuads * 4;
+        for (int k = 0; k < 4; ++k) out[k] = {corners[k], uvs[k], draw.color};
+        ++runQuads;
     }
+    FlushRun();
     building = false;
     for (std::size_t i = 0; i < sources.size(); ++i) {
         if (IRenderSource* s = sources[i]) s->SubmitDraws(list);
     }
     list.Sort();
     return list;
+}
+
+void RenderSystem::FlushRun() {
+    if (runQuads == 0) return;
+    const std::uint32_t first = list.AddQuads(runLayer, runTexture, static_cast<std::uint32_t>(runQuads));
+    std::copy_n(runVertices.data(), runQuads * 4, list.WritableVertices().data() + first);
+    runQuads = 0;
 }
 
 void RenderSystem::SetBackend(IRenderBackend* value) {
@@ -126,11 +163,7 @@ void RenderSystem::Register(Renderer* renderer) {
     handles.push_back(handle);
     draws.emplace_back();
     SpriteDraw& draw = draws.back();
-    if (renderer->FillSpriteDraw(draw)) {
-        handle->Start(renderer->gameObject().transform());
-    } else {
-        draw.transform = nullptr;
-    }
+    if (!renderer->FillSpriteDraw(draw)) draw.transform = nullptr;
 }
 
 void RenderSystem::Resync(Renderer* renderer) {
@@ -147,7 +180,6 @@ void RenderSystem::Unregister(Renderer* renderer) {
     renderers[static_cast<std::size_t>(slot)] = nullptr;
     draws[static_cast<std::size_t>(slot)].transform = nullptr;
     RenderHandle* handle = handles[static_cast<std::size_t>(slot)];
-    handle->Stop();
     handles[static_cast<std::size_t>(slot)] = nullptr;
     freeHandles.push_back(handle);
     renderer->renderHandle = nullptr;

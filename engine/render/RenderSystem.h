@@ -8,9 +8,10 @@
 // Sprite renderers are drawn from a dense array of their drawing data
 // (SpriteDraw), kept beside the renderer list in the same order, so the
 // frame reads neither the renderer components nor a virtual call per sprite.
-// Each sprite's world corners are kept there too, worked out again when its
-// transform moves (RenderHandle), so a frame reads no transform of a
-// sprite that stood still or moved as a root object.
+// Consecutive sprites with one sorting key and texture go into the list as
+// one run of quads (DrawKind::Quad items hold several): they would have
+// been neighbours in the sorted list anyway, so the draw order is the same,
+// and the sort carries one item where it carried hundreds.
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -30,16 +31,10 @@ class RenderSystem;
 
 // A registered renderer's place in its render system's arrays. The handles
 // sit in a pool of the system's own, so closing up the holes left by
-// renderers that went away touches no renderer. A sprite's handle also
-// watches the object's transform and works the sprite's corners out again
-// when it moves: at once for a root object, whose transform is then in
-// cache; at the next frame under a parent, which may be in mid-change.
-struct RenderHandle final : TransformWatcher {
+// renderers that went away touches no renderer.
+struct RenderHandle {
     RenderSystem* system = nullptr;
     std::uint32_t slot = 0;
-    void Start(Transform& t) { Watch(t); }
-    void Stop() { Unwatch(); }
-    void OnTransformChanged() override;
 };
 
 class RenderSystem final : public FrameSystem {
@@ -75,8 +70,9 @@ public:
     void UnregisterCamera(Camera* camera);
 
 private:
-    friend struct RenderHandle;
     void Compact();
+    // Adds the quads gathered for the current run to the list as one item.
+    void FlushRun();
     void CloseRendererHoles();
     // The renderer's slot, or -1 when it is not registered here.
     int SlotOf(const Renderer* renderer) const;
@@ -92,6 +88,14 @@ private:
     std::vector<RenderHandle*> handles;   // one per renderer
     std::deque<RenderHandle> handlePool;  // a deque keeps their addresses as it grows
     std::vector<RenderHandle*> freeHandles;
+    // The run of quads being gathered: written here, then copied into the
+    // list in one piece once its length is known (a run is cut at
+    // RUN_QUADS, so it stays in the nearest cache).
+    static constexpr std::size_t RUN_QUADS = 256;
+    std::vector<DrawVertex> runVertices;  // RUN_QUADS * 4, allocated once
+    std::size_t runQuads = 0;
+    DrawLayer runLayer;
+    TextureId runTexture = 0;
     std::vector<Camera*> cameras;
     std::vector<IRenderSource*> sources;
     bool hasHoles = false;         // cameras or sources to close up

@@ -14,9 +14,9 @@ namespace qv {
 
 class SpriteRenderer final : public Renderer {
 public:
-    const Sprite* GetSprite() const { return draw.sprite; }
+    const Sprite* GetSprite() const { return sprite; }
     void SetSprite(const Sprite* value) {
-        draw.sprite = value;
+        sprite = value;
         DrawChanged();
     }
     // Looks the sprite up by name (atlases, then whole textures); an unknown
@@ -25,32 +25,35 @@ public:
     // Shows a whole texture.
     void SetTexture(TextureId texture) { SetSprite(Sprites::OfTexture(texture)); }
 
-    Color GetColor() const { return draw.color; }
+    Color GetColor() const { return color; }
     void SetColor(Color value) {
-        draw.color = value;
+        color = value;
         DrawChanged();
     }
-    bool FlipX() const { return draw.flipX; }
+    bool FlipX() const { return flipX; }
     void SetFlipX(bool value) {
-        draw.flipX = value;
+        flipX = value;
         DrawChanged();
     }
-    bool FlipY() const { return draw.flipY; }
+    bool FlipY() const { return flipY; }
     void SetFlipY(bool value) {
-        draw.flipY = value;
+        flipY = value;
         DrawChanged();
     }
 
     // The drawn size in world units before the object's scale: the sprite's
     // own size unless set.
-    Vector2 Size() const { return draw.DrawnSize(); }
+    Vector2 Size() const {
+        if (hasSize) return size;
+        return sprite != nullptr ? sprite->WorldSize() : Vector2{};
+    }
     void SetSize(Vector2 value) {
-        draw.size = value;
-        draw.hasSize = true;
+        size = value;
+        hasSize = true;
         DrawChanged();
     }
     void ResetSize() {
-        draw.hasSize = false;
+        hasSize = false;
         DrawChanged();
     }
     // The world-space box around the drawn quad (empty at the object's
@@ -64,7 +67,11 @@ protected:
 
 private:
     SpriteDraw Current() const;
-    SpriteDraw draw;  // transform and layer are filled in when it is read
+    const Sprite* sprite = nullptr;
+    Color color = Color::White();
+    Vector2 size;
+    bool hasSize = false;
+    bool flipX = false, flipY = false;
 };
 
 }  // namespace qv

@@ -114,7 +114,10 @@ TEST(RenderDemo, EveryPartIsDrawnOnItsLayer) {
     const ViewTransform& view = list.View();
     EXPECT_LE(tilesBottom, view.center.y - view.orthographicSize);
     EXPECT_GE(tilesTop, view.center.y + view.orthographicSize);
-    EXPECT_EQ(ItemsOn(list, "Default", Atlas()).size(), static_cast<std::size_t>(RENDER_DEMO_ENEMIES));
+    // Sprites with one key go as one run: count their quads.
+    std::size_t enemyQuads = 0;
+    for (const DrawItem* item : ItemsOn(list, "Default", Atlas())) enemyQuads += item->count / 4;
+    EXPECT_EQ(enemyQuads, static_cast<std::size_t>(RENDER_DEMO_ENEMIES));
     std::vector<const DrawItem*> player = ItemsOn(list, "Player", Atlas());
     ASSERT_EQ(player.size(), 1u);
     const Vector2 ship = CentreOf(list, *player[0]);

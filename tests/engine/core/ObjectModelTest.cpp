@@ -246,3 +246,48 @@ TEST(ObjectModel, MovedTransformWatchersKeepTheirPlaceInTheTransformsList) {
     for (const ChangeProbe& p : probes) heardOfB += p.Watching(b->transform()) ? 1 : 0;
     EXPECT_EQ(heardOfB, 19) << "20 watched B and one of them moved out of the array";
 }
+
+// A childless root moved by its position alone (a bullet) stays current: its
+// watchers hear every such move, and every world value stays true; a turn,
+// a child or a parent bring the ordinary marking back.
+TEST(ObjectModel, AChildlessRootMovedByItsPositionKeepsItsWorldValuesAndTellsEveryMove) {
+    World world;
+    Transform& t = world.CreateObject("Bullet")->transform();
+    t.SetLocalRotationZ(90);
+    t.SetLocalScale({2, 3, 1});
+    ChangeProbe probe(t);
+    t.Position();
+    t.SetLocalPosition({1, 2, 0});
+    t.SetLocalPosition({1, 3, 0});
+    EXPECT_EQ(probe.heard, 2) << "no read between the moves, still heard twice";
+    EXPECT_EQ(t.Position(), (Vector3{1, 3, 0}));
+    // Turned a quarter and scaled by 2 in x: (1, 0) lands 2 above the position.
+    EXPECT_NEAR(t.TransformPoint({1, 0, 0}).x, 1, 1e-5f);
+    EXPECT_NEAR(t.TransformPoint({1, 0, 0}).y, 5, 1e-5f);
+    EXPECT_FLOAT_EQ(t.RotationZ(), 90);
+    EXPECT_EQ(t.LossyScale(), (Vector3{2, 3, 1}));
+
+    // A turn marks it stale; a move before the next read is heard no more.
+    t.SetLocalRotationZ(0);
+    t.SetLocalPosition({4, 0, 0});
+    EXPECT_EQ(probe.heard, 3);
+    EXPECT_EQ(t.TransformPoint({1, 0, 0}), (Vector3{6, 0, 0}));
+
+    // With a child, a move must reach the child.
+    Transform& spark = world.CreateObject("Spark", &t)->transform();
+    spark.SetLocalPosition({0, 1, 0});
+    EXPECT_EQ(spark.Position(), (Vector3{4, 3, 0}));
+    t.SetLocalPosition({5, 0, 0});
+    EXPECT_EQ(spark.Position(), (Vector3{5, 3, 0}));
+    // Childless again, then moved under a parent of its own.
+    spark.SetParent(nullptr, false);
+    t.SetLocalPosition({6, 0, 0});
+    EXPECT_EQ(t.Position(), (Vector3{6, 0, 0}));
+    Transform& ship = world.CreateObject("Ship")->transform();
+    ship.SetLocalPosition({0, 10, 0});
+    t.SetParent(&ship, false);
+    t.SetLocalPosition({1, 0, 0});
+    EXPECT_EQ(t.Position(), (Vector3{1, 10, 0}));
+    ship.SetLocalPosition({0, 20, 0});
+    EXPECT_EQ(t.Position(), (Vector3{1, 20, 0}));
+}

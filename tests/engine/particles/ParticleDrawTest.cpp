@@ -230,6 +230,55 @@ TEST_F(ParticleDraw, ParticlesWithNoSizeOrNoAlphaAreLeftOutAndTheRestKeepTheirOr
     }
 }
 
+// What the drawing skips is known from the births since the system was last
+// empty: a hidden or turned particle among others that come and go keeps
+// being hidden or turned, and once all are gone the newcomers are drawn as
+// they are.
+TEST_F(ParticleDraw, HiddenAndTurnedParticlesStaySoWhileOthersComeAndGo) {
+    World world;
+    ParticleSystem* ps = MakeStill(world, {0, 0}, "Spark");
+    ps->startLifetime = 0.1f;
+    ps->EmitAt({-1, 0}, 3);  // short-lived, shown, upright
+    ps->startLifetime = 1;
+    ps->startColor = Color::Clear();
+    ps->EmitAt({0, 0}, 1);  // hidden by its alpha
+    ps->startColor = Color::White();
+    ps->startRotation = 90;
+    ps->EmitAt({2, 0}, 1);  // turned
+    ps->startRotation = 0;
+    auto drawnNow = [&] {
+        world.Step(1.0f / 60.0f);
+        const DrawList& list = world.System<RenderSystem>().LastList();
+        std::vector<std::pair<Vector2, bool>> out;  // centre, turned
+        for (const DrawItem& q : QuadsWith(list, spark)) {
+            const auto v = list.VerticesOf(q);
+            out.push_back({Centre(list, q), v[0].position.y != v[1].position.y});
+        }
+        return out;
+    };
+    EXPECT_EQ(drawnNow().size(), 4u);
+    RunFor(world, 0.2f);  // the short-lived are gone, the others live on
+    ps->EmitAt({3, 0}, 2);
+    std::vector<std::pair<Vector2, bool>> drawn = drawnNow();
+    ASSERT_EQ(drawn.size(), 3u) << "the hidden one stays out";
+    EXPECT_NEAR(drawn[0].first.x, 2, 1e-4f);
+    EXPECT_TRUE(drawn[0].second) << "the turned one stays turned";
+    EXPECT_FALSE(drawn[1].second);
+    RunFor(world, 1.0f);  // all gone
+    EXPECT_EQ(ps->ParticleCount(), 0);
+    ps->EmitAt({1, 1}, 2);
+    drawn = drawnNow();
+    ASSERT_EQ(drawn.size(), 2u);
+    EXPECT_FALSE(drawn[0].second);
+    // A system whose object turns turns every quad, though none was born turned.
+    ps->simulationSpace = ParticleSpace::Local;
+    ps->transform().SetRotationZ(30);
+    drawn = drawnNow();
+    ASSERT_EQ(drawn.size(), 2u);
+    EXPECT_TRUE(drawn[0].second);
+    EXPECT_TRUE(drawn[1].second);
+}
+
 TEST_F(ParticleDraw, AnUnknownSpriteDrawsNothingAndIsReportedOnce) {
     World world;
     ParticleSystem* ps = MakeStill(world, {0, 0}, "NoSuchSprite");

@@ -44,7 +44,11 @@ TEST_P(BatchingTest, DrawCallsFollowTextureChangesInDrawOrder) {
     SdlFrameStats stats;
     const Image image = RenderToImage(world, 1080, 1920, &stats);
     ASSERT_GT(image.width, 0);
-    EXPECT_EQ(stats.items, c.sprites);
+    // Every sprite drawn; a run of sprites with one key is one item of several quads.
+    std::uint32_t quads = 0;
+    for (const DrawItem& item : world.System<RenderSystem>().LastList().Items()) quads += item.count / 4;
+    EXPECT_EQ(quads, static_cast<std::uint32_t>(c.sprites));
+    EXPECT_LE(stats.items, c.sprites);
     EXPECT_LE(stats.drawCalls, c.maxDrawCalls);
     EXPECT_GE(stats.drawCalls, c.minDrawCalls);
 }

@@ -2,6 +2,7 @@
 // draw list and hands it to the backend, without allocating in steady frames.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <deque>
 #include <functional>
@@ -259,6 +260,87 @@ TEST_F(RenderSystemTest, ChangesToAnEnabledSpriteReachTheNextFrame) {
     }
 }
 
+// Consecutive sprites with one key and texture go into the list as one run
+// of quads; what is drawn, and in which order, must be what one item per
+// sprite gave: runs cut by another texture, key, renderer or the run's
+// limit, sprites hidden or off screen in the middle of a run, flips, tints,
+// turns and parents included, while sprites come and go.
+TEST_F(RenderSystemTest, SpriteRunsDrawWhatOneItemPerSpriteWould) {
+    world.CreateObject("Main Camera")->AddComponent<Camera>();
+    const TextureId otherTexture = Textures::Create("render-system-other", Image(4, 4));
+    const Sprite* other = Sprites::OfTexture(otherTexture);
+    GameObject* parent = world.CreateObject("Turret");
+    parent->transform().SetPosition({1, 1, 0});
+    parent->transform().SetRotationZ(30);
+    std::vector<Renderer*> enabledOrder;
+    std::vector<SpriteRenderer*> sprites;
+    for (int i = 0; i < 700; ++i) {
+        const Sprite* sprite = i % 97 == 5 ? other : (i % 50 == 7 ? ship : bullet);
+        SpriteRenderer* r = AddSprite("Bullet", sprite, "bullet", i % 120 == 60 ? 1 : 0);
+        Transform& t = r->transform();
+        if (i % 61 == 3) t.SetParent(&parent->transform(), false);
+        t.SetPosition({static_cast<float>(i % 40) * 0.25f - 5, static_cast<float>(i / 40) - 9, 0});
+        if (i % 33 == 2) t.SetPosition({20, 0, 0});  // off screen
+        if (i % 29 == 4) t.SetRotationZ(static_cast<float>(i));
+        if (i % 31 == 6) t.SetLocalScale({2, 0.5f, 1});
+        if (i % 23 == 1) r->SetColor({1, 1, 1, 0});  // hidden
+        if (i % 19 == 8) r->SetColor({0.5f, 0.25f, 1, 0.75f});
+        if (i % 17 == 9) r->SetFlipX(true);
+        if (i % 13 == 10) r->SetFlipY(true);
+        if (i % 11 == 0) r->SetSize({0.3f, 0.1f});
+        enabledOrder.push_back(r);
+        sprites.push_back(r);
+        if (i == 350) {
+            auto* line = world.CreateObject("Beam")->AddComponent<LineRenderer>();
+            const Vector3 points[] = {{0, 0, 0}, {1, 2, 0}};
+            line->SetPositions(points);
+            line->SetSortingLayerName("bullet");
+            enabledOrder.push_back(line);
+        }
+    }
+    struct Drawn {
+        TextureId texture;
+        int layer, order;
+        DrawVertex vertex;
+        bool operator==(const Drawn& o) const {
+            return texture == o.texture && layer == o.layer && order == o.order &&
+                   o.vertex.position == vertex.position && o.vertex.uv == vertex.uv && o.vertex.color == vertex.color;
+        }
+    };
+    auto drawn = [](const DrawList& list) {
+        std::vector<Drawn> out;
+        for (std::uint32_t index : list.Sorted()) {
+            const DrawItem& item = list.Items()[index];
+            for (const DrawVertex& v : list.VerticesOf(item)) out.push_back({item.texture, item.sortingLayer, item.order, v});
+        }
+        return out;
+    };
+    for (int frame = 0; frame < 4; ++frame) {
+        // Some go away and come back (last in enable order), some move.
+        for (int k = frame * 7; k < frame * 7 + 5; ++k) {
+            SpriteRenderer* r = sprites[static_cast<std::size_t>(k * 37 % 700)];
+            r->SetEnabled(false);
+            r->SetEnabled(true);
+            std::erase(enabledOrder, r);
+            enabledOrder.push_back(r);
+        }
+        for (std::size_t k = static_cast<std::size_t>(frame); k < sprites.size(); k += 5) sprites[k]->transform().Translate({0, 0.1f, 0});
+        const DrawList& list = Frame();
+        DrawList oneEach;
+        oneEach.SetView(list.View());
+        for (Renderer* r : enabledOrder) r->SubmitDraws(oneEach);
+        oneEach.Sort();
+        SCOPED_TRACE(frame);
+        EXPECT_LT(list.Size(), oneEach.Size() / 4) << "runs, not one item per sprite";
+        const std::vector<Drawn> expected = drawn(oneEach);
+        ASSERT_GT(expected.size(), 600u * 4);
+        const std::vector<Drawn> actual = drawn(list);
+        ASSERT_EQ(actual.size(), expected.size());
+        const auto differ = std::mismatch(actual.begin(), actual.end(), expected.begin());
+        EXPECT_TRUE(differ.first == actual.end()) << "first difference at vertex " << (differ.first - actual.begin());
+    }
+}
+
 TEST_F(RenderSystemTest, SpritesAndOtherRenderersKeepTheOrderTheyWereEnabledIn) {
     SpriteRenderer* a = AddSprite("A", ship, "Default", 0);
     auto* line = world.CreateObject("Line")->AddComponent<LineRenderer>();
@@ -268,14 +350,16 @@ TEST_F(RenderSystemTest, SpritesAndOtherRenderersKeepTheOrderTheyWereEnabledIn) 
     a->SetEnabled(false);
     a->SetEnabled(true);  // now enabled last
     const DrawList& list = Frame();
-    ASSERT_EQ(list.Size(), 3u);
+    // The two sprites are now neighbours with one key and sheet: one run.
+    ASSERT_EQ(list.Size(), 2u);
     const auto sorted = list.Sorted();
     EXPECT_EQ(list.Items()[sorted[0]].kind, DrawKind::Triangles) << "the line";
-    EXPECT_EQ(list.Items()[sorted[1]].texture, b->GetSprite()->texture);
-    EXPECT_NEAR(list.VerticesOf(list.Items()[sorted[2]])[1].position.x -
-                    list.VerticesOf(list.Items()[sorted[2]])[0].position.x,
-                0.32f, 1e-5f)
-        << "the ship, enabled again last";
+    const DrawItem& run = list.Items()[sorted[1]];
+    EXPECT_EQ(run.texture, b->GetSprite()->texture);
+    const auto v = list.VerticesOf(run);
+    ASSERT_EQ(v.size(), 8u);
+    EXPECT_NEAR(v[1].position.x - v[0].position.x, 0.08f, 1e-5f) << "the bullet";
+    EXPECT_NEAR(v[5].position.x - v[4].position.x, 0.32f, 1e-5f) << "the ship, enabled again last";
 }
 
 TEST_F(RenderSystemTest, RecycledSpritesDrawInTheOrderTheyCameBackWithoutAllocating) {
@@ -293,9 +377,12 @@ TEST_F(RenderSystemTest, RecycledSpritesDrawInTheOrderTheyCameBackWithoutAllocat
     auto drawnOrder = [&](const DrawList& list) {
         std::vector<int> out;
         for (std::uint32_t index : list.Sorted()) {
+            // A run of sprites with one key is one item of several quads.
             const auto v = list.VerticesOf(list.Items()[index]);
-            const float centre = (v[0].position.x + v[1].position.x) / 2;
-            out.push_back(static_cast<int>(std::lround((centre + 1.5f) / 0.01f)));
+            for (std::size_t q = 0; q + 4 <= v.size(); q += 4) {
+                const float centre = (v[q].position.x + v[q + 1].position.x) / 2;
+                out.push_back(static_cast<int>(std::lround((centre + 1.5f) / 0.01f)));
+            }
         }
         return out;
     };
