@@ -34,6 +34,9 @@ public:
     const std::string& Name() const { return name; }
     void SetName(std::string value) { name = std::move(value); }
     Transform& transform() const { return *transformComponent; }
+    // Read from the transform's first line, unlike ChildCount: walks down a
+    // hierarchy of mostly childless objects (bullets) ask this first.
+    bool HasChildren() const { return transformComponent->hasChildren; }
     World& world() const { return *owningWorld; }
 
     const std::string& Tag() const { return tag; }

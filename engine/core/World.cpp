@@ -136,6 +136,7 @@ void World::RefreshHierarchy(GameObject* object, bool parentActive) {
             if (c->awoken && !c->enabled && !c->destroyed) c->EngineOnDisable();
         }
     }
+    if (!object->HasChildren()) return;
     // By index, without a copy (pools toggle objects every frame): a callback
     // that reparents a child only makes this pass see the list as it is now.
     const auto& children = object->transformComponent->children;

@@ -17,6 +17,7 @@ void Deliver(Transform& root, GameObject::Handler kind, PoolCallback callback) {
         Component* c = components[i].get();
         if (!c->IsDestroyed()) (c->*callback)();
     }
+    if (!object.HasChildren()) return;
     for (int i = 0; i < root.ChildCount(); ++i) {
         if (Transform* child = root.GetChild(i)) Deliver(*child, kind, callback);
     }

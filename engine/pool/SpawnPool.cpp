@@ -284,8 +284,11 @@ bool SpawnPool::PutBack(PoolInstance& mark, bool shelve) {
     if (object.IsDestroyed() || dying) return false;
     object.SetActive(false);
     if (object.IsDestroyed() || dying) return false;
+    // One reused at the cap goes straight back out, and its take places it:
+    // parking it under the pool in between would move it twice for nothing.
+    if (!shelve) return true;
     object.transform().SetParent(&transform(), false);
-    if (shelve) Shelve(*templates[mark.templateIndex], mark);
+    Shelve(*templates[mark.templateIndex], mark);
     return true;
 }
 

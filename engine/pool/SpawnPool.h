@@ -109,7 +109,8 @@ private:
                         Transform* parent);
     GameObject* SpawnAt(std::string_view templateName, const Vector3* position, float rotationZ,
                         Transform* parent);
-    // Returns an instance; it goes back on the shelf unless it is about to be reused.
+    // Returns an instance; it goes back under the pool and on the shelf
+    // unless it is about to be reused (then it stays where it is until the take places it).
     bool PutBack(PoolInstance& mark, bool shelve);
     static void LinkOut(TemplatePool& tp, PoolInstance& mark);
     static void UnlinkOut(TemplatePool& tp, PoolInstance& mark);

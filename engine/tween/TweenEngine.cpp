@@ -285,7 +285,9 @@ void TweenEngine::CollectOwned(const GameObject* object, std::vector<Entry>& end
 }
 
 void TweenEngine::CollectHierarchy(const Transform& root, std::vector<Entry>& ending) const {
-    CollectOwned(&root.gameObject(), ending);
+    const GameObject& object = root.gameObject();
+    CollectOwned(&object, ending);
+    if (!object.HasChildren()) return;
     for (int i = 0; i < root.ChildCount(); ++i) CollectHierarchy(*root.GetChild(i), ending);
 }
 

@@ -294,3 +294,38 @@ TEST_F(PoolTest, PoolCallbacksReachEveryComponentThatHandlesThemWhereverItSits) 
     ASSERT_EQ(pool->Spawn("T"), crowd);
     EXPECT_EQ(journal, (std::vector<std::string>{"near.OnEnable", "far.OnEnable", "near.OnSpawned", "far.OnSpawned"}));
 }
+
+TEST_F(PoolTest, AnInstanceReusedAtTheCapIsPlacedByItsNewTakeWhereverItWas) {
+    SpawnPool* pool = MakePool("EffectPool", "Test/Bullet", {1, 1});
+    GameObject* ship = world.CreateObject("Ship");
+    ship->transform().SetPosition({10, 0, 0});
+    ship->transform().SetLocalRotationZ(90);
+    GameObject* gun = world.CreateObject("Gun");
+    gun->transform().SetPosition({0, -5, 0});
+    GameObject* effect = pool->Spawn("T", Vector3{11, 1, 0}, 0, &ship->transform());
+    ASSERT_NE(effect, nullptr);
+    Transform& glow = *effect->transform().GetChild(0);
+    const Vector3 glowLocal = glow.LocalPosition();
+
+    // Reused at the cap, from under the ship: at a world point under the gun, then at the template's pose under no parent.
+    ASSERT_EQ(pool->Spawn("T", Vector3{2, 3, 0}, 45, &gun->transform()), effect);
+    EXPECT_EQ(effect->transform().Parent(), &gun->transform());
+    EXPECT_EQ(effect->transform().Position(), (Vector3{2, 3, 0}));
+    EXPECT_FLOAT_EQ(effect->transform().RotationZ(), 45);
+    EXPECT_EQ(glow.Parent(), &effect->transform());
+    EXPECT_EQ(glow.LocalPosition(), glowLocal);
+    EXPECT_EQ(ship->transform().ChildCount(), 0);
+    EXPECT_EQ(pool->transform().ChildCount(), 0);
+    EXPECT_TRUE(effect->ActiveInHierarchy());
+
+    ASSERT_EQ(pool->Spawn("T"), effect);
+    EXPECT_EQ(effect->transform().Parent(), nullptr);
+    EXPECT_EQ(effect->transform().Position(), (Vector3{0, 0.5f, 0}));
+    EXPECT_EQ(gun->transform().ChildCount(), 0);
+    EXPECT_EQ(pool->SpawnedCount("T"), 1);
+
+    // A plain return still parks it under the pool.
+    ASSERT_TRUE(pool->Despawn(effect));
+    EXPECT_EQ(effect->transform().Parent(), &pool->transform());
+    EXPECT_FALSE(effect->ActiveSelf());
+}
