@@ -7,10 +7,12 @@
 namespace qv {
 
 namespace {
-// The buffers are emptied and refilled every step; grown by half again each
-// time they run short, the counts a battle moves through soon fit for good.
+// The buffers are emptied and refilled every step; grown to twice what ran
+// short, the counts a battle wanders through soon fit for good. Half again was
+// too little: a long battle's particle grid still met a new high (and so an
+// allocation) after some forty thousand frames.
 void GrowFor(std::vector<std::int32_t>& buffer, std::size_t needed) {
-    if (buffer.capacity() < needed) buffer.reserve(needed + needed / 2);
+    if (buffer.capacity() < needed) buffer.reserve(needed * 2);
 }
 }  // namespace
 
