@@ -82,6 +82,13 @@ protected:
         return b;
     }
 
+    // Loose bullets side by side above the ship, one a unit apart from x = -3.
+    std::vector<EnemyBulletRef> LooseBulletsInARow(int count) {
+        std::vector<EnemyBulletRef> row;
+        for (int i = 0; i < count; ++i) row.push_back(LooseBullet({-3.0f + static_cast<float>(i), 3}));
+        return row;
+    }
+
     BasePlayer* ship = nullptr;
     std::map<std::uint32_t, int> returns;  // bullet slot -> returns seen
 };
@@ -191,8 +198,7 @@ TEST_F(CompanionTest, BulletsGoToTheFirstFreeSatelliteAndAFourthWaitsUntilOneIsF
     Start(false, true);
     ProtectedSat* holder = Holder();
     ASSERT_NE(holder, nullptr);
-    std::vector<EnemyBulletRef> caught;
-    for (int i = 0; i < 4; ++i) caught.push_back(LooseBullet({-3.0f + static_cast<float>(i), 3}));
+    std::vector<EnemyBulletRef> caught = LooseBulletsInARow(4);
     for (const EnemyBulletRef& b : caught) holder->DetroyEnemyBullet(b);
     for (int i = 0; i < 3; ++i) {
         EXPECT_TRUE(holder->bulletSats[i]->isActive);
@@ -218,8 +224,7 @@ TEST_F(CompanionTest, ASatelliteFreedWithinTheFrameTakesTheNextBulletOfferedInIt
     Start(false, true);
     ProtectedSat* holder = Holder();
     ASSERT_NE(holder, nullptr);
-    std::vector<EnemyBulletRef> caught;
-    for (int i = 0; i < 5; ++i) caught.push_back(LooseBullet({-3.0f + static_cast<float>(i), 3}));
+    std::vector<EnemyBulletRef> caught = LooseBulletsInARow(5);
     for (int i = 0; i < 4; ++i) holder->DetroyEnemyBullet(caught[i]);
     EXPECT_FALSE(caught[3]->isCachedBySat) << "every satellite busy";
     // The second satellite is switched off and on again between two offers of the same frame.
@@ -279,8 +284,7 @@ TEST_F(CompanionTest, TheCatchWidensTheProbeOnlyWhileASatelliteIsFreeAndMissesNo
     ASSERT_NE(holder, nullptr);
     ASSERT_GT(ship->disProtectedSat, BattleHost::limitDamge);
     EXPECT_FLOAT_EQ(ship->BulletTestRadius(), ship->disProtectedSat * (1 + 1e-5f)) << "all free";
-    std::vector<EnemyBulletRef> busy;
-    for (int i = 0; i < 3; ++i) busy.push_back(LooseBullet({-3.0f + static_cast<float>(i), 3}));
+    const std::vector<EnemyBulletRef> busy = LooseBulletsInARow(3);
     for (const EnemyBulletRef& b : busy) holder->DetroyEnemyBullet(b);
     EXPECT_FLOAT_EQ(ship->BulletTestRadius(), BattleHost::limitDamge * (1 + 1e-5f)) << "all busy";
     // In the catch's ring, outside the hit distance, standing still in flight.
@@ -307,7 +311,7 @@ TEST_F(CompanionTest, AfterTheLastFreeSatelliteTakesABulletFarBulletsWaitForTheN
     Start(false, true);
     ProtectedSat* holder = Holder();
     ASSERT_NE(holder, nullptr);
-    for (int i = 0; i < 2; ++i) holder->DetroyEnemyBullet(LooseBullet({-3.0f + static_cast<float>(i), 3}));
+    for (const EnemyBulletRef& b : LooseBulletsInARow(2)) holder->DetroyEnemyBullet(b);
     ASSERT_FALSE(holder->bulletSats[2]->isActive) << "one satellite left free";
     const float ring = 0.5f * (BattleHost::limitDamge + ship->disProtectedSat);
     std::vector<EnemyBulletRef> near;
