@@ -471,28 +471,25 @@ struct LeanHeavy {
     }
 };
 
+// One lean frame, its results kept from the optimiser.
+void LeanStep(LeanHeavy& lean, bool everyFamily) {
+    benchmark::DoNotOptimize(everyFamily ? lean.FrameWithEveryFamily() : lean.Frame());
+    benchmark::DoNotOptimize(lean.near);
+    benchmark::DoNotOptimize(lean.hits);
+    benchmark::DoNotOptimize(lean.caught);
+    benchmark::DoNotOptimize(lean.quads.data());
+    benchmark::ClobberMemory();
+}
+
 void BM_LeanHeavyFrame(benchmark::State& state) {
     LeanHeavy lean;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(lean.Frame());
-        benchmark::DoNotOptimize(lean.near);
-        benchmark::DoNotOptimize(lean.hits);
-        benchmark::DoNotOptimize(lean.quads.data());
-        benchmark::ClobberMemory();
-    }
+    for (auto _ : state) LeanStep(lean, false);
 }
 BENCHMARK(BM_LeanHeavyFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_LeanHeavyFrameEveryFamily(benchmark::State& state) {
     LeanHeavy lean;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(lean.FrameWithEveryFamily());
-        benchmark::DoNotOptimize(lean.near);
-        benchmark::DoNotOptimize(lean.hits);
-        benchmark::DoNotOptimize(lean.caught);
-        benchmark::DoNotOptimize(lean.quads.data());
-        benchmark::ClobberMemory();
-    }
+    for (auto _ : state) LeanStep(lean, true);
 }
 BENCHMARK(BM_LeanHeavyFrameEveryFamily)->Unit(benchmark::kMicrosecond);
 
@@ -516,14 +513,6 @@ void HeavyOverLean(benchmark::State& state, bool everyFamily) {
     Heavy h = Build(everyFamily);
     if (!Ready(state, h, everyFamily)) return;
     LeanHeavy lean;
-    auto leanFrame = [&] {
-        benchmark::DoNotOptimize(everyFamily ? lean.FrameWithEveryFamily() : lean.Frame());
-        benchmark::DoNotOptimize(lean.near);
-        benchmark::DoNotOptimize(lean.hits);
-        benchmark::DoNotOptimize(lean.caught);
-        benchmark::DoNotOptimize(lean.quads.data());
-        benchmark::ClobberMemory();
-    };
     using Clock = std::chrono::steady_clock;
     std::vector<double> heavyMicros, leanMicros;
     heavyMicros.reserve(static_cast<std::size_t>(state.max_iterations));
@@ -535,9 +524,9 @@ void HeavyOverLean(benchmark::State& state, bool everyFamily) {
         const auto start = Clock::now();
         HeavyStep(h);
         const auto heavyEnd = Clock::now();
-        leanFrame();
+        LeanStep(lean, everyFamily);
         const auto leanStart = Clock::now();
-        leanFrame();
+        LeanStep(lean, everyFamily);
         const auto leanEnd = Clock::now();
         heavyMicros.push_back(std::chrono::duration<double, std::micro>(heavyEnd - start).count());
         leanMicros.push_back(std::chrono::duration<double, std::micro>(leanEnd - leanStart).count());
