@@ -187,20 +187,22 @@ void BulletField::SetPose(BulletId id, Vector2 position, float angleDegrees) {
 
 void BulletField::SetSprite(BulletId id, std::uint16_t value) {
     if (const int i = DenseOf(id); i >= 0 && value < spriteNames.size()) {
-        keyOf[i] = KeyIndex(order[i], value);
         sprite[i] = value;
-        MarkRunStart(static_cast<std::uint32_t>(i));
-        MarkRunStart(static_cast<std::uint32_t>(i + 1));
+        Rekey(i);
     }
 }
 
 void BulletField::SetOrder(BulletId id, int value) {
     if (const int i = DenseOf(id); i >= 0) {
         order[i] = static_cast<std::int16_t>(std::clamp(value, -32768, 32767));
-        keyOf[i] = KeyIndex(order[i], sprite[i]);
-        MarkRunStart(static_cast<std::uint32_t>(i));
-        MarkRunStart(static_cast<std::uint32_t>(i + 1));
+        Rekey(i);
     }
+}
+
+void BulletField::Rekey(int i) {
+    keyOf[i] = KeyIndex(order[i], sprite[i]);
+    MarkRunStart(static_cast<std::uint32_t>(i));
+    MarkRunStart(static_cast<std::uint32_t>(i + 1));
 }
 
 void BulletField::SetScale(BulletId id, float value) {
@@ -424,10 +426,9 @@ void BulletField::SubmitDraws(DrawList& list) {
     DrawLayer layer{sortingLayer, 0, DrawSpace::World};
     cursor.resize(groups.size());
     for (const std::int32_t g : groupsMet) {
-        DrawGroup& group = groups[static_cast<std::size_t>(g)];
+        const DrawGroup& group = groups[static_cast<std::size_t>(g)];
         layer.order = group.order;
-        group.first = list.AddQuadInstances(layer, group.texture, group.count);
-        cursor[static_cast<std::size_t>(g)] = group.first;
+        cursor[static_cast<std::size_t>(g)] = list.AddQuadInstances(layer, group.texture, group.count);
     }
     QuadInstance* const out = list.WritableInstances().data();
     const std::uint32_t* const ends = runEnds.data();
@@ -506,7 +507,7 @@ std::int32_t BulletField::FindGroup(std::int16_t bulletOrder, const SpriteCache&
         }
     }
     if (g < 0) {
-        groups.push_back({bulletOrder, look.texture, 0, 0, false});
+        groups.push_back({bulletOrder, look.texture, 0, false});
         g = static_cast<std::int32_t>(groups.size() - 1);
     }
     shortcut[key] = g;

@@ -217,7 +217,6 @@ private:
         std::int16_t order;
         TextureId texture;
         std::uint32_t count;
-        std::uint32_t first;  // its first instance in the draw list
         bool met;             // met yet in this frame's count
     };
     // Counts each group's bullets in dense order and lists the groups as they
@@ -261,6 +260,9 @@ private:
     // one before it). Kept by every change of keys or dense places.
     std::vector<std::uint64_t> runStarts;
     void MarkRunStart(std::uint32_t i);
+    // After a bullet's order or sprite changed: its key, and the runs it
+    // may start or end.
+    void Rekey(int i);
     static constexpr std::size_t SHORTCUTS = 64;
     std::array<std::int32_t, SHORTCUTS> shortcut{};
     int drawnCount = 0;

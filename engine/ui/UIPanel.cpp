@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
-#include "engine/ui/UIComponentKind.h"
 #include "engine/ui/UIRoot.h"
 
 namespace qv {
@@ -34,15 +33,9 @@ bool UIPanel::ClipContains(Vector3 worldPoint) const {
 }
 
 UIPanel* UIPanel::Find(const GameObject& object) {
-    // What GetComponentInParent<UIPanel> finds, with the kind asked once per
-    // type rather than a dynamic_cast per component (every draw asks this).
-    for (const Transform* t = &object.transform(); t != nullptr; t = t->Parent()) {
-        for (const auto& component : t->gameObject().Components()) {
-            if (!component->IsDestroyed() && UIComponentKind::Of(*component).panel)
-                return static_cast<UIPanel*>(component.get());
-        }
-    }
-    return nullptr;
+    // Every draw asks this; component lookups answer from a per-type table,
+    // so the walk up the parents casts nothing.
+    return object.GetComponentInParent<UIPanel>();
 }
 
 int UIPanel::DepthOf(const GameObject& object) {

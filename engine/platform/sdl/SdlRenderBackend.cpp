@@ -11,9 +11,11 @@ namespace qv {
 namespace {
 
 // The rounding vertices are packed with, so text, background and quads agree.
-SDL_Color ToSdl(Color c) {
-    const PackedColor p = c;
+SDL_Color ToSdl(PackedColor p) {
     return {p.r, p.g, p.b, p.a};
+}
+SDL_Color ToSdl(Color c) {
+    return ToSdl(PackedColor(c));
 }
 SDL_BlendMode ToSdl(BlendMode b) {
     return b == BlendMode::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
@@ -105,8 +107,7 @@ void SdlRenderBackend::Draw(const DrawList& list) {
 void SdlRenderBackend::AppendGeometry(const DrawList& list, const DrawItem& item) {
     const int base = static_cast<int>(vertices.size());
     auto add = [&](const DrawVertex& v) {
-        const SDL_Color color{v.color.r, v.color.g, v.color.b, v.color.a};
-        vertices.push_back({ToOutput(list, item, v.position), color, {v.uv.x, v.uv.y}});
+        vertices.push_back({ToOutput(list, item, v.position), ToSdl(v.color), {v.uv.x, v.uv.y}});
     };
     if (item.kind == DrawKind::QuadInstances) {
         // Worked out here, where they are drawn, as their producers once did,

@@ -72,17 +72,26 @@ bool BasePlayer::CatchOn() const {
     return data != nullptr && data->isProtectedSat && protectedSatComponent && SatellitesCouldTake();
 }
 
-float BasePlayer::BulletTestRadius() const {
-    const float radius = CatchOn() ? std::max(HitReach(), disProtectedSat) : HitReach();
+namespace {
+float PaddedTestRadius(float hitReach, bool catchOn, float catchReach) {
+    const float radius = catchOn ? std::max(hitReach, catchReach) : hitReach;
     // The pool compares squares, the rules plain distances: a hair more, so
     // that no bullet a rule would take is lost to rounding.
     return radius * (1 + 1e-5f);
 }
+}  // namespace
+
+float BasePlayer::BulletTestRadius() const {
+    return PaddedTestRadius(HitReach(), CatchOn(), disProtectedSat);
+}
 
 void BasePlayer::FitBulletTest(EnemyBulletShipTest& test) const {
-    test.radius = BulletTestRadius();
-    test.hitReach = HitReach();
-    test.farWanted = CatchOn();
+    // Once a frame: each of these asks the data manager and the satellites.
+    const float hitReach = HitReach();
+    const bool catchOn = CatchOn();
+    test.radius = PaddedTestRadius(hitReach, catchOn, disProtectedSat);
+    test.hitReach = hitReach;
+    test.farWanted = catchOn;
 }
 
 bool BasePlayer::SatellitesCouldTake() const {

@@ -253,10 +253,8 @@ void LineBulletField::FileTargets() {
     g.reach = all;
     g.cellsX = std::clamp(static_cast<int>(std::ceil((all.max.x - all.min.x) / CELL_SIZE)), 1, MAX_CELLS_PER_SIDE);
     g.cellsY = std::clamp(static_cast<int>(std::ceil((all.max.y - all.min.y) / CELL_SIZE)), 1, MAX_CELLS_PER_SIDE);
-    g.cellWidth = std::max(CELL_SIZE, (all.max.x - all.min.x) / static_cast<float>(g.cellsX));
-    g.cellHeight = std::max(CELL_SIZE, (all.max.y - all.min.y) / static_cast<float>(g.cellsY));
-    g.perCellX = 1 / g.cellWidth;
-    g.perCellY = 1 / g.cellHeight;
+    g.perCellX = 1 / std::max(CELL_SIZE, (all.max.x - all.min.x) / static_cast<float>(g.cellsX));
+    g.perCellY = 1 / std::max(CELL_SIZE, (all.max.y - all.min.y) / static_cast<float>(g.cellsY));
     grid = g;
     // Counting sort of every target into each cell its bounds cross, keeping
     // the physics' order inside a cell; start[c] serves as the fill cursor of

@@ -114,7 +114,6 @@ private:
     struct Grid {
         qv::Aabb2D reach;
         int cellsX = 0, cellsY = 0;  // 0: no targets this frame
-        float cellWidth = CELL_SIZE, cellHeight = CELL_SIZE;
         float perCellX = 1 / CELL_SIZE, perCellY = 1 / CELL_SIZE;  // cells per world unit
         int CellX(float at) const;
         int CellY(float at) const;
