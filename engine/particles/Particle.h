@@ -1,7 +1,6 @@
 #pragma once
 // A live particle as the renderer draws it: world position (units), size
-// (world units across), rotation (degrees, counter-clockwise) with its cosine
-// and sine (always of that rotation, worked out when it changes), and colour.
+// (world units across), rotation (degrees, counter-clockwise) and colour.
 #include "engine/core/Math.h"
 #include "engine/render/PackedColor.h"
 
@@ -11,13 +10,12 @@ struct Particle {
     Vector2 position;
     float size = 0;
     float rotation = 0;
-    float cosine = 1, sine = 0;
     Color color;
 };
 
 // A system's live particles for one frame's drawing, a column per value,
 // oldest first, each `count` long: just what a quad needs, the colour
-// already packed, read once a frame (a Particle is 40 bytes a particle).
+// already packed, read once a frame (a Particle is 32 bytes a particle).
 // A particle that is not drawn (no size, or faded to no alpha) has size 0
 // here; `shown` says how many are drawn.
 struct ParticleColumns {

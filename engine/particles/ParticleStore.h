@@ -49,9 +49,9 @@ public:
         if (count == 0) Clear();
     }
     // Drops every particle whose age has reached its lifetime, the rest kept
-    // in order. Given how many have (`expiredCount`), it stops looking once
-    // it has found them all.
-    void DropExpired(int expiredCount = -1);
+    // in order. Told how many have (`expiredCount`), it stops looking once it
+    // has found them all.
+    void DropExpired(int expiredCount);
 
     // What the drawing may skip: births since the store was last empty that
     // were born hidden (no size or no alpha) or turned (a rotation or a

@@ -201,8 +201,8 @@ std::span<const Particle> ParticleSystem::Particles() const {
     for (int i = 0; i < placed.count; ++i) {
         const float t = live.age[i] / live.lifetime[i];
         Particle& p = view[i];
-        p = {{placed.x[i], placed.y[i]}, SizeAt(live.size[i], t), 0, 1, 0, ColorAt(live.color[i], t)};
-        if (placed.turned) p.rotation = placed.rotation[i], p.cosine = placed.cosine[i], p.sine = placed.sine[i];
+        p = {{placed.x[i], placed.y[i]}, SizeAt(live.size[i], t), 0, ColorAt(live.color[i], t)};
+        if (placed.turned) p.rotation = placed.rotation[i];
     }
     return {view.data(), static_cast<std::size_t>(placed.count)};
 }
@@ -227,7 +227,7 @@ BlendMode ParticleSystem::Blend() const {
 
 void ParticleBlend::TellSystems() {
     for (const auto& c : gameObject().Components()) {
-        if (auto* system = dynamic_cast<ParticleSystem*>(c.get())) system->blendKnown = false;
+        if (auto* system = ComponentCast<ParticleSystem>::From(c.get())) system->blendKnown = false;
     }
 }
 
