@@ -20,7 +20,7 @@ namespace qv {
 class ParticleStore {
 public:
     // Pointers to particle 0 (the oldest) of each column, valid until the
-    // next Push, DropExpired or SetCapacity.
+    // next PushUpTo, DropExpired or SetCapacity.
     template <typename F, typename C, typename P>
     struct ColumnsOf {
         // Positions and velocities are in the system's simulation space.
@@ -37,11 +37,16 @@ public:
     int Capacity() const { return capacity; }
     // Keeps the oldest live particles that fit.
     void SetCapacity(int value);
-    // The index of a fresh particle, or -1 when the store is full.
-    int Push() {
-        if (count >= capacity) return -1;
-        if (head + count == Room()) Rewind();
-        return count++;
+    // Up to `wanted` fresh particles at once (as many as fit): returns how
+    // many, the first at index `first`. The columns hold still while they
+    // are filled in.
+    int PushUpTo(int wanted, int& first) {
+        const int n = wanted < capacity - count ? wanted : capacity - count;
+        if (n <= 0) return 0;
+        if (head + count + n > Room()) Rewind();
+        first = count;
+        count += n;
+        return n;
     }
     void Clear() { count = 0, head = 0, hiddenBirths = 0, turnedBirths = 0; }
     void Truncate(int value) {
