@@ -88,13 +88,14 @@ private:
         return {&x, &y, &vx, &vy, &age, &lifetime, &size, &rotation, &spin};
     }
 
+    // The count first: drawing asks for it of every system every frame.
+    int count = 0;
+    int capacity = 0;
+    int head = 0;  // the arrays' place of particle 0
+    int hiddenBirths = 0, turnedBirths = 0;
     std::vector<float> x, y, vx, vy, age, lifetime, size, rotation, spin;
     std::vector<Color> color;
     std::vector<PackedColor> packed;
-    int head = 0;  // the arrays' place of particle 0
-    int hiddenBirths = 0, turnedBirths = 0;
-    int count = 0;
-    int capacity = 0;
 };
 
 }  // namespace qv
