@@ -25,6 +25,14 @@ void DrawList::Clear() {
     meshOpen = false;
 }
 
+void DrawList::Reserve(std::size_t itemRoom, std::size_t vertexRoom) {
+    items.reserve(itemRoom);
+    keys.reserve(itemRoom);
+    scratch.reserve(itemRoom);
+    sorted.reserve(itemRoom);
+    vertices.reserve(vertexRoom);
+}
+
 DrawItem& DrawList::NewItem(const DrawLayer& layer, DrawKind kind, TextureId texture) {
     meshOpen = false;
     DrawItem& item = items.emplace_back();
