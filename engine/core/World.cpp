@@ -1,7 +1,6 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
-#include <atomic>
 
 #include "engine/core/Log.h"
 
@@ -46,10 +45,6 @@ World::~World() {
 
 World* World::Current() { return currentWorld; }
 
-std::uint32_t World::NextSystemTypeIndex() {
-    static std::atomic<std::uint32_t> next{0};
-    return next.fetch_add(1, std::memory_order_relaxed);
-}
 void World::MakeCurrent() { currentWorld = this; }
 
 // ---------------------------------------------------------------- objects

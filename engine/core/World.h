@@ -15,6 +15,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/core/TypeNumber.h"
 
 namespace qv {
 
@@ -186,11 +187,9 @@ private:
     // The same systems by their type's number: engines look their systems up
     // in every pool take and return, so a lookup is one load.
     std::vector<FrameSystem*> systemsByType;
-    static std::uint32_t NextSystemTypeIndex();
     template <typename T>
     static std::uint32_t SystemTypeIndex() {
-        static const std::uint32_t index = NextSystemTypeIndex();
-        return index;
+        return TypeNumber<FrameSystem>::Of<T>();
     }
     std::vector<FrameSystem*> phaseSystems[static_cast<int>(FramePhase::Count)];
     World* previousCurrent = nullptr;
