@@ -170,7 +170,7 @@ void RenderSystem::Register(Renderer* renderer) {
     // renderers then stays within the arrays' capacity.
     if (rendererHoles > 0 && renderers.size() == renderers.capacity() && !building) CloseRendererHoles();
     RenderHandle* handle = nullptr;
-    if (freeHandles.empty()) {  // only while building, with every known renderer registered
+    if (freeHandles.empty()) {  // not met while every registered renderer is counted as known
         handle = &handlePool.emplace_back();
         handle->system = this;
     } else {
