@@ -292,8 +292,7 @@ struct BattleMixDraw {
         for (int k = 0; k < VOLLEY; ++k) {
             const qv::BulletId id = field.Add({random.Range(-5.0f, 5.0f), random.Range(-9.0f, 9.0f)},
                                               random.Range(0.0f, 360.0f));
-            field.SetSprite(id, s);
-            field.SetOrder(id, 4 * ship + 2);
+            field.SetSpriteAndOrder(id, s, 4 * ship + 2);
         }
     }
     // Outside the timing: bullets hit or gone at random places, new volleys at the end.

@@ -18,16 +18,21 @@ namespace {
 constexpr std::uint32_t NO_DENSE = 0xFFFFFFFFu;
 constexpr Vector2 DEFAULT_HALF_FIELD{7.5f, 15.0f};
 
-constexpr std::uint8_t MOVING_BIT = 1, NEAR_BIT = 1, LEFT_BIT = 2;
+// What a step found of a bullet (its byte in `measured`). FAR: between the
+// probe's radii and inside its field, delivered from the mark; KEPT: its
+// place changed hands during the delivery, see keptFar.
+constexpr std::uint8_t MOVING_BIT = 1, NEAR_BIT = 1, LEFT_BIT = 2, FAR_BIT = 4, KEPT_BIT = 8;
 
 // Moves and measures every bullet. Bitwise, not && or ?:, and restrict
 // parameters (GCC gives up on restrict locals), so that the compiler runs it
 // four bullets at a time; a bullet that is not moving keeps its values
-// through a select.
+// through a select. The far test is compiled in only for the steps that have
+// a far radius.
+template <bool WITH_FAR>
 void MoveWide(int n, const std::uint8_t* __restrict f, float* __restrict px, float* __restrict py,
               float* __restrict sp, const float* __restrict ac, const float* __restrict dx,
               const float* __restrict dy, const float* __restrict hw, const float* __restrict hh,
-              std::uint8_t* __restrict out, float dt, Vector2 centre, float r2) {
+              std::uint8_t* __restrict out, float dt, Vector2 centre, float r2, float farR2) {
     const float cx = centre.x, cy = centre.y;
     for (int i = 0; i < n; ++i) {
         const int moving = f[i] & MOVING_BIT;
@@ -38,11 +43,20 @@ void MoveWide(int n, const std::uint8_t* __restrict f, float* __restrict px, flo
         px[i] = moving != 0 ? nx : px[i];
         py[i] = moving != 0 ? ny : py[i];
         const float ex = nx - cx, ey = ny - cy;
-        const int near = ex * ex + ey * ey <= r2;
+        const float d2 = ex * ex + ey * ey;
+        const int near = d2 <= r2;
         const int outside = static_cast<int>(std::fabs(nx) > hw[i]) | static_cast<int>(std::fabs(ny) > hh[i]);
         // Both bits for a near bullet outside its field: near comes first.
-        out[i] = static_cast<std::uint8_t>((near * NEAR_BIT | outside * LEFT_BIT) * moving);
+        int bits = near * NEAR_BIT | outside * LEFT_BIT;
+        if constexpr (WITH_FAR) bits |= (static_cast<int>(d2 <= farR2) & (near ^ 1)) * FAR_BIT;
+        out[i] = static_cast<std::uint8_t>(bits * moving);
     }
+}
+
+// The probe distance as the near reports give it; every far report computes it the same way.
+float ProbeDistance(float px, float py, Vector2 centre) {
+    const float ex = px - centre.x, ey = py - centre.y;
+    return std::sqrt(ex * ex + ey * ey);
 }
 
 // One run of bullets of one (order, sprite) pair, written in order to their
@@ -91,6 +105,7 @@ void BulletField::Reserve(int count) {
     freeSlots.reserve(static_cast<std::size_t>(count));
     reports.reserve(static_cast<std::size_t>(count));
     measured.reserve(static_cast<std::size_t>(count));
+    keptFar.reserve(static_cast<std::size_t>(count));  // a place is kept at most once a step
     order2dense.reserve(static_cast<std::size_t>(count));
     runEnds.reserve(static_cast<std::size_t>(count) + 1);
     runStarts.resize(static_cast<std::size_t>(count) / 64 + 1, 0);
@@ -136,6 +151,10 @@ bool BulletField::Remove(BulletId id) {
     if (i < 0) return false;
     const auto last = static_cast<std::size_t>(Count() - 1);
     const auto hole = static_cast<std::size_t>(i);
+    if (farPending) {
+        KeepFar(static_cast<std::uint32_t>(hole));
+        KeepFar(static_cast<std::uint32_t>(last));
+    }
     if (hole != last) {
         ForEachColumn([&](auto& column) { column[hole] = column[last]; });
         denseOfSlot[slotOfDense[hole]] = static_cast<std::uint32_t>(hole);
@@ -181,6 +200,7 @@ bool BulletField::IsMoving(BulletId id) const {
 void BulletField::SetPose(BulletId id, Vector2 position, float angleDegrees) {
     const int i = DenseOf(id);
     if (i < 0) return;
+    if (farPending) KeepFar(static_cast<std::uint32_t>(i));
     const Vector2 dir = bullet_math::Direction(angleDegrees);
     x[i] = position.x, y[i] = position.y, rotation[i] = angleDegrees, dirX[i] = dir.x, dirY[i] = dir.y;
 }
@@ -199,6 +219,15 @@ void BulletField::SetOrder(BulletId id, int value) {
     }
 }
 
+void BulletField::SetSpriteAndOrder(BulletId id, std::uint16_t spriteValue, int orderValue) {
+    if (const int i = DenseOf(id); i >= 0) {
+        // An unknown sprite leaves the sprite as it is, as SetSprite does.
+        if (spriteValue < spriteNames.size()) sprite[i] = spriteValue;
+        order[i] = static_cast<std::int16_t>(std::clamp(orderValue, -32768, 32767));
+        Rekey(i);
+    }
+}
+
 void BulletField::Rekey(int i) {
     keyOf[i] = KeyIndex(order[i], sprite[i]);
     MarkRunStart(static_cast<std::uint32_t>(i));
@@ -210,7 +239,10 @@ void BulletField::SetScale(BulletId id, float value) {
 }
 
 void BulletField::SetHalfField(BulletId id, Vector2 half) {
-    if (const int i = DenseOf(id); i >= 0) halfW[i] = half.x, halfH[i] = half.y;
+    if (const int i = DenseOf(id); i >= 0) {
+        if (farPending) KeepFar(static_cast<std::uint32_t>(i));
+        halfW[i] = half.x, halfH[i] = half.y;
+    }
 }
 
 Vector2 BulletField::Position(BulletId id) const {
@@ -284,27 +316,44 @@ void BulletField::MoveAndMeasure(float dt) {
     measured.resize(static_cast<std::size_t>(n));
     // No distance is at most -1, so without a probe nothing is near.
     const float r2 = probeRadius >= 0 ? probeRadius * probeRadius : -1.0f;
-    const float cx = probeCentre.x, cy = probeCentre.y;
-    MoveWide(n, f, x.data(), y.data(), speed.data(), acceleration.data(), dirX.data(), dirY.data(), halfW.data(),
-             halfH.data(), measured.data(), dt, {cx, cy}, r2);
-    const std::uint8_t* const out = measured.data();
+    const bool withFar = probeRadius >= 0 && probeFarRadius > probeRadius;
+    const Vector2 centre = probeCentre;
+    measuredCentre = centre;
+    if (withFar) {
+        MoveWide<true>(n, f, x.data(), y.data(), speed.data(), acceleration.data(), dirX.data(), dirY.data(),
+                       halfW.data(), halfH.data(), measured.data(), dt, centre, r2, probeFarRadius * probeFarRadius);
+    } else {
+        MoveWide<false>(n, f, x.data(), y.data(), speed.data(), acceleration.data(), dirX.data(), dirY.data(),
+                        halfW.data(), halfH.data(), measured.data(), dt, centre, r2, -1.0f);
+    }
+    keptFar.clear();
+    farPending = farReports = withFar;
+    keptAhead = 0;
+    farCursor = 0;
+    farEnd = static_cast<std::uint32_t>(n);
+    std::uint8_t* const out = measured.data();
     const float* const px = x.data();
     const float* const py = y.data();
+    constexpr std::uint64_t LISTED_IN_EIGHT = 0x0101010101010101ull * (NEAR_BIT | LEFT_BIT);
     for (int i = 0; i < n; ++i) {
         // Eight bullets at a time: nearly all are neither near nor outside.
         if (i + 8 <= n) {
             std::uint64_t eight;
             std::memcpy(&eight, out + i, sizeof eight);
-            if (eight == 0) {
+            if ((eight & LISTED_IN_EIGHT) == 0) {
                 i += 7;
                 continue;
             }
         }
+        const auto at = static_cast<std::uint32_t>(i);
         if ((out[i] & NEAR_BIT) != 0) {
-            const float ex = px[i] - cx, ey = py[i] - cy;
-            reports.push_back({IdAt(i), std::sqrt(ex * ex + ey * ey), true});
+            reports.push_back({IdAt(i), ProbeDistance(px[i], py[i], centre), at, true, false});
         } else if ((out[i] & LEFT_BIT) != 0) {
-            reports.push_back({IdAt(i), 0, false});
+            // A far bullet that also left its field is listed, as near and
+            // left in one report: its mark would deliver it again.
+            const bool far = (out[i] & FAR_BIT) != 0;
+            out[i] &= static_cast<std::uint8_t>(~FAR_BIT);
+            reports.push_back({IdAt(i), far ? ProbeDistance(px[i], py[i], centre) : 0, at, far, far});
         }
     }
 }
@@ -339,9 +388,11 @@ void BulletField::Deliver() {
     // Index loop: a report may add bullets, which never adds reports.
     for (std::size_t k = 0; k < reports.size(); ++k) {
         const Report r = reports[k];
+        // The far bullets measured before this one come first: dense order.
+        if (farPending) DeliverFar(r.at);
         if (!IsAlive(r.id)) continue;
         if (r.near && listener != nullptr) {
-            listener->OnBulletNear(r.id, r.distance);
+            if (!r.far || farReports) listener->OnBulletNear(r.id, r.distance);
             const int i = DenseOf(r.id);
             if (i < 0 || (flags[i] & MOVING) == 0 || !Outside(i)) continue;
         }
@@ -351,7 +402,65 @@ void BulletField::Deliver() {
             Remove(r.id);
         }
     }
+    if (farPending) DeliverFar(farEnd);
+    farPending = farReports = false;
     delivering = false;
+}
+
+// A far mark is a bullet inside its field when measured, delivered as a near
+// report would be. Its handle is read from its dense place, which still holds
+// it: every change of a place not yet delivered keeps the old holder first
+// (KeepFar), so removals, additions and moves during the delivery cannot
+// swap it for another bullet. Once the far reports are dropped only the kept
+// marks are looked at, for the left report a moved bullet may be owed; a
+// mark never kept is a bullet unchanged since it was measured inside its field.
+void BulletField::DeliverFar(std::uint32_t end) {
+    constexpr std::uint64_t FAR_IN_EIGHT = 0x0101010101010101ull * FAR_BIT;
+    constexpr std::uint64_t KEPT_IN_EIGHT = 0x0101010101010101ull * KEPT_BIT;
+    while (farCursor < end) {
+        if (!farReports && keptAhead == 0) {
+            farCursor = end;
+            return;
+        }
+        const std::uint32_t at = farCursor;
+        // Re-read each time: a listener may grow the arrays.
+        const std::uint8_t* const marks = measured.data();
+        const std::uint8_t wanted = farReports ? FAR_BIT : KEPT_BIT;
+        if (at + 8 <= end) {
+            std::uint64_t eight;
+            std::memcpy(&eight, marks + at, sizeof eight);
+            if ((eight & (farReports ? FAR_IN_EIGHT : KEPT_IN_EIGHT)) == 0) {
+                farCursor = at + 8;
+                continue;
+            }
+        }
+        farCursor = at + 1;
+        if ((marks[at] & wanted) == 0) continue;
+        BulletId id;
+        float distance;
+        if ((marks[at] & KEPT_BIT) != 0) {
+            const auto kept = std::find_if(keptFar.begin(), keptFar.end(), [at](const KeptFar& k) { return k.at == at; });
+            id = kept->id, distance = kept->distance;
+            --keptAhead;
+        } else {
+            id = IdAt(static_cast<int>(at)), distance = MeasuredDistance(at);
+        }
+        if (!IsAlive(id) || listener == nullptr) continue;
+        if (farReports) listener->OnBulletNear(id, distance);
+        const int i = DenseOf(id);
+        if (i >= 0 && (flags[i] & MOVING) != 0 && Outside(i)) listener->OnBulletLeft(id);
+    }
+}
+
+void BulletField::KeepFar(std::uint32_t i) {
+    if (i < farCursor || i >= farEnd || (measured[i] & (FAR_BIT | KEPT_BIT)) != FAR_BIT) return;
+    keptFar.push_back({i, IdAt(static_cast<int>(i)), MeasuredDistance(i)});
+    measured[i] |= KEPT_BIT;
+    ++keptAhead;
+}
+
+float BulletField::MeasuredDistance(std::uint32_t i) const {
+    return ProbeDistance(x[i], y[i], measuredCentre);
 }
 
 // ---------------------------------------------------------------- drawing
@@ -416,7 +525,8 @@ void BulletField::SubmitDraws(DrawList& list) {
         const SpriteCache& c = spriteCache[keys[k].sprite];
         keyDraws[k] = {FindGroup(keys[k].order, c), c.size.x, c.size.y, c.look};
     }
-    if (CountGroups()) {
+    // Never while reports are delivered: the far ones are found by dense place.
+    if (CountGroups() && !delivering) {
         Regroup();
         CountGroups();  // the same groups, met in the same order, now in a few long runs
     }

@@ -6,8 +6,7 @@
 //   field.Reserve(4096);                    // the steady state then allocates nothing
 //   field.SetEvents(&owner);                // near-ship and left-the-field reports
 //   BulletId id = field.Add({0, 4}, 180);   // still, until launched
-//   field.SetSprite(id, field.SpriteIndex("EB_3"));
-//   field.SetOrder(id, 6);
+//   field.SetSpriteAndOrder(id, field.SpriteIndex("EB_3"), 6);
 //   field.Launch(id, motion);               // moves from the next Step on
 //   ...every frame: field.SetTarget(...); field.SetProbe(...); field.Step(dt);
 //   field.Remove(id);                       // `id` reads stale from now on
@@ -21,6 +20,9 @@
 // while moving (no outside code runs in that loop) and delivered after it, in
 // the order the bullets were measured, so a report may remove, add or change
 // any bullet. Bullets added during the delivery first move in the next Step.
+// A probe with a far radius reports the bullets between its two radii as
+// near as well, in the same order, until the listener drops the far reports
+// (DropFarReports) for the rest of that delivery.
 // The field never removes a bullet by itself: the owner decides (a pool
 // returns the bullet, which keeps the pool's books right). Without events set,
 // bullets that leave their field are removed.
@@ -106,6 +108,8 @@ public:
     void SetPose(BulletId id, Vector2 position, float angleDegrees);
     void SetSprite(BulletId id, std::uint16_t sprite);
     void SetOrder(BulletId id, int order);
+    // Both at once, as a shot sets them: one draw-key lookup instead of two.
+    void SetSpriteAndOrder(BulletId id, std::uint16_t sprite, int order);
     void SetScale(BulletId id, float scale);
     void SetHalfField(BulletId id, Vector2 halfWidthHeight);
 
@@ -124,9 +128,20 @@ public:
     // Homing bullets steer toward the target while there is one.
     void SetTarget(Vector2 position) { target = position, hasTarget = true; }
     void ClearTarget() { hasTarget = false; }
-    // Bullets within `radius` of `centre` are reported near; a radius below 0 turns it off.
-    void SetProbe(Vector2 centre, float radius) { probeCentre = centre, probeRadius = radius; }
-    void ClearProbe() { probeRadius = -1; }
+    // Bullets within `radius` of `centre` are reported near; a radius below 0
+    // turns it off. With a `farRadius` beyond it, the bullets between the two
+    // are reported near too, in the same dense order as the rest, until the
+    // listener calls DropFarReports: a listener that wants the far ones only
+    // for a while (a catcher with room left) ends them there, and the far
+    // bullets after that cost the step nothing.
+    void SetProbe(Vector2 centre, float radius, float farRadius = -1) {
+        probeCentre = centre, probeRadius = radius, probeFarRadius = farRadius;
+    }
+    void ClearProbe() { probeRadius = probeFarRadius = -1; }
+    // While reports are delivered: the rest of this step's bullets beyond the
+    // near radius are not reported near (one that left its field is still
+    // reported left). Anywhere else it does nothing.
+    void DropFarReports() { farReports = false; }
     void Step(float dt);
 
     // --- drawing ---
@@ -148,7 +163,16 @@ private:
     struct Report {
         BulletId id;
         float distance;
+        std::uint32_t at;  // its dense place when measured
         bool near;
+        bool far;          // beyond the near radius: dropped with the far reports
+    };
+    // A far bullet not yet delivered whose dense place, or position, changed
+    // during the delivery: who it was and how far it was when measured.
+    struct KeptFar {
+        std::uint32_t at;
+        BulletId id;
+        float distance;
     };
     int DenseOf(BulletId id) const {
         if (id.slot >= generation.size() || generation[id.slot] != id.generation) return -1;
@@ -157,6 +181,13 @@ private:
     void MoveAndMeasure(float dt);
     void Turn(int i, std::uint8_t flags, float dt);
     void Deliver();
+    // Far bullets measured before dense place `end` and not yet delivered, in
+    // order, while the far reports are on.
+    void DeliverFar(std::uint32_t end);
+    // Called before dense place i changes hands or its bullet moves while far
+    // reports are pending: the place's measured bullet is kept by handle.
+    void KeepFar(std::uint32_t i);
+    float MeasuredDistance(std::uint32_t i) const;
     void Grow(int atLeast);
     template <typename Fn>
     void ForEachColumn(Fn&& fn);
@@ -175,12 +206,24 @@ private:
     std::vector<std::uint32_t> generation, denseOfSlot;
     std::vector<std::uint32_t> freeSlots;
 
+    // Near and left reports are listed as the bullets are measured; the far
+    // ones (between the probe's radii, most of them in a dense volley) are
+    // only marked in `measured` and found there as the delivery reaches their
+    // dense places, so those dropped are never looked at.
     std::vector<Report> reports;
-    std::vector<std::uint8_t> measured;  // per dense bullet: near or outside after this step
+    std::vector<std::uint8_t> measured;  // per dense bullet: near, outside or far after this step
+    std::vector<KeptFar> keptFar;
+    // While delivering: the far marks not yet reached, [farCursor, farEnd),
+    // while farPending; farReports until the listener drops them. A dropped
+    // far bullet still gets its left report if, kept because the listener
+    // moved it or changed its field, it is outside when its turn comes.
+    std::uint32_t farCursor = 0, farEnd = 0;
+    std::uint32_t keptAhead = 0;  // kept far marks not yet reached
+    bool farPending = false, farReports = false;
     BulletFieldEvents* listener = nullptr;
-    Vector2 target, probeCentre;
+    Vector2 target, probeCentre, measuredCentre;
     bool hasTarget = false;
-    float probeRadius = -1;
+    float probeRadius = -1, probeFarRadius = -1;
     int capacity = 0;
     bool delivering = false;
 

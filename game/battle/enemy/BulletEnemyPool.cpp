@@ -238,7 +238,12 @@ void BulletEnemyPool::Update() {
         hit != nullptr && shipTest.hitTest && (!shipTest.isGameStart || shipTest.isGameStart());
     if (testing) {
         if (shipTest.fit) shipTest.fit(shipTest);
-        field.SetProbe(hit->Position().XY(), shipTest.radius);
+        const bool split = shipTest.farWanted && shipTest.nearRadius >= 0 && shipTest.nearRadius < shipTest.radius;
+        if (split) {
+            field.SetProbe(hit->Position().XY(), shipTest.nearRadius, shipTest.radius);
+        } else {
+            field.SetProbe(hit->Position().XY(), shipTest.radius);
+        }
     } else {
         field.ClearProbe();
     }
@@ -248,6 +253,7 @@ void BulletEnemyPool::Update() {
 void BulletEnemyPool::OnBulletNear(qv::BulletId id, float distance) {
     if (!shipTest.farWanted && shipTest.hitReach >= 0 && distance > shipTest.hitReach) return;
     if (shipTest.hitTest) shipTest.hitTest(EnemyBulletRef(this, id), distance);
+    if (!shipTest.farWanted) field.DropFarReports();
 }
 
 void BulletEnemyPool::OnBulletLeft(qv::BulletId id) {

@@ -49,8 +49,12 @@ namespace quelvar {
 struct EnemyBulletShipTest {
     qv::Ref<qv::Transform> hitPoint;  // the ship's hit point; null: no ship
     float radius = 0;                 // the largest distance the test cares about
+    // When 0 or more and below `radius`: the bullets beyond it are the far
+    // ones, offered only while `farWanted` (the field drops the rest of a
+    // frame's far bullets once the test clears it).
+    float nearRadius = -1;
     // When set, called as each frame's probe is set to fit `radius`,
-    // `hitReach` and `farWanted` to the rules in force (a bomb growing,
+    // `nearRadius`, `hitReach` and `farWanted` to the rules in force (a bomb growing,
     // satellites coming free), which change from frame to frame.
     std::function<void(EnemyBulletShipTest&)> fit;
     // Called once per frame for each bullet within `radius` of the hit point,
@@ -114,6 +118,9 @@ public:
     void SetSprite(qv::BulletId id, std::string_view spriteName);
     void SetSprite(qv::BulletId id, std::uint16_t spriteIndex) { field.SetSprite(id, spriteIndex); }
     void SetOrder(qv::BulletId id, int order) { field.SetOrder(id, order); }
+    void SetSpriteAndOrder(qv::BulletId id, std::uint16_t spriteIndex, int order) {
+        field.SetSpriteAndOrder(id, spriteIndex, order);
+    }
 
     qv::BulletField& Field() { return field; }
     const qv::BulletField& Field() const { return field; }

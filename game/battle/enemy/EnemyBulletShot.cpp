@@ -44,8 +44,7 @@ void EnemyBulletShot::Emit(const qv::BulletEmission& e) {
         qv::Log::Error("null");
         return;
     }
-    pool->SetSprite(bullet.Id(), SpriteFor(*pool));
-    pool->SetOrder(bullet.Id(), e.order);
+    pool->SetSpriteAndOrder(bullet.Id(), SpriteFor(*pool), e.order);
     pool->Launch(bullet.Id(), e.motion, damge);
 }
 

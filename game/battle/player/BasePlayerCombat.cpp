@@ -20,33 +20,37 @@ qv::SpawnPool* Effects() { return qv::PoolManager::Pools()["Effects"]; }
 }  // namespace
 
 void BasePlayer::TestEnemyBullet(EnemyBulletRef bullet, float distance) {
-    // In a dense volley most bullets offered are only within the satellites'
-    // reach, while every satellite is busy: nothing would happen to them.
-    const bool hitOrBomb = distance <= HitReach();
-    if (!hitOrBomb && !SatellitesCouldTake()) return;
     EnemyBullet* record = bullet.Get();
     if (record == nullptr) return;
-    const DataManager* data = DataManager::FindInstance();
-    if (data != nullptr && data->isProtectedSat && !record->isCachedBySat && distance <= disProtectedSat &&
-        protectedSatComponent) {
-        protectedSatComponent(bullet);
-        // A satellite comes free only after the test has run: once the last
-        // free one took its bullet, nothing beyond the hit distance and the
-        // bomb can matter until the next probe, so the pool need not offer it.
-        if (!SatellitesCouldTake()) {
-            if (BulletEnemyPool* pool = bullet.Pool()) pool->shipTest.farWanted = false;
+    // The frame's catch is open while a satellite could take a bullet: the
+    // pool's `farWanted`, fitted with each frame's probe and cleared here once
+    // the last free satellite has taken its bullet. Bullets beyond the hit
+    // distance and the bomb come only while it is open (the field drops its
+    // far reports when it closes); the bullets nearer, offered every frame,
+    // skip the satellites while they are all busy. Unfitted, it stays open.
+    BulletEnemyPool* pool = bullet.Pool();
+    const bool catchOpen = pool == nullptr || !pool->shipTest.fit || pool->shipTest.farWanted;
+    if (catchOpen && !record->isCachedBySat && distance <= disProtectedSat && protectedSatComponent) {
+        const DataManager* data = DataManager::FindInstance();
+        if (data != nullptr && data->isProtectedSat) {
+            protectedSatComponent(bullet);
+            // A satellite comes free only after the test has run: once the last
+            // free one took its bullet, nothing beyond the hit distance and the
+            // bomb can matter until the next probe, so the pool offers no more.
+            if (pool != nullptr && !SatellitesCouldTake()) pool->shipTest.farWanted = false;
+            // The satellites may have returned it; a returned bullet is done.
+            record = bullet.Get();
+            if (record == nullptr) return;
         }
-        // The satellites may have returned it; a returned bullet is done.
-        record = bullet.Get();
-        if (record == nullptr) return;
     }
     if (isActiveBomb && distance <= disBomb) {
         bullet.Despawn();
         return;
     }
+    if (distance > BattleHost::limitDamge) return;
     const qv::Transform* point = posHp ? posHp.Get() : tfPlayer.Get();
     if (point == nullptr) return;
-    if (bullet.Position().y < point->Position().y && distance <= BattleHost::limitDamge) {
+    if (bullet.Position().y < point->Position().y) {
         const BattleHost* host = BattleHost::Current();
         const int medalShield = host != nullptr ? host->medalShield : 0;
         const int damge = record->damge;
@@ -90,6 +94,7 @@ void BasePlayer::FitBulletTest(EnemyBulletShipTest& test) const {
     const float hitReach = HitReach();
     const bool catchOn = CatchOn();
     test.radius = PaddedTestRadius(hitReach, catchOn, disProtectedSat);
+    test.nearRadius = PaddedTestRadius(hitReach, false, 0);
     test.hitReach = hitReach;
     test.farWanted = catchOn;
 }

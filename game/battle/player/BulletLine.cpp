@@ -34,7 +34,11 @@ void BulletLine::OnSpawned() { transform().SetLocalScale(qv::Vector3::One() * (0
 
 void BulletLine::SetDisplay(int damge_, const std::string& name) {
     damge = damge_;
-    namePrefab = name;
+    // Its home is the pool of this name, found again only when the name changes.
+    if (namePrefab != name) {
+        namePrefab = name;
+        pool.Reset();
+    }
     transform().SetLocalRotationZ(directionAngle * 180.0f / 3.14159265f);
     cosparam = std::cos(directionAngle);
     sinParam = std::sin(directionAngle);
@@ -77,19 +81,19 @@ void BulletLine::OnTriggerEnter2D(qv::Collider2D& other) {
 void BulletLine::ReturnToPool() {
     isShoot = false;
     Land();
-    if (!pool || poolName != namePrefab) {
-        pool = qv::PoolManager::Pools()[namePrefab];
-        poolName = namePrefab;
-    }
-    qv::SpawnPool* home = pool.Get();
-    if (home == nullptr || gameObject().IsDestroyed()) return;
     qv::PoolInstance* mark = poolMark.Get();
     if (mark == nullptr) {
         mark = qv::PoolInstance::Of(gameObject());
         poolMark = mark;
     }
-    // What home->IsSpawned(&gameObject()) asks, of the mark found once.
-    if (mark != nullptr && mark->Pool() == home && mark->IsSpawned()) home->Despawn(&gameObject());
+    // Only a bullet out of the pool its weapon names goes home; the pool
+    // would refuse (and log) any other.
+    if (mark == nullptr || !mark->IsSpawned() || gameObject().IsDestroyed()) return;
+    qv::SpawnPool* home = pool.Get();
+    if (home == nullptr) {
+        home = qv::PoolManager::Pools()[namePrefab];
+        pool = home;
+    }
+    if (home != nullptr && mark->Pool() == home) home->Despawn(&gameObject());
 }
-
 }  // namespace quelvar

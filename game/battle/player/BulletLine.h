@@ -34,7 +34,7 @@ public:
     qv::Ref<qv::TrailRenderer> trail;
     qv::Ref<qv::ParticleSystem> particleEff;
     int damge = 0;
-    std::string namePrefab;
+    std::string namePrefab;  // its weapon's pool, given by SetDisplay
     float cosparam = 0, sinParam = 1;
     bool isShoot = false;
     float X = 0, Y = 0;
@@ -57,9 +57,9 @@ private:
     // Its place in the field while it flies there, else -1.
     std::int32_t flightSlot = -1;
     qv::Ref<LineBulletField> field;
-    // The pool named namePrefab, found once per name: bullets return by the hundred a second.
+    // The pool named namePrefab, found once per name (SetDisplay forgets it
+    // when the name changes): bullets return by the hundred a second.
     qv::Ref<qv::SpawnPool> pool;
-    std::string poolName;
     // This object's pool mark, found once: asking the pool whether the bullet
     // is out looks the mark up among the object's components every time.
     qv::Ref<qv::PoolInstance> poolMark;

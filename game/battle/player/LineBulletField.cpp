@@ -1,7 +1,6 @@
 #include "game/battle/player/LineBulletField.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 
 #include "engine/core/Engine.h"
@@ -16,6 +15,7 @@ namespace {
 // battle in full swing never grows the arrays.
 constexpr std::size_t BULLET_ROOM = 512;
 constexpr std::size_t TARGET_ROOM = 256;
+constexpr std::size_t LOOK_ROOM = 32;
 }  // namespace
 
 LineBulletField* LineBulletField::Of(qv::World& world) {
@@ -36,6 +36,8 @@ void LineBulletField::Awake() {
     places.reserve(BULLET_ROOM);
     live.reserve(BULLET_ROOM);
     looks.reserve(BULLET_ROOM);
+    sharedLooks.reserve(LOOK_ROOM);
+    listLooks.reserve(LOOK_ROOM);
     shown.reserve(BULLET_ROOM);
     touches.reserve(BULLET_ROOM);
     gone.reserve(BULLET_ROOM);
@@ -111,21 +113,48 @@ void LineBulletField::Add(BulletLine& bullet) {
         radius[i] = collider->WorldShape().radius;
         if (collider->Enabled()) collider->SetEnabled(false);
     }
+    ReleaseLook(looks[i].shared);
     Look look;
+    qv::Color color;
     if (qv::SpriteRenderer* renderer = bullet.bulletSpriteRenderer.Get()) {
         const qv::Vector3 scale = bullet.transform().LossyScale();
         const qv::Vector2 size = renderer->Size();
-        look.sprite = renderer->GetSprite();
+        const qv::Sprite* sprite = renderer->GetSprite();
         look.width = size.x * scale.x;
         look.height = size.y * scale.y;
-        look.color = renderer->GetColor();
-        if (look.sprite != nullptr) look.mesh = MeshOf(renderer->Layer(), look.sprite->texture);
+        color = renderer->GetColor();
+        if (sprite != nullptr) {
+            look.mesh = MeshOf(renderer->Layer(), sprite->texture);
+            look.shared = ShareLook(sprite, color);
+        }
         if (renderer->Enabled()) renderer->SetEnabled(false);
     }
     looks[i] = look;
     // Any turn, any pivot inside the picture stays within its larger side of the centre.
     drawReach[i] = std::max(look.width, look.height);
-    drawMesh[i] = look.color.a > 0 ? look.mesh : -1;
+    drawMesh[i] = color.a > 0 ? look.mesh : -1;
+}
+
+std::uint32_t LineBulletField::ShareLook(const qv::Sprite* sprite, qv::Color color) {
+    std::size_t unused = sharedLooks.size();
+    for (std::size_t k = 0; k < sharedLooks.size(); ++k) {
+        SharedLook& shared = sharedLooks[k];
+        if (shared.users > 0 && shared.sprite == sprite && shared.color == color) {
+            ++shared.users;
+            return static_cast<std::uint32_t>(k);
+        }
+        if (shared.users == 0 && unused == sharedLooks.size()) unused = k;
+    }
+    if (unused == sharedLooks.size()) {
+        sharedLooks.emplace_back();
+        listLooks.push_back(NO_LOOK);
+    }
+    sharedLooks[unused] = {sprite, color, 1};
+    return static_cast<std::uint32_t>(unused);
+}
+
+void LineBulletField::ReleaseLook(std::uint32_t shared) {
+    if (shared != NO_LOOK) --sharedLooks[shared].users;
 }
 
 void LineBulletField::Remove(BulletLine& bullet) {
@@ -139,6 +168,7 @@ void LineBulletField::Remove(BulletLine& bullet) {
 
 void LineBulletField::RemoveSlot(std::size_t slot) {
     const std::size_t last = owners.size() - 1;
+    ReleaseLook(looks[slot].shared);
     if (slot != last) {
         x[slot] = x[last], y[slot] = y[last], cosine[slot] = cosine[last], sine[slot] = sine[last];
         speed[slot] = speed[last], radius[slot] = radius[last], top[slot] = top[last];
@@ -383,31 +413,18 @@ void LineBulletField::SubmitDraws(qv::DrawList& list) {
     }
     qv::QuadInstance* const out = list.WritableInstances().data();
     // Bullets of one weapon share their look (sprite and tint): each look is
-    // added to the list once a frame, however the weapons' bullets interleave,
-    // so the list's looks stay as few as the weapons firing.
-    struct Added {
-        const qv::Sprite* sprite;
-        qv::Color color;
-        std::uint32_t index;
-    };
-    std::array<Added, 16> added;
-    std::size_t addedCount = 0, last = 0;
+    // added to the list once a frame, as it is first met, however the
+    // weapons' bullets interleave, so the list's looks stay as few as the
+    // weapons firing.
+    std::fill(listLooks.begin(), listLooks.end(), NO_LOOK);
     for (std::size_t i = 0; i < n; ++i) {
         if (shown[i] == 0) continue;
         const Look& look = looks[i];
-        auto same = [&](const Added& a) { return a.sprite == look.sprite && a.color == look.color; };
-        if (addedCount == 0 || !same(added[last])) {
-            std::size_t k = 0;
-            while (k < addedCount && !same(added[k])) ++k;
-            if (k == addedCount) {
-                const std::uint32_t index = list.AddLook({look.sprite->pivot, look.sprite->UvRect(), look.color});
-                if (addedCount == added.size()) k = addedCount - 1;  // past the table: the newest replaces the last
-                else ++addedCount;
-                added[k] = {look.sprite, look.color, index};
-            }
-            last = k;
+        std::uint32_t& lookIndex = listLooks[look.shared];
+        if (lookIndex == NO_LOOK) {
+            const SharedLook& shared = sharedLooks[look.shared];
+            lookIndex = list.AddLook({shared.sprite->pivot, shared.sprite->UvRect(), shared.color});
         }
-        const std::uint32_t lookIndex = added[last].index;
         // Turned to its flight direction, as BulletLine turns its transform.
         Mesh& mesh = meshes[static_cast<std::size_t>(look.mesh)];
         out[mesh.next++] = {{x[i], y[i]}, cosine[i], sine[i], {look.width, look.height}, lookIndex};

@@ -64,12 +64,23 @@ public:
     void SubmitDraws(qv::DrawList& list) override;
 
 private:
+    static constexpr std::uint32_t NO_LOOK = 0xFFFFFFFFu;
     struct Look {
-        const qv::Sprite* sprite = nullptr;
         float width = 0, height = 0;  // world size with the bullet's scale
-        qv::Color color;
         std::int32_t mesh = -1;       // its place in meshes; -1: nothing to draw
+        std::uint32_t shared = NO_LOOK;  // its picture and tint in sharedLooks
     };
+    // The pictures and tints bullets start flying with: one per weapon
+    // firing, found once per bullet at Add, so the draw adds each to the
+    // list once a frame by index instead of comparing looks bullet by
+    // bullet. An entry no bullet uses is taken by the next new look.
+    struct SharedLook {
+        const qv::Sprite* sprite = nullptr;
+        qv::Color color;
+        std::uint32_t users = 0;
+    };
+    std::uint32_t ShareLook(const qv::Sprite* sprite, qv::Color color);
+    void ReleaseLook(std::uint32_t shared);
     // One instance run per sorting layer, order, blend and texture: a few per
     // battle, remembered once seen, so the draw sorts a handful of items.
     struct Mesh {
@@ -106,6 +117,8 @@ private:
     // object keeps its transform for life).
     std::vector<qv::Transform*> places;
     std::vector<Look> looks;
+    std::vector<SharedLook> sharedLooks;
+    std::vector<std::uint32_t> listLooks;  // this frame: each shared look's index in the list, or NO_LOOK
 
     // This frame's targets, filed in a grid of cells about CELL_SIZE world
     // units wide over the box that holds them all (reach).

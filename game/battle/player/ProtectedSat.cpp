@@ -63,8 +63,8 @@ void ProtectedSat::MoveShip() {
 }
 
 void ProtectedSat::DetroyEnemyBullet(EnemyBulletRef enemyBullet) {
-    // Every satellite busy: the bullet flies on and may be offered again next frame.
-    if (!AnyFree()) return;
+    // Every satellite busy: the bullet flies on and may be offered again next
+    // frame. (The ship's test offers none then: its probe asks AnyFree.)
     for (const qv::Ref<BulletProtectedSat>& ref : bulletSats) {
         BulletProtectedSat* sat = ref.Get();
         if (sat != nullptr && !sat->isActive) {

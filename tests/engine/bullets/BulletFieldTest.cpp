@@ -429,6 +429,38 @@ TEST_F(BulletFieldDraw, OneQuadPerBulletWithASpriteAtItsOrderSizeAndTurn) {
     EXPECT_NEAR(vb[0].position.y, -0.1f, 1e-5f);
 }
 
+TEST_F(BulletFieldDraw, SpriteAndOrderAtOnceDrawAsTheTwoSetApart) {
+    BulletField field;
+    const std::uint16_t one = field.SpriteIndex("EB_1"), two = field.SpriteIndex("EB_2");
+    const BulletId apart = field.Add({1, 1}, 0);
+    const BulletId together = field.Add({2, 1}, 0);
+    const BulletId unknownSprite = field.Add({3, 1}, 0);
+    field.SetSprite(apart, two), field.SetOrder(apart, 7);
+    field.SetSpriteAndOrder(together, two, 7);
+    field.SetSprite(unknownSprite, one);
+    field.SetSpriteAndOrder(unknownSprite, 999, 4);  // no such sprite: kept, the order still set
+    const BulletId gone = field.Add({0, 0}, 0);
+    field.Remove(gone);
+    field.SetSpriteAndOrder(gone, two, 9);  // a stale handle changes nothing
+
+    EXPECT_EQ(field.SpriteOf(together), two);
+    EXPECT_EQ(field.Order(together), 7);
+    EXPECT_EQ(field.SpriteOf(unknownSprite), one);
+    EXPECT_EQ(field.Order(unknownSprite), 4);
+    DrawList list;
+    field.SubmitDraws(list);
+    ASSERT_EQ(list.Size(), 2u);
+    EXPECT_EQ(field.LastDrawCount(), 3);
+    const DrawItem& seven = list.Items()[0].order == 7 ? list.Items()[0] : list.Items()[1];
+    ASSERT_EQ(seven.order, 7);
+    ASSERT_EQ(seven.count, 2u) << "one run for the pair, however it was set";
+    const auto corners = CornersOf(list, seven);
+    // EB_2 is 0.1 x 0.1 units: both quads the same size, at their own places.
+    EXPECT_NEAR(corners[2].position.x - corners[0].position.x, 0.1f, 1e-5f);
+    EXPECT_NEAR(corners[6].position.x - corners[4].position.x, 0.1f, 1e-5f);
+    EXPECT_NEAR(corners[0].position.x + corners[4].position.x, 3 - 0.1f, 1e-5f);
+}
+
 TEST_F(BulletFieldDraw, SpritesAreFoundAgainWhenTheSpritesChangeBetweenFrames) {
     BulletField field;
     const BulletId id = field.Add({0, 0}, 0);

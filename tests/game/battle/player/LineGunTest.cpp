@@ -2,6 +2,7 @@
 // Trinity periods, the one-shot burst, the bullet pool's recycling, bullets
 // that hit enemy guns and ships but pass through anything else, and the
 // flight of all of them together (one mesh, frozen by a pause).
+#include <algorithm>
 #include <cmath>
 
 #include "engine/physics/BoxCollider2D.h"
@@ -69,7 +70,49 @@ protected:
         }
         return out;
     }
+    // Weapon 5, "TwinBolt": two bullets a volley of a drawn bolt (8 x 16 px of
+    // its own sheet, sorting order 2 on "bullet"), fired by hand.
+    BulletLineController* ArmBolts() {
+        sheet = qv::Textures::Create("line-gun-test-sheet", qv::Image(32, 32));
+        const qv::Sprite* bolt = qv::Sprites::Find("line-gun-test-bolt");
+        if (bolt == nullptr) bolt = qv::Sprites::CreateAtlas("line-gun-test-sheet", sheet).Add("line-gun-test-bolt", {0, 0, 8, 16});
+        qv::Resources::RegisterTemplate("Player/Bullet/Bolt", [bolt](qv::World& w, qv::Transform* parent) {
+            qv::GameObject* root = w.CreateObject("Bolt", parent);
+            auto* bullet = root->AddComponent<BulletLine>();
+            auto* picture = root->AddComponent<qv::SpriteRenderer>();
+            picture->SetSprite(bolt);
+            picture->SetSortingLayerName("bullet");
+            picture->SetSortingOrder(2);
+            bullet->bulletSpriteRenderer = picture;
+            return root;
+        });
+        RegisterLineWeapon<BulletLineController, BulletlineForm_1>("TwinBolt");
+        PlayerBulletConfigRecord record = Line(5, "TwinBolt", 4);
+        record.prefab = "Bolt";
+        weaponTable->records.push_back(record);
+        auto* weapon = dynamic_cast<BulletLineController*>(Arm(5));
+        if (weapon != nullptr) weapon->bulletLineForm->autoFire = false;
+        return weapon;
+    }
+    std::vector<BulletLine*> FlyingBolts() {
+        std::vector<BulletLine*> out;
+        if (qv::SpawnPool* pool = qv::PoolManager::Of(world).Find("TwinBolt")) {
+            for (qv::GameObject* go : pool->SpawnedInstances("Bolt")) out.push_back(go->GetComponent<BulletLine>());
+        }
+        return out;
+    }
+    // The last frame's instances drawn from the bolts' sheet.
+    std::vector<qv::QuadInstance> BoltQuads() {
+        std::vector<qv::QuadInstance> out;
+        const qv::DrawList& list = *world.System<qv::RenderSystem>().NullBackend().LastList();
+        for (const qv::DrawItem& item : list.Items()) {
+            if (item.texture != sheet) continue;
+            for (const qv::QuadInstance& q : list.InstancesOf(item)) out.push_back(q);
+        }
+        return out;
+    }
     Phoenix* ship = nullptr;
+    qv::TextureId sheet = 0;
 };
 
 TEST_F(LineGunTest, VolleysFanOutFromTheGunPoint) {
@@ -182,35 +225,14 @@ TEST_F(LineGunTest, BulletsDamageEnemyGunsAndPassThroughAnythingElse) {
 }
 
 TEST_F(LineGunTest, BulletsInFlightAreDrawnAsOneMeshNotAsASpriteEach) {
-    const qv::TextureId sheet = qv::Textures::Create("line-gun-test-sheet", qv::Image(32, 32));
-    const qv::Sprite* bolt = qv::Sprites::Find("line-gun-test-bolt");
-    if (bolt == nullptr) bolt = qv::Sprites::CreateAtlas("line-gun-test-sheet", sheet).Add("line-gun-test-bolt", {0, 0, 8, 16});
-    qv::Resources::RegisterTemplate("Player/Bullet/Bolt", [bolt](qv::World& w, qv::Transform* parent) {
-        qv::GameObject* root = w.CreateObject("Bolt", parent);
-        auto* bullet = root->AddComponent<BulletLine>();
-        auto* picture = root->AddComponent<qv::SpriteRenderer>();
-        picture->SetSprite(bolt);
-        picture->SetSortingLayerName("bullet");
-        picture->SetSortingOrder(2);
-        bullet->bulletSpriteRenderer = picture;
-        return root;
-    });
-    RegisterLineWeapon<BulletLineController, BulletlineForm_1>("TwinBolt");
-    PlayerBulletConfigRecord record = Line(5, "TwinBolt", 4);
-    record.prefab = "Bolt";
-    weaponTable->records.push_back(record);
-    auto* weapon = dynamic_cast<BulletLineController*>(Arm(5));
+    auto* weapon = ArmBolts();
     ASSERT_NE(weapon, nullptr);
-    weapon->bulletLineForm->autoFire = false;
     weapon->bulletLineForm->ShootGuns();
     Step(10);
     weapon->bulletLineForm->ShootGuns();
     Step();
 
-    std::vector<BulletLine*> flying;
-    if (qv::SpawnPool* pool = qv::PoolManager::Of(world).Find("TwinBolt")) {
-        for (qv::GameObject* go : pool->SpawnedInstances("Bolt")) flying.push_back(go->GetComponent<BulletLine>());
-    }
+    std::vector<BulletLine*> flying = FlyingBolts();
     ASSERT_EQ(flying.size(), 4u);
     for (BulletLine* bullet : flying) EXPECT_FALSE(bullet->bulletSpriteRenderer->Enabled()) << "the field draws it";
     const qv::DrawList& list = *world.System<qv::RenderSystem>().NullBackend().LastList();
@@ -235,6 +257,40 @@ TEST_F(LineGunTest, BulletsInFlightAreDrawnAsOneMeshNotAsASpriteEach) {
                     std::abs((a.y + c.y) / 2 - bullet->bulletYPosition) < 1e-3f;
         }
         EXPECT_TRUE(found) << "a quad at " << bullet->bulletXPosition << ", " << bullet->bulletYPosition;
+    }
+}
+
+TEST_F(LineGunTest, EachTintDrawsWithItsOwnLookAddedOnceWhateverTheVolleysInterleave) {
+    auto* weapon = ArmBolts();
+    ASSERT_NE(weapon, nullptr);
+    const qv::Color red{1, 0, 0, 1}, blue{0, 0, 1, 1};
+    for (const qv::Color tint : {red, blue, red}) {
+        weapon->bulletLineForm->bulletColour = tint;
+        weapon->bulletLineForm->ShootGuns();
+        Step(4);
+    }
+    const std::vector<BulletLine*> flying = FlyingBolts();
+    ASSERT_EQ(flying.size(), 6u);
+    const qv::DrawList& list = *world.System<qv::RenderSystem>().NullBackend().LastList();
+    const std::vector<qv::QuadInstance> quads = BoltQuads();
+    ASSERT_EQ(quads.size(), 6u);
+    std::vector<std::uint32_t> looks;
+    for (const qv::QuadInstance& q : quads) {
+        if (std::find(looks.begin(), looks.end(), q.look) == looks.end()) looks.push_back(q.look);
+    }
+    EXPECT_EQ(looks.size(), 2u) << "two tints, three volleys: two looks in the list";
+    // Each bullet's quad, found by its place, wears the tint it was shot with.
+    for (BulletLine* bullet : flying) {
+        const qv::Color tint = bullet->bulletSpriteRenderer->GetColor();
+        int matches = 0;
+        for (const qv::QuadInstance& q : quads) {
+            if (std::abs(q.position.x - bullet->bulletXPosition) > 1e-3f ||
+                std::abs(q.position.y - bullet->bulletYPosition) > 1e-3f)
+                continue;
+            ++matches;
+            EXPECT_EQ(list.LookOf(q).color, tint) << "a bullet at " << q.position.x << ", " << q.position.y;
+        }
+        EXPECT_EQ(matches, 1);
     }
 }
 
