@@ -3,8 +3,12 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <type_traits>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/core/Log.h"
 #include "engine/render/DrawList.h"
@@ -65,7 +69,37 @@ float ProbeDistance(float px, float py, Vector2 centre) {
 void WriteRun(std::uint32_t n, const float* __restrict px, const float* __restrict py, const float* __restrict dx,
               const float* __restrict dy, const float* __restrict sc, float width, float height, std::uint32_t look,
               QuadInstance* __restrict out) {
-    for (std::uint32_t i = 0; i < n; ++i) {
+    std::uint32_t i = 0;
+#if defined(__SSE2__)
+    // Four bullets at a time: their columns turned into four instances'
+    // leading (x, y, cos, sin) in a 4 x 4 transpose, the sizes in pairs. Each
+    // store stays inside its own instance, so runs written next to each
+    // other never overlap. The same values as the loop below, bit for bit.
+    static_assert(sizeof(QuadInstance) == 28 && offsetof(QuadInstance, size) == 16 &&
+                  offsetof(QuadInstance, look) == 24);
+    const __m128 w = _mm_set1_ps(width), h = _mm_set1_ps(height);
+    const __m128 sign = _mm_set1_ps(-0.0f);
+    for (; i + 4 <= n; i += 4) {
+        const __m128 x = _mm_loadu_ps(px + i), y = _mm_loadu_ps(py + i);
+        const __m128 cosine = _mm_loadu_ps(dy + i), sine = _mm_xor_ps(_mm_loadu_ps(dx + i), sign);
+        const __m128 xy01 = _mm_unpacklo_ps(x, y), xy23 = _mm_unpackhi_ps(x, y);
+        const __m128 cs01 = _mm_unpacklo_ps(cosine, sine), cs23 = _mm_unpackhi_ps(cosine, sine);
+        float* const o = reinterpret_cast<float*>(out + i);
+        _mm_storeu_ps(o, _mm_movelh_ps(xy01, cs01));
+        _mm_storeu_ps(o + 7, _mm_movehl_ps(cs01, xy01));
+        _mm_storeu_ps(o + 14, _mm_movelh_ps(xy23, cs23));
+        _mm_storeu_ps(o + 21, _mm_movehl_ps(cs23, xy23));
+        const __m128 scale = _mm_loadu_ps(sc + i);
+        const __m128 ws = _mm_mul_ps(w, scale), hs = _mm_mul_ps(h, scale);
+        const __m128 size01 = _mm_unpacklo_ps(ws, hs), size23 = _mm_unpackhi_ps(ws, hs);
+        _mm_storel_pi(reinterpret_cast<__m64*>(o + 4), size01);
+        _mm_storeh_pi(reinterpret_cast<__m64*>(o + 11), size01);
+        _mm_storel_pi(reinterpret_cast<__m64*>(o + 18), size23);
+        _mm_storeh_pi(reinterpret_cast<__m64*>(o + 25), size23);
+        out[i].look = out[i + 1].look = out[i + 2].look = out[i + 3].look = look;
+    }
+#endif
+    for (; i < n; ++i) {
         // The up direction (-sin r, cos r) gives the rotation without trigonometry.
         out[i] = {{px[i], py[i]}, dy[i], -dx[i], {width * sc[i], height * sc[i]}, look};
     }
@@ -540,14 +574,23 @@ void BulletField::SubmitDraws(DrawList& list) {
         layer.order = group.order;
         cursor[static_cast<std::size_t>(g)] = list.AddQuadInstances(layer, group.texture, group.count);
     }
+    // Every column and table as a local pointer: the instance stores could
+    // otherwise be the field's own members for all the compiler knows, and
+    // each run would read them all again.
     QuadInstance* const out = list.WritableInstances().data();
     const std::uint32_t* const ends = runEnds.data();
-    for (std::uint32_t r = 0, i = 0; r < runCount; i = ends[r++]) {
-        const KeyDraw& d = keyDraws[keyOf[i]];
+    const std::uint32_t* const key = keyOf.data();
+    const KeyDraw* const draws = keyDraws.data();
+    std::uint32_t* const nextOf = cursor.data();
+    const float *const px = x.data(), *const py = y.data(), *const ux = dirX.data(), *const uy = dirY.data();
+    const float* const sc = scale.data();
+    const std::uint32_t runs = runCount;
+    for (std::uint32_t r = 0, i = 0; r < runs; i = ends[r++]) {
+        const KeyDraw& d = draws[key[i]];
         if (d.group < 0) continue;
-        std::uint32_t& next = cursor[static_cast<std::size_t>(d.group)];
+        std::uint32_t& next = nextOf[d.group];
         const std::uint32_t length = ends[r] - i;
-        WriteRun(length, &x[i], &y[i], &dirX[i], &dirY[i], &scale[i], d.width, d.height, d.look, out + next);
+        WriteRun(length, px + i, py + i, ux + i, uy + i, sc + i, d.width, d.height, d.look, out + next);
         next += length;
     }
     lastDrawCount = drawnCount;
@@ -656,7 +699,18 @@ void BulletField::Regroup() {
         column.swap(spare);
     });
     for (int k = 0; k < n; ++k) denseOfSlot[slotOfDense[k]] = static_cast<std::uint32_t>(k);
-    for (int k = 0; k < n; ++k) MarkRunStart(static_cast<std::uint32_t>(k));
+    // Every run start anew, a word at a time (what MarkRunStart says of each).
+    const std::uint32_t* const key = keyOf.data();
+    const auto count = static_cast<std::uint32_t>(n);
+    for (std::size_t w = 0; w < runStarts.size(); ++w) {
+        const auto first = static_cast<std::uint32_t>(w * 64);
+        const std::uint32_t last = std::min(first + 64, count);
+        std::uint64_t bits = 0;
+        for (std::uint32_t i = first; i < last; ++i) {
+            bits |= static_cast<std::uint64_t>(i == 0 || key[i] != key[i - 1]) << (i - first);
+        }
+        runStarts[w] = bits;
+    }
 }
 
 // ---------------------------------------------------------------- draw keys
