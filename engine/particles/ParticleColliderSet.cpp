@@ -6,11 +6,14 @@ namespace qv {
 
 void ParticleColliderSet::Gather(const PhysicsWorld2D& physics, std::uint32_t layerMask) {
     physics.Refresh();
-    if (source == &physics && gatheredAt == physics.ChangeCount() && gatheredMask == layerMask &&
+    // Only the asked-for layers' changes count: the ship and its bullets
+    // move every step on layers no stream strikes.
+    const std::uint64_t changes = physics.ChangeCount(layerMask);
+    if (source == &physics && gatheredAt == changes && gatheredMask == layerMask &&
         grid.CellSize() == physics.CellSize())
         return;
     source = &physics;
-    gatheredAt = physics.ChangeCount();
+    gatheredAt = changes;
     gatheredMask = layerMask;
     ++rebuilds;
     shapes.clear();

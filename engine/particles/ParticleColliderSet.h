@@ -2,9 +2,9 @@
 // The colliders particles may strike during one step: the physics' own
 // shape arrays (for every layer any colliding system looks for), put in a
 // grid of their own so each particle tests only the colliders near its path.
-// The physics' change count tells when nothing has joined, left or moved
-// since the last gather (the contact callbacks included): the grid is then
-// still true and is kept.
+// The physics' change count of those layers tells when nothing on them has
+// joined, left or moved since the last gather (the contact callbacks
+// included): the grid is then still true and is kept.
 #include <cstdint>
 #include <vector>
 
@@ -37,7 +37,7 @@ public:
               Strike& strike);
 
 private:
-    // Into the physics' arrays: true until its change count moves on.
+    // Into the physics' arrays: true until the layers' change count moves on.
     std::vector<const ColliderProxy*> shapes;
     std::vector<Aabb2D> bounds;
     const PhysicsWorld2D* source = nullptr;

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "engine/particles/ParticleBlend.h"
+#include "engine/particles/ParticleQuads.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/IRenderSource.h"
 
@@ -45,10 +46,12 @@ private:
     void Submit(DrawList& list, const ParticleSystem& system);
     void ReportMissingSprite(const std::string& name);
 
-    // What a sprite name and a layer name were last found to be, kept while
-    // the sprites, textures and layers stay as they were: a frame draws
-    // dozens of systems of a few kinds, and a lookup by name walks every
-    // atlas. The names sit in fixed buffers, so the cache never allocates;
+    // What a sprite name and a layer name were last found to be, and the
+    // quad shape worked out from that sprite, kept while the sprites,
+    // textures and layers stay as they were: a frame draws dozens of systems
+    // of a few kinds, and a lookup by name walks every atlas. Each system
+    // keeps the entry its names matched last, so a frame compares its names
+    // once. The names sit in fixed buffers, so the cache never allocates;
     // longer names, and kinds past the last entry, are looked up every time.
     struct Found {
         std::array<char, 48> sprite{};
@@ -56,17 +59,22 @@ private:
         std::uint8_t spriteLength = 0, layerLength = 0;
         const Sprite* found = nullptr;
         int layerId = 0;
+        ParticleQuadShape shape;    // of `found`
+        TextureId texture = 0;  // the texture `shape`'s uv was worked out on
         bool Is(std::string_view spriteName, std::string_view layerName) const {
             return spriteName.size() == spriteLength && layerName.size() == layerLength &&
                    spriteName == std::string_view(sprite.data(), spriteLength) &&
                    layerName == std::string_view(layer.data(), layerLength);
         }
     };
-    const Found& Find(const std::string& spriteName, const std::string& layerName);
+    Found& Find(const ParticleSystem& system);
+    void RefreshFound();
+    static void LookUp(Found& f, std::string_view spriteName, std::string_view layerName);
+    static void Shape(Found& f);
     std::array<Found, 32> found;
-    std::size_t foundCount = 0, lastFound = 0;
+    std::size_t foundCount = 0;
     Found uncached;
-    std::uint32_t foundSprites = 0, foundTextures = 0;
+    std::uint32_t foundSprites = 0, foundShapes = 0, foundTextures = 0;
     unsigned foundLayers = 0;
 
     ParticleWorld& particles;

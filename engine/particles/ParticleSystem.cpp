@@ -92,13 +92,13 @@ void ParticleSystem::FitCapacity() {
 ParticleSystem::Frame ParticleSystem::CurrentFrame() const {
     Frame frame;
     if (simulationSpace == ParticleSpace::Local) {
-        frame.origin = transform().Position().XY();
-        frame.degrees = transform().RotationZ();
-        if (frame.degrees != 0) {
-            const float r = frame.degrees * math::DEG2RAD;
-            frame.cos = std::cos(r);
-            frame.sin = std::sin(r);
-        }
+        // The transform keeps the cosine and sine of its world rotation,
+        // worked out as this would (1 and 0 for no turn).
+        const Transform::WorldPlacement& placement = transform().Placement();
+        frame.origin = placement.position.XY();
+        frame.degrees = placement.rotationZ;
+        frame.cos = placement.cosine;
+        frame.sin = placement.sine;
     }
     return frame;
 }
@@ -186,10 +186,16 @@ void ParticleSystem::EmitFrom(const Emitter& emitter, int count) {
 // ---------------------------------------------------------------- drawing
 
 ParticleColumns ParticleSystem::Drawn() const {
-    // A local-space system follows its object between steps, so it is placed afresh.
-    if (drawnDirty || simulationSpace == ParticleSpace::Local) {
-        WriteDrawn(CurrentFrame());
+    if (drawnDirty) {
+        WriteLooks();
+        Place(CurrentFrame(), true);
         drawnDirty = false;
+    } else if (simulationSpace == ParticleSpace::Local) {
+        // A local-space system follows its object between steps (a frame
+        // with no fixed step): only the places may have moved.
+        const Frame frame = CurrentFrame();
+        if (!(frame.origin == placedOrigin) || frame.degrees != placedDegrees)
+            Place(frame, frame.degrees != placedDegrees);
     }
     return drawn.placed;
 }

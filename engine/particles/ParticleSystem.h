@@ -136,7 +136,12 @@ private:
     int BurstsBetween(double from, double to) const;
     void EmitFrom(const Emitter& emitter, int count);
     void Die(Vector2 worldPosition);
-    void WriteDrawn(const Frame& frame) const;
+    // Drawn() in two parts: what the store alone decides (sizes, colours,
+    // who is shown), redone after a step, emission or clear; and where the
+    // frame puts them (places and turns), redone too when a local-space
+    // system's object has moved since.
+    void WriteLooks() const;
+    void Place(const Frame& frame, bool turn) const;
     // A particle's size and colour `lifeShare` (0..1) into its life, from those it was born with.
     float SizeAt(float born, float lifeShare) const;
     Color ColorAt(Color born, float lifeShare) const;
@@ -158,11 +163,15 @@ private:
     };
     mutable DrawnColumns drawn;
     mutable bool drawnDirty = true;
+    mutable Vector2 placedOrigin;  // the frame the places were last worked out in
+    mutable float placedDegrees = 0;
     mutable std::vector<Particle> view;  // Particles(), written when asked for
     mutable Ref<ParticleBlend> blend;
     mutable bool blendKnown = false;
     ParticleWorld* particleWorld = nullptr;
     int worldSlot = -1;
+    friend class ParticleRenderSource;
+    mutable std::uint8_t drawnNames = 0xFF;  // the renderer's cache entry these names matched last
     int strikeRoom = 0;  // strike events reserved for
     double cycleTime = 0;
     double emissionDebt = 0;  // particles owed by the rate, carried between steps

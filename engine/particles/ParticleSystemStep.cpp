@@ -1,5 +1,6 @@
 // One fixed step of a particle system: age, move, strike, die, then emit.
 #include <cmath>
+#include <cstdint>
 #if defined(__SSE2__)
 #include <xmmintrin.h>
 #include <emmintrin.h>
@@ -105,20 +106,14 @@ int ShowOverLife(int n, const float* __restrict age, const float* __restrict lif
 #if defined(__SSE2__)
     // Four particles at once, channel by channel, with the scalar steps'
     // operations in their order (so the same bits), packed as PackedColor packs.
-    const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f), full = _mm_set1_ps(255.0f);
-    const __m128d half = _mm_set1_pd(0.5);
+    const __m128 zero = _mm_setzero_ps();
     const __m128 s0 = _mm_set1_ps(sizes.start), sd = _mm_set1_ps(sizes.end - sizes.start);
     const Color& a = colors.start;
     const Color& b = colors.end;
     const __m128 r0 = _mm_set1_ps(a.r), g0 = _mm_set1_ps(a.g), b0 = _mm_set1_ps(a.b), a0 = _mm_set1_ps(a.a);
     const __m128 rd = _mm_set1_ps(b.r - a.r), gd = _mm_set1_ps(b.g - a.g), bd = _mm_set1_ps(b.b - a.b),
                  ad = _mm_set1_ps(b.a - a.a);
-    auto channel = [&](__m128 v) {  // clamp01(v) * 255, rounded half away from zero, as PackedColor::Channel
-        v = _mm_mul_ps(_mm_min_ps(_mm_max_ps(v, zero), one), full);
-        const __m128i low = _mm_cvttpd_epi32(_mm_add_pd(_mm_cvtps_pd(v), half));
-        const __m128i high = _mm_cvttpd_epi32(_mm_add_pd(_mm_cvtps_pd(_mm_movehl_ps(v, v)), half));
-        return _mm_unpacklo_epi64(low, high);
-    };
+    __m128i hiddenCount = _mm_setzero_si128();  // per lane, less one for each hidden (a true compare is -1)
     for (; i + 4 <= n; i += 4) {
         const __m128 t = _mm_div_ps(_mm_loadu_ps(age + i), _mm_loadu_ps(lifetime + i));
         __m128 w = _mm_loadu_ps(size + i);
@@ -132,15 +127,17 @@ int ShowOverLife(int n, const float* __restrict age, const float* __restrict lif
             cb = _mm_mul_ps(cb, _mm_add_ps(b0, _mm_mul_ps(bd, t)));
             ca = _mm_mul_ps(ca, _mm_add_ps(a0, _mm_mul_ps(ad, t)));
             const __m128i packed = _mm_or_si128(
-                _mm_or_si128(channel(cr), _mm_slli_epi32(channel(cg), 8)),
-                _mm_or_si128(_mm_slli_epi32(channel(cb), 16), _mm_slli_epi32(channel(ca), 24)));
+                _mm_or_si128(PackedChannels(cr), _mm_slli_epi32(PackedChannels(cg), 8)),
+                _mm_or_si128(_mm_slli_epi32(PackedChannels(cb), 16), _mm_slli_epi32(PackedChannels(ca), 24)));
             _mm_storeu_si128(reinterpret_cast<__m128i*>(drawnColor + i), packed);
         }
         const __m128 hidden = _mm_or_ps(_mm_cmple_ps(w, zero), _mm_cmple_ps(ca, zero));
         _mm_storeu_ps(drawnSize + i, _mm_andnot_ps(hidden, w));
-        constexpr int SET_BITS[16] = {0, 1, 1, 2, 1, 2, 2, 3, 1, 2, 2, 3, 2, 3, 3, 4};  // no popcnt without -march
-        shown += 4 - SET_BITS[_mm_movemask_ps(hidden)];
+        hiddenCount = _mm_add_epi32(hiddenCount, _mm_castps_si128(hidden));
     }
+    alignas(16) std::int32_t lanes[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(lanes), hiddenCount);
+    shown = i + lanes[0] + lanes[1] + lanes[2] + lanes[3];
 #endif
     for (; i < n; ++i) {
         const float t = age[i] / lifetime[i];
@@ -284,19 +281,38 @@ Color ParticleSystem::ColorAt(Color born, float lifeShare) const {
     return LifeColor(born, colorOverLifetime, lifeShare);
 }
 
-void ParticleSystem::WriteDrawn(const Frame& frame) const {
+void ParticleSystem::Place(const Frame& frame, bool turn) const {
     const int n = store.Count();
     const ParticleStore::ConstColumns live = store.Live();
-    PlaceAll(n, live.x, live.y, drawn.x.data(), drawn.y.data(), frame.origin.x, frame.origin.y, frame.cos, frame.sin);
-    drawn.placed = {n, 0, false, drawn.x.data(), drawn.y.data(), drawn.size.data(), nullptr, nullptr, nullptr,
-                    drawn.color.data()};
-    if (store.MayHoldTurned() || frame.degrees != 0) {
+    placedOrigin = frame.origin;
+    placedDegrees = frame.degrees;
+    if (frame.origin == Vector2{} && frame.cos == 1 && frame.sin == 0) {
+        // A world-space system, or a local one whose object sits unturned at
+        // the origin: its places are the store's own.
+        drawn.placed.x = live.x;
+        drawn.placed.y = live.y;
+    } else {
+        PlaceAll(n, live.x, live.y, drawn.x.data(), drawn.y.data(), frame.origin.x, frame.origin.y, frame.cos,
+                 frame.sin);
+        drawn.placed.x = drawn.x.data();
+        drawn.placed.y = drawn.y.data();
+    }
+    if (!turn) return;
+    drawn.placed.turned = store.MayHoldTurned() || frame.degrees != 0;
+    if (drawn.placed.turned) {
         TurnAll(n, live.rotation, frame.degrees, drawn.rotation.data(), drawn.cosine.data(), drawn.sine.data());
-        drawn.placed.turned = true;
         drawn.placed.rotation = drawn.rotation.data();
         drawn.placed.cosine = drawn.cosine.data();
         drawn.placed.sine = drawn.sine.data();
+    } else {
+        drawn.placed.rotation = drawn.placed.cosine = drawn.placed.sine = nullptr;
     }
+}
+
+void ParticleSystem::WriteLooks() const {
+    const int n = store.Count();
+    const ParticleStore::ConstColumns live = store.Live();
+    drawn.placed.count = n;
     if (!colorOverLifetime.enabled && !sizeOverLifetime.enabled) {
         // As they were born: the store's own sizes and packed colours are the
         // drawn ones (sizes copied only to mark those not drawn).
@@ -312,7 +328,8 @@ void ParticleSystem::WriteDrawn(const Frame& frame) const {
         }
         return;
     }
-    if (!colorOverLifetime.enabled) drawn.placed.color = live.packed;
+    drawn.placed.color = colorOverLifetime.enabled ? drawn.color.data() : live.packed;
+    drawn.placed.size = drawn.size.data();
     drawn.placed.shown = ShowOverLife(n, live.age, live.lifetime, live.size, live.color, sizeOverLifetime,
                                       colorOverLifetime, drawn.size.data(), drawn.color.data());
 }

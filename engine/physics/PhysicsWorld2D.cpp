@@ -57,7 +57,7 @@ std::uint32_t PhysicsWorld2D::PutIn(const ColliderProxy& proxy, Source&& source)
     set.proxies.push_back(proxy);
     set.sources.push_back(std::move(source));
     if (set.sources.back().moved) movedSlots.push_back(slot);
-    ++changeCount;
+    Changed(slot);
     return slot;
 }
 
@@ -76,7 +76,7 @@ void PhysicsWorld2D::TakeOut(std::uint32_t slot, ColliderProxy& proxy, Source& s
     }
     set.proxies.pop_back();
     set.sources.pop_back();
-    ++changeCount;
+    Changed(slot);
 }
 
 void PhysicsWorld2D::Register(Collider2D* collider) {
@@ -120,7 +120,7 @@ void PhysicsWorld2D::MoveWatch::OnTransformChanged() {
         return;
     }
     physics->RefreshOne(LayerOfSlot(slot), IndexOfSlot(slot));
-    ++physics->changeCount;
+    physics->Changed(slot);
 }
 
 void PhysicsWorld2D::MarkMoved(std::uint32_t slot) {
@@ -129,7 +129,7 @@ void PhysicsWorld2D::MarkMoved(std::uint32_t slot) {
         source.moved = true;
         movedSlots.push_back(slot);
     }
-    ++changeCount;
+    Changed(slot);
 }
 
 void PhysicsWorld2D::ShapeChanged(const Collider2D* collider) {

@@ -19,9 +19,11 @@
 // bullets cost a thousand lookups and no grid work.
 //
 // The contact step, ray casts and particle strikes all read the same arrays.
-// ChangeCount() grows with every change (a collider joining, leaving, moving,
-// changing layer or shape), so a reader that built something from them (the
-// particles' grid) knows whether it still holds, even after contact callbacks.
+// Each layer counts its changes (a collider joining, leaving, moving,
+// changing layer or shape), so a reader that built something from some
+// layers (the particles' grid of the enemy layer) knows whether it still
+// holds, even after contact callbacks, and is not thrown off by the ship
+// and its bullets moving on other layers every step.
 #include <array>
 #include <cstdint>
 #include <span>
@@ -71,9 +73,18 @@ public:
     void Refresh() const;
     // The live colliders of one layer where they are now (objects destroyed
     // later in the frame included: readers skip them). The span and the
-    // values hold until ChangeCount() changes; call Refresh() first.
+    // values hold until ChangeCount() of a mask holding the layer changes;
+    // call Refresh() first.
     std::span<const ColliderProxy> LayerShapes(int layer) const;
-    std::uint64_t ChangeCount() const { return changeCount; }
+    // Grows with every change on a layer of `layerMask` (each layer's count
+    // only grows, so their sum moves whenever any of them does).
+    std::uint64_t ChangeCount(std::uint32_t layerMask) const {
+        std::uint64_t sum = 0;
+        for (int layer = 0; layer < LAYER_COUNT; ++layer) {
+            if ((layerMask >> layer) & 1u) sum += layerChanges[static_cast<std::size_t>(layer)];
+        }
+        return sum;
+    }
 
     // Copies the live colliders on the layers of `layerMask` where they are
     // now, ordered by layer, leaving out objects destroyed later in the frame.
@@ -163,7 +174,8 @@ private:
     // Mutable: a query made between steps refreshes the shapes it reads.
     mutable std::array<LayerSet, LAYER_COUNT> sets;
     mutable std::vector<std::uint32_t> movedSlots;  // may hold stale or repeated slots: `moved` decides
-    std::uint64_t changeCount = 0;
+    std::array<std::uint64_t, LAYER_COUNT> layerChanges{};
+    void Changed(std::uint32_t slot) { ++layerChanges[static_cast<std::size_t>(LayerOfSlot(slot))]; }
     int colliderCount = 0;
     // This step's grid: the paired layers' boxes, their filters and entries.
     std::vector<Aabb2D> bounds;

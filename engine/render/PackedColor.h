@@ -18,6 +18,21 @@
 
 namespace qv {
 
+#if defined(__SSE2__)
+// PackedColor::Channel() for four values at once, one per 32-bit lane: max
+// before min sends a NaN to 0. Rounded half away from zero without leaving
+// float: below 256 a value's part past its whole number is exact in float,
+// so whole + (part >= 0.5) is what adding the half in double and cutting
+// gives. The particles pack their colours over life with it too.
+inline __m128i PackedChannels(__m128 v) {
+    v = _mm_min_ps(_mm_max_ps(v, _mm_setzero_ps()), _mm_set1_ps(1.0f));
+    v = _mm_mul_ps(v, _mm_set1_ps(255.0f));
+    const __m128i whole = _mm_cvttps_epi32(v);
+    const __m128 part = _mm_sub_ps(v, _mm_cvtepi32_ps(whole));
+    return _mm_sub_epi32(whole, _mm_castps_si128(_mm_cmpge_ps(part, _mm_set1_ps(0.5f))));  // true is -1
+}
+#endif
+
 struct PackedColor {
     std::uint8_t r = 255, g = 255, b = 255, a = 255;
 
@@ -40,17 +55,10 @@ struct PackedColor {
 
 inline PackedColor::PackedColor(const Color& c) {
 #if defined(__SSE2__)
-    // Channel() for all four at once: max before min sends a NaN to 0, as
-    // Channel does. Set from the four channels, not loaded as one block: a
+    // Channel() for all four at once. Set from the four channels, not loaded as one block: a
     // colour just worked out sits in registers, and storing it to load it
     // whole stalls on the store (a stall that cost more than the packing).
-    __m128 v = _mm_setr_ps(c.r, c.g, c.b, c.a);
-    v = _mm_min_ps(_mm_max_ps(v, _mm_setzero_ps()), _mm_set1_ps(1.0f));
-    v = _mm_mul_ps(v, _mm_set1_ps(255.0f));
-    const __m128d half = _mm_set1_pd(0.5);
-    const __m128i low = _mm_cvttpd_epi32(_mm_add_pd(_mm_cvtps_pd(v), half));
-    const __m128i high = _mm_cvttpd_epi32(_mm_add_pd(_mm_cvtps_pd(_mm_movehl_ps(v, v)), half));
-    const __m128i words = _mm_packs_epi32(_mm_unpacklo_epi64(low, high), _mm_setzero_si128());
+    const __m128i words = _mm_packs_epi32(PackedChannels(_mm_setr_ps(c.r, c.g, c.b, c.a)), _mm_setzero_si128());
     const int bytes = _mm_cvtsi128_si32(_mm_packus_epi16(words, _mm_setzero_si128()));
     std::memcpy(&r, &bytes, 4);
     static_assert(offsetof(PackedColor, a) == 3);

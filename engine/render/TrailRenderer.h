@@ -5,6 +5,14 @@
 // start values at the object to the end values at the oldest point. Enabling
 // it again starts a fresh trail, so a pooled bullet does not streak from where
 // it was last used.
+//
+// The recorded points stay where they are until they drop, so their
+// directions to one another and the joints between them do too: each point
+// keeps its direction to the point before it and, once the next point comes,
+// its joint. An untextured trail then works out per frame only its newest
+// and oldest joints and every point's width and colour, and writes its
+// quads straight into the draw list (vertices to the bit as StripMesh::Add
+// writes them for the same points).
 #include <array>
 
 #include "engine/render/Material.h"
@@ -49,9 +57,19 @@ private:
     struct Point {
         Vector2 position;
         double time;
+        Vector2 toOlder;   // unit, to the point recorded before it (zero: none, or the same place)
+        StripJoint joint;  // between the next point's toOlder and its own, set when the next comes
     };
     const Point& At(int index) const { return points[(first + index) % MAX_POINTS]; }
     void Record(Vector2 head, double now);
+    struct Look {
+        float width;
+        Color color;
+    };
+    // Width and colour `age` seconds back.
+    Look LookAt(float age, float invTime) const;
+    void SubmitPlain(DrawList& list, Vector2 head, double now);
+    void SubmitTextured(DrawList& list, Vector2 head, double now);
 
     std::array<Point, MAX_POINTS> points{};
     int first = 0, count = 0;

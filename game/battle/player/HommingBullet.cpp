@@ -23,7 +23,9 @@ qv::Vector2 Flat(qv::Vector3 v) { return {v.x, v.y}; }
 
 // The shortest turn from `from` to `to` degrees, a share t of it (t clamped to [0, 1]).
 float TurnToward(float from, float to, float t) {
-    float delta = std::fmod(to - from, 360.0f);
+    // fmod leaves a difference under a whole turn as it is: only wider ones need it.
+    float delta = to - from;
+    if (!(delta > -360.0f && delta < 360.0f)) delta = std::fmod(delta, 360.0f);
     if (delta > 180) delta -= 360;
     if (delta < -180) delta += 360;
     return from + delta * std::clamp(t, 0.0f, 1.0f);

@@ -222,7 +222,7 @@ TEST(ParticleCollision, SteadyStreamsAllocateNothing) {
 }
 
 // The particles read the physics' own shape arrays and keep their grid while
-// the physics' change count says nothing joined, left or moved.
+// the physics' change count of their layers says nothing joined, left or moved.
 TEST(ParticleCollision, TheTargetGridIsBuiltAgainOnlyAfterAChange) {
     World world;
     auto& physics = world.System<PhysicsWorld2D>();
@@ -243,10 +243,80 @@ TEST(ParticleCollision, TheTargetGridIsBuiltAgainOnlyAfterAChange) {
     EXPECT_TRUE(set.Cast({3, 0}, {3, 10}, 0, enemies, nullptr, strike));
     other->GetComponent<BoxCollider2D>()->SetSize({2, 2});
     set.Gather(physics, enemies);
-    EXPECT_EQ(set.Rebuilds(), 3) << "any change counts, even on a layer not asked for";
+    EXPECT_EQ(set.Rebuilds(), 2) << "a change on a layer not asked for";
     world.Destroy(target);
     set.Gather(physics, enemies);
     EXPECT_FALSE(set.Cast({3, 0}, {3, 10}, 0, enemies, nullptr, strike));
+}
+
+// A kept grid must answer as one built afresh: every kind of change on the
+// layers it was built from builds it again, while changes on other layers
+// (the ship and its bullets move every step) keep it.
+TEST(ParticleCollision, TheTargetGridIsBuiltAgainForEveryChangeOnItsLayersOnly) {
+    constexpr int SHIP_LAYER = 8;
+    struct Scene {
+        World world;
+        GameObject* carrier = nullptr;  // an enemy's parent, no collider of its own
+        GameObject* target = nullptr;   // on the enemy layer, under the carrier
+        GameObject* loose = nullptr;    // on the enemy layer, a root
+        GameObject* ship = nullptr;     // on the ship's layer
+        GameObject* spare = nullptr;    // on the enemy layer, its collider off
+    };
+    struct Case {
+        const char* change;
+        bool onItsLayers;
+        void (*apply)(Scene&);
+    };
+    const Case cases[] = {
+        {"a root moves", true, [](Scene& s) { s.loose->transform().SetPosition({-2, 6}); }},
+        {"a parent moves its collider", true, [](Scene& s) { s.carrier->transform().SetPosition({1.5f, 1}); }},
+        {"a collider is resized", true, [](Scene& s) { s.loose->GetComponent<BoxCollider2D>()->SetSize({3, 1}); }},
+        {"a collider is added", true, [](Scene& s) { MakeTarget(s.world, "New", {3, 4}, {1, 1}); }},
+        {"a collider is disabled", true, [](Scene& s) { s.target->GetComponent<BoxCollider2D>()->SetEnabled(false); }},
+        {"a collider is enabled", true, [](Scene& s) { s.spare->GetComponent<BoxCollider2D>()->SetEnabled(true); }},
+        {"an object is deactivated", true, [](Scene& s) { s.loose->SetActive(false); }},
+        {"an object leaves the layer", true, [](Scene& s) { s.target->SetLayer(SHIP_LAYER); }},
+        {"an object joins the layer", true, [](Scene& s) { s.ship->SetLayer(ENEMY_LAYER); }},
+        {"the ship moves", false, [](Scene& s) { s.ship->transform().SetPosition({0.5f, 2}); }},
+        {"the ship is resized", false, [](Scene& s) { s.ship->GetComponent<BoxCollider2D>()->SetSize({4, 4}); }},
+        {"a ship's bullet is added", false, [](Scene& s) { MakeTarget(s.world, "Bullet", {0, 3}, {0.2f, 0.2f}, SHIP_LAYER); }},
+        {"the ship is deactivated", false, [](Scene& s) { s.ship->SetActive(false); }},
+    };
+    const std::uint32_t enemies = 1u << ENEMY_LAYER;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        Scene s;
+        auto& physics = s.world.System<PhysicsWorld2D>();
+        s.carrier = s.world.CreateObject("Carrier");
+        s.carrier->transform().SetPosition({0, 0});
+        s.target = MakeTarget(s.world, "Target", {0, 5}, {1, 1});
+        s.target->transform().SetParent(&s.carrier->transform(), true);
+        s.loose = MakeTarget(s.world, "Loose", {-3, 5}, {1, 1});
+        s.ship = MakeTarget(s.world, "Ship", {0, 2}, {1, 1}, SHIP_LAYER);
+        s.spare = MakeTarget(s.world, "Spare", {2, 7}, {1, 1});
+        s.spare->GetComponent<BoxCollider2D>()->SetEnabled(false);
+        ParticleColliderSet kept;
+        kept.Gather(physics, enemies);
+        ASSERT_EQ(kept.Rebuilds(), 1);
+        c.apply(s);
+        kept.Gather(physics, enemies);
+        EXPECT_EQ(kept.Rebuilds(), c.onItsLayers ? 2 : 1);
+        // Rays up the field every half unit, struck as a fresh gather strikes.
+        ParticleColliderSet fresh;
+        fresh.Gather(physics, enemies);
+        int struck = 0;
+        for (float x = -5; x <= 5; x += 0.5f) {
+            ParticleColliderSet::Strike a, b;
+            const bool hitKept = kept.Cast({x, -1}, {x, 12}, 0.1f, enemies, nullptr, a);
+            const bool hitFresh = fresh.Cast({x, -1}, {x, 12}, 0.1f, enemies, nullptr, b);
+            ASSERT_EQ(hitKept, hitFresh) << "x " << x;
+            if (!hitKept) continue;
+            ++struck;
+            EXPECT_EQ(a.target->object, b.target->object) << "x " << x;
+            EXPECT_EQ(a.distance, b.distance) << "x " << x;
+        }
+        EXPECT_GT(struck, 2);
+    }
 }
 
 namespace {
