@@ -50,11 +50,14 @@ bool ParticleColliderSet::Cast(Vector2 from, Vector2 to, float radius, std::uint
     float nearest = length;
     grid.Query(sweep, layerMask, [&](std::int32_t i) {
         const ColliderProxy& target = *shapes[i];
-        // An object destroyed later in the frame keeps its colliders until then; it is struck by nothing.
-        if (target.object == ignore || target.object->IsDestroyed()) return;
+        if (target.object == ignore) return;
         ShapeRayHit hit;
         if (!CastRay(target.shape, from, direction, nearest, radius, hit)) return;
         if (found && hit.distance >= strike.distance) return;
+        // An object destroyed later in the frame keeps its colliders until
+        // then; it is struck by nothing. Asked only of what the path meets:
+        // the object is a read from memory the shape test does not need.
+        if (target.object->IsDestroyed()) return;
         strike = {hit.distance, hit.normal, &target, false, {}};
         nearest = hit.distance;
         found = true;

@@ -29,7 +29,12 @@ void ParticleRenderSource::SubmitDraws(DrawList& list) {
     // Drawing runs no content code, so sprites, textures and layers stay as
     // they are for the whole loop.
     RefreshFound();
-    for (const ParticleSystem* system : particles.Systems()) Submit(list, *system);
+    const std::span<ParticleSystem* const> systems = particles.Systems();
+    constexpr std::size_t AHEAD = 2;
+    for (std::size_t i = 0; i < systems.size(); ++i) {
+        if (i + AHEAD < systems.size()) systems[i + AHEAD]->PrefetchForDrawing();
+        Submit(list, *systems[i]);
+    }
 }
 
 void ParticleRenderSource::RefreshFound() {

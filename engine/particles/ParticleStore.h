@@ -20,7 +20,7 @@ namespace qv {
 class ParticleStore {
 public:
     // Pointers to particle 0 (the oldest) of each column, valid until the
-    // next Push, DropExpired or SetCapacity.
+    // next PushUpTo, DropExpired or SetCapacity.
     template <typename F, typename C, typename P>
     struct ColumnsOf {
         // Positions and velocities are in the system's simulation space.
@@ -37,11 +37,16 @@ public:
     int Capacity() const { return capacity; }
     // Keeps the oldest live particles that fit.
     void SetCapacity(int value);
-    // The index of a fresh particle, or -1 when the store is full.
-    int Push() {
-        if (count >= capacity) return -1;
-        if (head + count == Room()) Rewind();
-        return count++;
+    // Up to `wanted` fresh particles at once (as many as fit): returns how
+    // many, the first at index `first`. The columns hold still while they
+    // are filled in.
+    int PushUpTo(int wanted, int& first) {
+        const int n = wanted < capacity - count ? wanted : capacity - count;
+        if (n <= 0) return 0;
+        if (head + count + n > Room()) Rewind();
+        first = count;
+        count += n;
+        return n;
     }
     void Clear() { count = 0, head = 0, hiddenBirths = 0, turnedBirths = 0; }
     void Truncate(int value) {
@@ -83,13 +88,14 @@ private:
         return {&x, &y, &vx, &vy, &age, &lifetime, &size, &rotation, &spin};
     }
 
+    // The count first: drawing asks for it of every system every frame.
+    int count = 0;
+    int capacity = 0;
+    int head = 0;  // the arrays' place of particle 0
+    int hiddenBirths = 0, turnedBirths = 0;
     std::vector<float> x, y, vx, vy, age, lifetime, size, rotation, spin;
     std::vector<Color> color;
     std::vector<PackedColor> packed;
-    int head = 0;  // the arrays' place of particle 0
-    int hiddenBirths = 0, turnedBirths = 0;
-    int count = 0;
-    int capacity = 0;
 };
 
 }  // namespace qv

@@ -147,9 +147,10 @@ void ParticleSystem::EmitFrom(const Emitter& emitter, int count) {
     RandomStream& random = Random::Visual();
     const Vector2 right{emitter.up.y, -emitter.up.x};
     const PackedColor packed = startColor;
-    for (int k = 0; k < count; ++k) {
-        const int i = store.Push();
-        if (i < 0) break;
+    int first = 0;
+    const int born = store.PushUpTo(count, first);
+    const ParticleStore::Columns live = store.Live();
+    for (int i = first; i < first + born; ++i) {
         Vector2 point = emitter.origin;
         Vector2 direction = emitter.up;
         if (shape.type == ParticleShapeType::Cone) {
@@ -166,19 +167,18 @@ void ParticleSystem::EmitFrom(const Emitter& emitter, int count) {
             point = point + direction * (shape.radius * std::sqrt(random.Value()));  // even over the disc
         }
         const float speed = startSpeed.Pick(random);
-        const ParticleStore::Columns born = store.Live();  // after Push, which may move the living
-        born.x[i] = point.x;
-        born.y[i] = point.y;
-        born.vx[i] = direction.x * speed;
-        born.vy[i] = direction.y * speed;
-        born.age[i] = 0;
-        born.lifetime[i] = std::max(1e-4f, startLifetime.Pick(random));
-        born.size[i] = startSize.Pick(random);
-        born.rotation[i] = startRotation.Pick(random);
-        born.spin[i] = rotationSpeed.Pick(random);
-        born.color[i] = startColor;
-        born.packed[i] = packed;
-        store.NoteBirth(born.size[i] <= 0 || startColor.a <= 0, born.rotation[i] != 0 || born.spin[i] != 0);
+        live.x[i] = point.x;
+        live.y[i] = point.y;
+        live.vx[i] = direction.x * speed;
+        live.vy[i] = direction.y * speed;
+        live.age[i] = 0;
+        live.lifetime[i] = std::max(1e-4f, startLifetime.Pick(random));
+        live.size[i] = startSize.Pick(random);
+        live.rotation[i] = startRotation.Pick(random);
+        live.spin[i] = rotationSpeed.Pick(random);
+        live.color[i] = startColor;
+        live.packed[i] = packed;
+        store.NoteBirth(live.size[i] <= 0 || startColor.a <= 0, live.rotation[i] != 0 || live.spin[i] != 0);
     }
     drawnDirty = true;
 }

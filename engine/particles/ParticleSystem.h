@@ -156,22 +156,42 @@ private:
     // particle's cosine and sine are worked out again only when its world
     // rotation differs from what its place held (most keep their start rotation).
     struct DrawnColumns {
+        ParticleColumns placed;  // these, or the store's where they are the same
         std::vector<float> x, y, size, rotation, cosine, sine;
         std::vector<PackedColor> color;
-        ParticleColumns placed;  // these, or the store's where they are the same
         void Resize(std::size_t n);
     };
-    mutable DrawnColumns drawn;
+    // What drawing reads of a system every frame sits together, before the
+    // drawn view it hands out (see PrefetchForDrawing).
     mutable bool drawnDirty = true;
-    mutable Vector2 placedOrigin;  // the frame the places were last worked out in
-    mutable float placedDegrees = 0;
-    mutable std::vector<Particle> view;  // Particles(), written when asked for
-    mutable Ref<ParticleBlend> blend;
     mutable bool blendKnown = false;
-    ParticleWorld* particleWorld = nullptr;
-    int worldSlot = -1;
     friend class ParticleRenderSource;
     mutable std::uint8_t drawnNames = 0xFF;  // the renderer's cache entry these names matched last
+    mutable Vector2 placedOrigin;            // the frame the places were last worked out in
+    mutable float placedDegrees = 0;
+    mutable Ref<ParticleBlend> blend;
+    mutable DrawnColumns drawn;
+    mutable std::vector<Particle> view;  // Particles(), written when asked for
+    ParticleWorld* particleWorld = nullptr;
+    int worldSlot = -1;
+    // Asks for the lines drawing reads (the object, the names, the count,
+    // the drawn view): the renderer asks a couple of systems ahead, so the
+    // dozens of small systems of a frame wait for memory together, not one
+    // after another.
+    // The same for a step, which reads most of the system (settings, store,
+    // strikes, playback) and its bursts.
+    void PrefetchForStepping() const {
+        const char* at = reinterpret_cast<const char*>(this);
+        for (std::size_t line = 0; line < sizeof(ParticleSystem); line += 64) __builtin_prefetch(at + line);
+        __builtin_prefetch(emission.bursts.data());
+    }
+    void PrefetchForDrawing() const {
+        __builtin_prefetch(this);
+        __builtin_prefetch(&spriteName);
+        __builtin_prefetch(&store);
+        __builtin_prefetch(&drawnDirty);
+        __builtin_prefetch(&drawn.placed.sine);
+    }
     int strikeRoom = 0;  // strike events reserved for
     double cycleTime = 0;
     double emissionDebt = 0;  // particles owed by the rate, carried between steps

@@ -17,18 +17,23 @@ constexpr float BOUNCE_CLEARANCE = 1e-3f;
 
 // The free motion of every particle; returns how many have expired. Restrict
 // parameters rather than locals (GCC vectorises only with these), so it runs
-// four particles at a time.
+// four particles at a time. Without gravity the velocities stay as they are,
+// and without a turned birth every spin is 0 and every rotation stays: those
+// columns are then neither read nor written.
+template <bool GRAVITY, bool SPIN>
 int MoveAll(int n, float* __restrict x, float* __restrict y, float* __restrict vx, float* __restrict vy,
             float* __restrict age, float* __restrict rotation, const float* __restrict spin,
             const float* __restrict lifetime, float dt, float gx, float gy) {
     int expired = 0;
     for (int i = 0; i < n; ++i) {
         age[i] += dt;
-        vx[i] += gx;
-        vy[i] += gy;
+        if (GRAVITY) {
+            vx[i] += gx;
+            vy[i] += gy;
+        }
         x[i] += vx[i] * dt;
         y[i] += vy[i] * dt;
-        rotation[i] += spin[i] * dt;
+        if (SPIN) rotation[i] += spin[i] * dt;
         expired += age[i] >= lifetime[i] ? 1 : 0;
     }
     return expired;
@@ -253,8 +258,11 @@ void ParticleSystem::MoveFreely(float dt, const Frame& frame) {
     const float gx = g.x * dt, gy = g.y * dt;
     const int n = store.Count();
     const ParticleStore::Columns live = store.Live();
-    const int expired =
-        MoveAll(n, live.x, live.y, live.vx, live.vy, live.age, live.rotation, live.spin, live.lifetime, dt, gx, gy);
+    // Adding a gravity of 0 would change no velocity (but a -0 to +0).
+    const bool gravity = gx != 0 || gy != 0, spin = store.MayHoldTurned();
+    auto move = gravity ? (spin ? MoveAll<true, true> : MoveAll<true, false>)
+                        : (spin ? MoveAll<false, true> : MoveAll<false, false>);
+    const int expired = move(n, live.x, live.y, live.vx, live.vy, live.age, live.rotation, live.spin, live.lifetime, dt, gx, gy);
     if (expired == 0) return;
     // A sub-emitter is never this system, so the deaths leave the store alone
     // until it drops them.

@@ -61,7 +61,10 @@ void ParticleWorld::Step(float dt) {
 
     struck.clear();
     // Stepping runs no game code, so the list cannot change under the loop.
-    for (ParticleSystem* s : systems) {
+    constexpr std::size_t AHEAD = 2;  // systems asked for ahead of the one stepped
+    for (std::size_t i = 0; i < systems.size(); ++i) {
+        if (i + AHEAD < systems.size()) systems[i + AHEAD]->PrefetchForStepping();
+        ParticleSystem* s = systems[i];
         s->Step(dt, set);
         if (s->strikes.StruckCount() > 0) struck.emplace_back(s);
     }

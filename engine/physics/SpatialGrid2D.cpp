@@ -30,17 +30,34 @@ void SpatialGrid2D::Build(std::span<const Aabb2D> items, std::span<const GridFil
         return;
     }
 
-    // The grid covers the finite part of the items' bounds.
+    // The grid covers the finite part of the items' bounds. A step's boxes
+    // are nearly always all finite: one pass of plain minima and maxima
+    // finds their cover (the comparisons pass a NaN over, as the careful
+    // pass below does), and the innermost sides tell whether any side was
+    // infinite. Only then are the boxes gone over side by side.
     Vector2 lo{INFINITY, INFINITY}, hi{-INFINITY, -INFINITY};
-    bool unbounded = false;
+    Vector2 innerLo{-INFINITY, -INFINITY}, innerHi{INFINITY, INFINITY};
     for (const Aabb2D& b : boxes) {
-        if (std::isfinite(b.min.x)) lo.x = std::min(lo.x, b.min.x);
-        if (std::isfinite(b.min.y)) lo.y = std::min(lo.y, b.min.y);
-        if (std::isfinite(b.max.x)) hi.x = std::max(hi.x, b.max.x);
-        if (std::isfinite(b.max.y)) hi.y = std::max(hi.y, b.max.y);
-        // An infinite side reaches past any cover; a NaN one meets nothing anyway.
-        unbounded = unbounded || std::isinf(b.min.x) || std::isinf(b.min.y) || std::isinf(b.max.x) ||
-                    std::isinf(b.max.y);
+        lo.x = std::min(lo.x, b.min.x), lo.y = std::min(lo.y, b.min.y);
+        hi.x = std::max(hi.x, b.max.x), hi.y = std::max(hi.y, b.max.y);
+        innerLo.x = std::max(innerLo.x, b.min.x), innerLo.y = std::max(innerLo.y, b.min.y);
+        innerHi.x = std::min(innerHi.x, b.max.x), innerHi.y = std::min(innerHi.y, b.max.y);
+    }
+    bool unbounded = false;
+    const bool allFinite = std::isfinite(lo.x) && std::isfinite(lo.y) && std::isfinite(hi.x) && std::isfinite(hi.y) &&
+                           std::isfinite(innerLo.x) && std::isfinite(innerLo.y) && std::isfinite(innerHi.x) &&
+                           std::isfinite(innerHi.y);
+    if (!allFinite) {
+        lo = {INFINITY, INFINITY}, hi = {-INFINITY, -INFINITY};
+        for (const Aabb2D& b : boxes) {
+            if (std::isfinite(b.min.x)) lo.x = std::min(lo.x, b.min.x);
+            if (std::isfinite(b.min.y)) lo.y = std::min(lo.y, b.min.y);
+            if (std::isfinite(b.max.x)) hi.x = std::max(hi.x, b.max.x);
+            if (std::isfinite(b.max.y)) hi.y = std::max(hi.y, b.max.y);
+            // An infinite side reaches past any cover; a NaN one meets nothing anyway.
+            unbounded = unbounded || std::isinf(b.min.x) || std::isinf(b.min.y) || std::isinf(b.max.x) ||
+                        std::isinf(b.max.y);
+        }
     }
     cover = unbounded ? Aabb2D{{-INFINITY, -INFINITY}, {INFINITY, INFINITY}} : Aabb2D{lo, hi};
     if (!(lo.x <= hi.x)) lo.x = hi.x = 0;
