@@ -1,17 +1,8 @@
 #include "engine/core/Component.h"
 
-#include <atomic>
-
-#include "engine/core/ComponentCast.h"
 #include "engine/core/World.h"
 
 namespace qv {
-
-std::uint16_t component_cast::NextTypeIndex() {
-    static std::atomic<std::uint32_t> next{NO_TYPE_INDEX + 1};
-    const std::uint32_t index = next.fetch_add(1, std::memory_order_relaxed);
-    return index < TABLE_SIZE ? static_cast<std::uint16_t>(index) : NO_TYPE_INDEX;
-}
 
 Transform& Component::transform() const { return owner->transform(); }
 

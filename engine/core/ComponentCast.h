@@ -21,20 +21,20 @@
 #include <cstdint>
 
 #include "engine/core/Component.h"
+#include "engine/core/TypeNumber.h"
 
 namespace qv {
 
 namespace component_cast {
 constexpr std::uint16_t NO_TYPE_INDEX = 0;
 constexpr std::size_t TABLE_SIZE = 1024;
-// The next free number, or NO_TYPE_INDEX once the tables are full.
-std::uint16_t NextTypeIndex();
 }  // namespace component_cast
 
+// The component type's number: 1, 2, ... (NO_TYPE_INDEX once the tables are full).
 template <typename T>
 std::uint16_t ComponentTypeIndex() {
-    static const std::uint16_t index = component_cast::NextTypeIndex();
-    return index;
+    const std::uint32_t index = TypeNumber<Component>::Of<T>() + 1;
+    return index < component_cast::TABLE_SIZE ? static_cast<std::uint16_t>(index) : component_cast::NO_TYPE_INDEX;
 }
 
 template <typename T>

@@ -19,6 +19,9 @@ ObjectId ObjectRegistry::Register(Object* object) {
     } else {
         index = static_cast<std::uint32_t>(slots.size());
         slots.push_back({});
+        // Every slot may be freed at once: a destroy in a frame must not
+        // grow the free list (made here, with the object, instead).
+        if (freeList.capacity() < slots.capacity()) freeList.reserve(slots.capacity());
     }
     slots[index].object = object;
     return {index, slots[index].generation};

@@ -29,6 +29,9 @@ public:
         return slot.generation == id.generation ? slot.object : nullptr;
     }
     static std::size_t LiveCount();
+    // Indexes below this are or have been given out (or are about to be):
+    // tables kept by registry index size themselves to it when they grow.
+    static std::size_t IndexRoom() { return Slots().capacity(); }
     // Asks for the line that Resolve(id) will read, ahead of a batch of
     // resolves that would otherwise each wait for memory (contact delivery).
     static void Prefetch(ObjectId id) {

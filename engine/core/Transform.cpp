@@ -162,6 +162,24 @@ void Transform::MarkStale() {
     for (Transform* child : children) child->Invalidate();
 }
 
+void Transform::MoveInPlace() {
+    // Current, so the parent is too (a stale transform's descendants are stale).
+    world.position = parent == nullptr ? localPosition : PositionUnder(parent->world);
+    if (watchers != nullptr) TellWatchers();
+    if (!hasChildren) return;
+    for (Transform* child : children) child->FollowParentPosition();
+}
+
+void Transform::FollowParentPosition() {
+    // A stale child is worked out from the new position when read, and so is
+    // everything below it.
+    if (worldStale) return;
+    world.position = PositionUnder(parent->world);
+    if (watchers != nullptr) TellWatchers();
+    if (!hasChildren) return;
+    for (Transform* child : children) child->FollowParentPosition();
+}
+
 void Transform::TellWatchers() {
     for (TransformWatcher* w = watchers; w != nullptr; w = w->nextWatcher) w->OnTransformChanged();
 }
@@ -189,9 +207,7 @@ void Transform::Recompute() const {
         w.b = p.a * lb + p.b * ld;
         w.c = p.c * la + p.d * lc;
         w.d = p.c * lb + p.d * ld;
-        w.position = {p.a * localPosition.x + p.b * localPosition.y + p.position.x,
-                      p.c * localPosition.x + p.d * localPosition.y + p.position.y,
-                      p.scale.z * localPosition.z + p.position.z};
+        w.position = PositionUnder(p);
         w.rotationZ = p.rotationZ + localRotationZ;
         w.scale = {p.scale.x * localScale.x, p.scale.y * localScale.y, p.scale.z * localScale.z};
         if (w.rotationZ == 0) {

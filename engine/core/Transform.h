@@ -11,9 +11,13 @@
 // Watchers (colliders) hear when a watched transform's world placement goes
 // stale, so systems that keep world data of their own (the physics arrays)
 // refresh only what moved. A watcher is told once per staleness: it is told
-// again only after someone has read the world values since. A childless root
-// moved by its position alone (a bullet) does not go stale: its placement is
-// brought up to date in place and its watchers are told at every such move.
+// again only after someone has read the world values since. A current
+// transform moved by its position alone (a bullet, a drifting ship) does not
+// go stale: nothing else of a placement depends on a position, so its world
+// position and those of its current descendants are brought up to date in
+// place (the same arithmetic a read would do) and their watchers are told at
+// every such move. A ship's drift then costs its hierarchy one pass, not a
+// marking pass and a composition of every part at its next read.
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -75,14 +79,16 @@ public:
     Vector3 LocalPosition() const { return localPosition; }
     void SetLocalPosition(Vector3 value) {
         localPosition = value;
-        if (parent == nullptr && !hasChildren && !worldStale) {
+        // Stale: the new value is read when the placement is worked out.
+        if (worldStale) return;
+        if (parent == nullptr && !hasChildren) {
             // A childless root's world position is its local one, and its
             // other world values do not depend on it: it stays current.
             world.position = value;
             if (watchers != nullptr) TellWatchers();
             return;
         }
-        Invalidate();
+        MoveInPlace();
     }
     float LocalRotationZ() const { return localRotationZ; }
     void SetLocalRotationZ(float degrees) {
@@ -152,6 +158,17 @@ private:
         if (!worldStale) MarkStale();
     }
     void MarkStale();
+    // A current transform moved by its position alone: no other world value
+    // of it or of anything below depends on a position, so its world
+    // position and those of its current descendants are worked out again in
+    // place, as a read would work them out, and their watchers told.
+    void MoveInPlace();
+    void FollowParentPosition();
+    Vector3 PositionUnder(const WorldPlacement& p) const {
+        return {p.a * localPosition.x + p.b * localPosition.y + p.position.x,
+                p.c * localPosition.x + p.d * localPosition.y + p.position.y,
+                p.scale.z * localPosition.z + p.position.z};
+    }
     void TellWatchers();
     void Attach(Transform* newParent);
     void Detach();

@@ -1,7 +1,6 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
-#include <atomic>
 
 #include "engine/core/Log.h"
 
@@ -46,10 +45,6 @@ World::~World() {
 
 World* World::Current() { return currentWorld; }
 
-std::uint32_t World::NextSystemTypeIndex() {
-    static std::atomic<std::uint32_t> next{0};
-    return next.fetch_add(1, std::memory_order_relaxed);
-}
 void World::MakeCurrent() { currentWorld = this; }
 
 // ---------------------------------------------------------------- objects
@@ -100,6 +95,7 @@ void World::SyncComponent(Component* c) {
     if (buildDepth > 0 && !c->awoken) return;  // woken when the build scope closes
     if (go->activeInHierarchy && !c->awoken) {
         c->awoken = true;
+        NoteWoken(c);
         c->Awake();
         if (c->destroyed) return;
     }
@@ -194,6 +190,7 @@ void World::DestroyCallbacks(GameObject* object) {
         if (c->awoken) c->OnDestroy();
         c->EngineOnDestroy();
         c->destroyed = true;
+        NoteGone(c);
     }
     std::vector<Transform*> children = object->transformComponent->children;
     for (Transform* child : children) {
@@ -225,6 +222,7 @@ void World::DestroyComponentNow(Component* c) {
     if (c->awoken) c->OnDestroy();
     c->EngineOnDestroy();
     c->destroyed = true;
+    NoteGone(c);
     if (c->startQueued) std::replace(pendingStarts.begin(), pendingStarts.end(), c, (Component*)nullptr);
     c->ReleaseId();
     auto& list = c->owner->components;
@@ -313,8 +311,33 @@ int& World::SlotOf(Component* c, ListKind kind) {
 
 void World::AddTo(ListKind kind, Component* c) {
     FrameList& list = ListOf(kind);
+    // Room made from holes rather than by growing (the list holds every
+    // woken component of its kind, holes come on top).
+    if (list.items.size() == list.items.capacity()) Compact(kind);
     SlotOf(c, kind) = static_cast<int>(list.items.size());
     list.items.push_back(c);
+}
+
+void World::NoteWoken(Component* c) {
+    const bool wants[LIST_KINDS] = {c->wantsUpdate, c->wantsFixedUpdate, c->wantsLateUpdate};
+    for (int kind = 0; kind < LIST_KINDS; ++kind) {
+        if (!wants[kind]) continue;
+        FrameList& list = ListOf(static_cast<ListKind>(kind));
+        ++list.known;
+        // Twice what is known when short, so a scene that keeps making
+        // objects grows now and then, not at each one; the other half
+        // leaves room for the holes of a frame's comings and goings.
+        if (list.items.capacity() < list.known + list.known / 2 + 32) list.items.reserve(2 * list.known + 64);
+    }
+}
+
+void World::NoteGone(Component* c) {
+    if (!c->awoken) return;
+    const bool wants[LIST_KINDS] = {c->wantsUpdate, c->wantsFixedUpdate, c->wantsLateUpdate};
+    for (int kind = 0; kind < LIST_KINDS; ++kind) {
+        FrameList& list = ListOf(static_cast<ListKind>(kind));
+        if (wants[kind] && list.known > 0) --list.known;
+    }
 }
 
 void World::RemoveFrom(ListKind kind, Component* c) {

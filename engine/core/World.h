@@ -15,6 +15,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/core/TypeNumber.h"
 
 namespace qv {
 
@@ -126,12 +127,21 @@ private:
         // a frame are usually the newest in the list, so it touches only them.
         std::size_t firstHole = 0;
         int traversing = 0;
+        // Components of this list's kind that have woken and are not
+        // destroyed: the most the list can hold at once. Its room grows
+        // with this count, when a component wakes (its object is being made:
+        // pools make theirs before the battle), so that a frame in which
+        // more of them than ever are enabled allocates nothing.
+        std::size_t known = 0;
     };
     enum ListKind { UPDATE_LIST, FIXED_LIST, LATE_LIST, LIST_KINDS };
     int& SlotOf(Component* c, ListKind kind);
     void AddTo(ListKind kind, Component* c);
     void RemoveFrom(ListKind kind, Component* c);
     void RemoveFromAll(Component* c);
+    // A component woke / is going for good: the lists it may join count it.
+    void NoteWoken(Component* c);
+    void NoteGone(Component* c);
     void Compact(ListKind kind);
     FrameList& ListOf(ListKind kind) { return kind == UPDATE_LIST ? updateList : kind == FIXED_LIST ? fixedList : lateList; }
     template <typename Fn>
@@ -177,11 +187,9 @@ private:
     // The same systems by their type's number: engines look their systems up
     // in every pool take and return, so a lookup is one load.
     std::vector<FrameSystem*> systemsByType;
-    static std::uint32_t NextSystemTypeIndex();
     template <typename T>
     static std::uint32_t SystemTypeIndex() {
-        static const std::uint32_t index = NextSystemTypeIndex();
-        return index;
+        return TypeNumber<FrameSystem>::Of<T>();
     }
     std::vector<FrameSystem*> phaseSystems[static_cast<int>(FramePhase::Count)];
     World* previousCurrent = nullptr;

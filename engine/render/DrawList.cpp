@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "engine/core/Log.h"
+#include "engine/render/QuadCorners.h"
 #include "engine/render/Sprite.h"
 
 namespace qv {
@@ -23,6 +24,14 @@ void DrawList::Clear() {
     scratch.clear();
     sorted.clear();
     meshOpen = false;
+}
+
+void DrawList::Reserve(std::size_t itemRoom, std::size_t vertexRoom) {
+    items.reserve(itemRoom);
+    keys.reserve(itemRoom);
+    scratch.reserve(itemRoom);
+    sorted.reserve(itemRoom);
+    vertices.reserve(vertexRoom);
 }
 
 DrawItem& DrawList::NewItem(const DrawLayer& layer, DrawKind kind, TextureId texture) {
@@ -61,19 +70,14 @@ void DrawList::AddRect(const DrawLayer& layer, TextureId texture, const Rect& re
 void DrawList::AddSprite(const DrawLayer& layer, const Sprite& sprite, Vector2 position, Vector2 size,
                          float rotationDegrees, Color color, bool flipX, bool flipY) {
     // Corners relative to the pivot, before rotation.
-    const float left = -sprite.pivot.x * size.x, right = left + size.x;
-    const float bottom = -sprite.pivot.y * size.y, top = bottom + size.y;
-    const Vector2 local[4] = {{left, bottom}, {right, bottom}, {right, top}, {left, top}};
+    const float left = -sprite.pivot.x * size.x, bottom = -sprite.pivot.y * size.y;
+    const QuadBox box{left, left + size.x, bottom, bottom + size.y};
     Vector2 corners[4];
     if (rotationDegrees == 0) {
-        for (int i = 0; i < 4; ++i) corners[i] = position + local[i];
+        UprightCorners(position.x, position.y, box, corners);
     } else {
         const float rad = rotationDegrees * math::DEG2RAD;
-        const float c = std::cos(rad), s = std::sin(rad);
-        for (int i = 0; i < 4; ++i) {
-            corners[i] = {position.x + local[i].x * c - local[i].y * s,
-                          position.y + local[i].x * s + local[i].y * c};
-        }
+        TurnedCorners(position.x, position.y, box, std::cos(rad), std::sin(rad), corners);
     }
     const Rect uv = sprite.UvRect();
     float u0 = uv.x, u1 = uv.XMax(), vTop = uv.y, vBottom = uv.YMax();
@@ -124,14 +128,15 @@ void DrawList::InstanceVertices(const QuadInstance& quad, DrawVertex (&out)[4]) 
     // The arithmetic bulk producers did when they wrote corners themselves,
     // step for step, so the corners come out the same to the bit.
     const QuadLook& look = looks[quad.look];
-    const float left = -look.pivot.x * quad.size.x, right = left + quad.size.x;
-    const float bottom = -look.pivot.y * quad.size.y, top = bottom + quad.size.y;
-    const float c = quad.cosine, s = quad.sine, px = quad.position.x, py = quad.position.y;
+    const float left = -look.pivot.x * quad.size.x, bottom = -look.pivot.y * quad.size.y;
+    Vector2 corners[4];
+    TurnedCorners(quad.position.x, quad.position.y, {left, left + quad.size.x, bottom, bottom + quad.size.y},
+                  quad.cosine, quad.sine, corners);
     const float u0 = look.uv.x, u1 = look.uv.XMax(), vTop = look.uv.y, vBottom = look.uv.YMax();
-    out[0] = {{px + left * c - bottom * s, py + left * s + bottom * c}, {u0, vBottom}, look.color};
-    out[1] = {{px + right * c - bottom * s, py + right * s + bottom * c}, {u1, vBottom}, look.color};
-    out[2] = {{px + right * c - top * s, py + right * s + top * c}, {u1, vTop}, look.color};
-    out[3] = {{px + left * c - top * s, py + left * s + top * c}, {u0, vTop}, look.color};
+    out[0] = {corners[0], {u0, vBottom}, look.color};
+    out[1] = {corners[1], {u1, vBottom}, look.color};
+    out[2] = {corners[2], {u1, vTop}, look.color};
+    out[3] = {corners[3], {u0, vTop}, look.color};
 }
 
 std::uint32_t DrawList::AddTriangleMesh(const DrawLayer& layer, TextureId texture,

@@ -142,6 +142,9 @@ public:
 
     // Empties the list for a new frame, keeping every buffer's capacity.
     void Clear();
+    // Room for this many items and vertices (the sort's buffers too), made
+    // ahead, so that a frame with more of them than ever does not grow the list.
+    void Reserve(std::size_t itemRoom, std::size_t vertexRoom);
     void SetView(const ViewTransform& value) { view = value; }
     const ViewTransform& View() const { return view; }
     void SetBackground(Color value) { background = value; }

@@ -161,11 +161,16 @@ int RenderSystem::SlotOf(const Renderer* renderer) const {
 
 void RenderSystem::Register(Renderer* renderer) {
     if (renderer->renderHandle != nullptr) return;
+    if (!renderer->knownToRenderSystem) {
+        renderer->knownToRenderSystem = true;
+        ++knownRenderers;
+        GrowForKnownRenderers();
+    }
     // Room made from holes rather than by growing: a steady stream of pooled
     // renderers then stays within the arrays' capacity.
     if (rendererHoles > 0 && renderers.size() == renderers.capacity() && !building) CloseRendererHoles();
     RenderHandle* handle = nullptr;
-    if (freeHandles.empty()) {
+    if (freeHandles.empty()) {  // not met while every registered renderer is counted as known
         handle = &handlePool.emplace_back();
         handle->system = this;
     } else {
@@ -184,6 +189,41 @@ void RenderSystem::Register(Renderer* renderer) {
     } else {
         draw.transform = nullptr;
     }
+}
+
+void RenderSystem::Forget(Renderer* /*renderer*/) {
+    if (knownRenderers > 0) --knownRenderers;
+}
+
+void RenderSystem::GrowForKnownRenderers() {
+    // Twice what is known, so a scene that keeps making renderers grows
+    // now and then, not at each one.
+    if (handlePool.size() < knownRenderers) {
+        const std::size_t target = 2 * knownRenderers + 64;
+        while (handlePool.size() < target) {
+            RenderHandle& handle = handlePool.emplace_back();
+            handle.system = this;
+            freeHandles.push_back(&handle);
+        }
+    }
+    // Every handle may be free at once (all renderers gone to their pools).
+    if (freeHandles.capacity() < handlePool.size()) freeHandles.reserve(handlePool.size());
+    // Holes are closed up at a quarter of the list, so room for the known
+    // renderers and half as many holes keeps the arrays from growing in a frame.
+    if (renderers.capacity() < knownRenderers + knownRenderers / 2 + 64) {
+        const std::size_t room = 2 * knownRenderers + 128;
+        ReserveRendererArrays(room);
+        // Each renderer adds an item or a quad at most (sprites; the ones that
+        // submit themselves keep their own highs), sources come on top.
+        list.Reserve(room, 4 * room);
+    }
+}
+
+void RenderSystem::ReserveRendererArrays(std::size_t room) {
+    renderers.reserve(room);
+    draws.reserve(room);
+    staleCorners.reserve(room);
+    handles.reserve(room);
 }
 
 void RenderSystem::Resync(Renderer* renderer) {
@@ -243,19 +283,8 @@ void RenderSystem::CloseRendererHoles() {
     staleCorners.resize(out);
     handles.resize(out);
     rendererHoles = 0;
-    // Room for the holes to come: closed up at a quarter of the list, so
-    // with half the list to spare a steady stream of pooled renderers comes
-    // back here only that often, and never grows the arrays. When it must
-    // grow, it grows to twice the live list: a battle's live count wanders
-    // up and down, and reserving just enough for each new high would
-    // allocate again at every one of them.
-    if (renderers.capacity() < out + out / 2 + 64) {
-        const std::size_t room = 2 * out + 128;
-        renderers.reserve(room);
-        draws.reserve(room);
-        staleCorners.reserve(room);
-        handles.reserve(room);
-    }
+    // No room is made here: the arrays already hold every known renderer and
+    // half as many holes (GrowForKnownRenderers), so closing up never grows them.
 }
 
 void RenderSystem::Compact() {

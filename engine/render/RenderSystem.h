@@ -73,6 +73,8 @@ public:
     // Renderers and cameras call these from their enable / disable hooks.
     void Register(Renderer* renderer);
     void Unregister(Renderer* renderer);
+    // A renderer that registered once is going for good (its destroy hook).
+    void Forget(Renderer* renderer);
     // A renderer's drawing data has changed (its setters call this).
     void Resync(Renderer* renderer);
     void RegisterCamera(Camera* camera);
@@ -84,6 +86,10 @@ private:
     // Adds the quads gathered for the current run to the list as one item.
     void FlushRun();
     void CloseRendererHoles();
+    // Makes room, ahead, for every renderer known to this system to be
+    // registered at once (with holes to spare), handles included.
+    void GrowForKnownRenderers();
+    void ReserveRendererArrays(std::size_t room);
     // The renderer's slot, or -1 when it is not registered here.
     int SlotOf(const Renderer* renderer) const;
 
@@ -102,7 +108,13 @@ private:
     std::uint32_t shapesSeen = 0;  // Sprites::ShapeGeneration() the kept corners were worked out under
     std::vector<RenderHandle*> handles;   // one per renderer
     std::deque<RenderHandle> handlePool;  // a deque keeps their addresses as it grows
-    std::vector<RenderHandle*> freeHandles;
+    std::vector<RenderHandle*> freeHandles;  // room for every handle in the pool
+    // Renderers that have registered here once and are not destroyed: the
+    // most that can be registered at the same time. The arrays and handles
+    // grow with it, when a renderer first registers (an object being made:
+    // pools make theirs before the battle), so that a frame in which more
+    // renderers than ever come back from their pools allocates nothing.
+    std::size_t knownRenderers = 0;
     // The run of quads being gathered: written here, then copied into the
     // list in one piece once its length is known (a run is cut at
     // RUN_QUADS, so it stays in the nearest cache).

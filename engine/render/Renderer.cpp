@@ -27,4 +27,10 @@ void Renderer::EngineOnDisable() {
     if (RenderSystem* system = world().FindSystem<RenderSystem>()) system->Unregister(this);
 }
 
+void Renderer::EngineOnDestroy() {
+    if (!knownToRenderSystem) return;
+    if (RenderSystem* system = world().FindSystem<RenderSystem>()) system->Forget(this);
+    knownToRenderSystem = false;
+}
+
 }  // namespace qv

@@ -41,6 +41,7 @@ public:
 
 protected:
     void EngineOnDisable() override;
+    void EngineOnDestroy() override;
     // Sprite-like renderers describe themselves here and return true.
     virtual bool FillSpriteDraw(SpriteDraw& /*out*/) const { return false; }
     // Something FillSpriteDraw reads has changed.
@@ -49,6 +50,7 @@ protected:
 private:
     friend class RenderSystem;
     RenderHandle* renderHandle = nullptr;  // while registered
+    bool knownToRenderSystem = false;      // registered once; counted until destroyed
     int sortingLayer = SortingLayers::DEFAULT_ID;
     int sortingOrder = 0;
 };

@@ -17,6 +17,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Transform.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/QuadCorners.h"
 #include "engine/render/Sprite.h"
 
 namespace qv {
@@ -53,20 +54,12 @@ struct SpriteDraw {
         const Transform::WorldPlacement& w = transform->Placement();
         const Vector2 drawn = DrawnSize();
         const Vector2 pivot = Pivot();
-        const float left = -pivot.x * drawn.x * w.scale.x, right = left + drawn.x * w.scale.x;
-        const float bottom = -pivot.y * drawn.y * w.scale.y, top = bottom + drawn.y * w.scale.y;
-        const float x = w.position.x, y = w.position.y;
+        const float left = -pivot.x * drawn.x * w.scale.x, bottom = -pivot.y * drawn.y * w.scale.y;
+        const QuadBox box{left, left + drawn.x * w.scale.x, bottom, bottom + drawn.y * w.scale.y};
         if (w.rotationZ == 0) {
-            // Exactly upright corners (no trigonometry rounding), which the
-            // software renderer can copy as rectangles.
-            out[0] = {x + left, y + bottom}, out[1] = {x + right, y + bottom};
-            out[2] = {x + right, y + top}, out[3] = {x + left, y + top};
-            return;
-        }
-        const float c = w.cosine, s = w.sine;
-        const Vector2 local[4] = {{left, bottom}, {right, bottom}, {right, top}, {left, top}};
-        for (int i = 0; i < 4; ++i) {
-            out[i] = {x + local[i].x * c - local[i].y * s, y + local[i].x * s + local[i].y * c};
+            UprightCorners(w.position.x, w.position.y, box, out);
+        } else {
+            TurnedCorners(w.position.x, w.position.y, box, w.cosine, w.sine, out);
         }
     }
 

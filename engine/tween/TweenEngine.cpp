@@ -27,6 +27,10 @@ void TweenEngine::Grow(std::size_t capacity) {
     const std::size_t first = slots.size();
     freeSlots.reserve(capacity);
     order.reserve(2 * capacity);  // stale entries of one pass plus the tweens made during it
+    // A cancel may end every tween at once. The outermost list is made
+    // here; nested cancels (from completion callbacks) make theirs when first met.
+    if (endingLists.empty()) endingLists.emplace_back();
+    for (std::vector<Entry>& ending : endingLists) ending.reserve(capacity);
     for (std::size_t i = first; i < capacity; ++i) slots.emplace_back();
     // Lowest index on top of the stack.
     for (std::size_t i = capacity; i > first; --i) freeSlots.push_back(static_cast<std::uint32_t>(i - 1));
@@ -251,7 +255,10 @@ void TweenEngine::LinkOwner(std::uint32_t index, const GameObject* owner) {
     const std::uint32_t key = owner->Id().index;
     if (key == 0) return;
     if (key >= ownerHeads.size()) {
-        ownerHeads.resize(key + 1 + key / 2, NO_SLOT);
+        // Room for every object the registry has room for: a pooled object
+        // made long ago that tweens for the first time in a battle frame
+        // then finds its head already there.
+        ownerHeads.resize(std::max<std::size_t>(key + 1 + key / 2, ObjectRegistry::IndexRoom()), NO_SLOT);
         ownerBits.resize(ownerHeads.size() / 64 + 1, 0);
     }
     ownerBits[key / 64] |= std::uint64_t{1} << (key % 64);
@@ -311,7 +318,7 @@ int TweenEngine::EndAll(std::vector<Entry>& ending, bool callComplete) {
 
 int TweenEngine::Cancel(const GameObject* object, bool callComplete) {
     if (object == nullptr || running == 0) return 0;
-    if (endingDepth == endingLists.size()) endingLists.emplace_back();
+    if (endingDepth == endingLists.size()) endingLists.emplace_back().reserve(slots.size());
     std::vector<Entry>& ending = endingLists[endingDepth++];
     ending.clear();
     CollectOwned(object, ending);
@@ -322,7 +329,7 @@ int TweenEngine::Cancel(const GameObject* object, bool callComplete) {
 
 int TweenEngine::CancelHierarchy(const GameObject* root, bool callComplete) {
     if (root == nullptr || running == 0) return 0;
-    if (endingDepth == endingLists.size()) endingLists.emplace_back();
+    if (endingDepth == endingLists.size()) endingLists.emplace_back().reserve(slots.size());
     std::vector<Entry>& ending = endingLists[endingDepth++];
     ending.clear();
     CollectHierarchy(root->transform(), ending);

@@ -5,7 +5,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/render/RenderSystem.h"
-#include "engine/ui/UIComponentKind.h"
 #include "engine/ui/UIDrawContext.h"
 #include "engine/ui/UIPanel.h"
 #include "engine/ui/UIRoot.h"
@@ -21,9 +20,8 @@ void UIRoot::Collect(const Transform& t, int& order, std::vector<DrawEntry>& out
     const UIPanel* panel = nullptr;
     const UIWidget* first = nullptr;
     for (const auto& component : go.Components()) {
-        const UIComponentKind kind = UIComponentKind::Of(*component);
-        if (kind.panel && panel == nullptr) panel = static_cast<const UIPanel*>(component.get());
-        if (kind.widget && first == nullptr) first = static_cast<const UIWidget*>(component.get());
+        if (panel == nullptr) panel = ComponentCast<UIPanel>::From(component.get());
+        if (first == nullptr) first = ComponentCast<UIWidget>::From(component.get());
     }
     float alphaHere = inheritedAlpha;
     if (panel != nullptr) {
@@ -34,8 +32,8 @@ void UIRoot::Collect(const Transform& t, int& order, std::vector<DrawEntry>& out
     float alphaBelow = alphaHere;
     if (first != nullptr) {
         for (const auto& component : go.Components()) {
-            if (!UIComponentKind::Of(*component).widget) continue;
-            const auto* w = static_cast<const UIWidget*>(component.get());
+            const UIWidget* w = ComponentCast<UIWidget>::From(component.get());
+            if (w == nullptr) continue;
             // What FinalAlpha would work out, carried down instead of walked up.
             const float alpha = w->Alpha() * alphaHere;
             w->RememberDrawPassAlpha(alpha);

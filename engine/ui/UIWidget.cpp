@@ -1,7 +1,6 @@
 #include "engine/ui/UIWidget.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/ui/UIComponentKind.h"
 #include "engine/ui/UIPanel.h"
 
 namespace qv {
@@ -32,11 +31,11 @@ float UIWidget::AlphaAbove(const Transform& object) {
     float alpha = 1;
     for (const Transform* t = object.Parent(); t != nullptr; t = t->Parent()) {
         const GameObject& go = t->gameObject();
-        if (const UIWidget* widget = FirstUIWidget(go)) {
+        if (const UIWidget* widget = go.GetComponent<UIWidget>()) {
             // The widget above already holds everything further up.
             return alpha * widget->FinalAlpha();
         }
-        if (const UIPanel* panel = FirstUIPanel(go)) alpha *= panel->Alpha();
+        if (const UIPanel* panel = go.GetComponent<UIPanel>()) alpha *= panel->Alpha();
     }
     return alpha;
 }
@@ -50,7 +49,7 @@ void UIWidget::RememberDrawPassAlpha(float alpha) const {
 float UIWidget::FinalAlpha() const {
     if (currentDrawPass != 0 && drawPass == currentDrawPass) return drawPassAlpha;
     float alpha = color.a;
-    if (const UIPanel* own = FirstUIPanel(gameObject())) alpha *= own->Alpha();
+    if (const UIPanel* own = gameObject().GetComponent<UIPanel>()) alpha *= own->Alpha();
     alpha *= AlphaAbove(transform());
     RememberDrawPassAlpha(alpha);
     return alpha;

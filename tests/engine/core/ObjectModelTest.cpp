@@ -291,3 +291,70 @@ TEST(ObjectModel, AChildlessRootMovedByItsPositionKeepsItsWorldValuesAndTellsEve
     ship.SetLocalPosition({0, 20, 0});
     EXPECT_EQ(t.Position(), (Vector3{1, 20, 0}));
 }
+
+namespace {
+// A ship of three levels: a turned, scaled wing, a gun on it, and a second
+// gun whose placement nobody reads.
+struct ShipTree {
+    Transform *ship, *wing, *gun, *idleGun;
+    ShipTree(World& world, Vector3 at) {
+        ship = &world.CreateObject("Ship")->transform();
+        wing = &world.CreateObject("Wing", ship)->transform();
+        gun = &world.CreateObject("Gun", wing)->transform();
+        idleGun = &world.CreateObject("IdleGun", wing)->transform();
+        ship->SetLocalPosition(at);
+        ship->SetLocalRotationZ(12.5f);
+        wing->SetLocalPosition({0.7f, -0.3f, 0.1f});
+        wing->SetLocalRotationZ(33);
+        wing->SetLocalScale({1.5f, 0.75f, 2});
+        gun->SetLocalPosition({0.21f, 0.9f, 0.05f});
+        idleGun->SetLocalPosition({-0.4f, 0.3f, 0});
+    }
+};
+
+void ExpectSamePlacement(const Transform& actual, const Transform& expected, const char* what) {
+    const Transform::WorldPlacement& a = actual.Placement();
+    const Transform::WorldPlacement& e = expected.Placement();
+    EXPECT_EQ(a.position, e.position) << what;
+    EXPECT_TRUE(a.a == e.a && a.b == e.b && a.c == e.c && a.d == e.d) << what;
+    EXPECT_EQ(a.rotationZ, e.rotationZ) << what;
+    EXPECT_EQ(a.scale, e.scale) << what;
+    EXPECT_TRUE(a.cosine == e.cosine && a.sine == e.sine) << what;
+}
+}  // namespace
+
+// A ship that drifts every frame: its parts that were read follow each move
+// in place, to the bit what a fresh composition gives, and their watchers
+// hear every move; a part nobody read stays stale and comes out right too.
+TEST(ObjectModel, AHierarchyMovedByItsPositionFollowsInPlaceToTheBit) {
+    World world;
+    ShipTree drifting(world, {1, 2, 0});
+    ChangeProbe shipProbe(*drifting.ship), gunProbe(*drifting.gun), idleProbe(*drifting.idleGun);
+    drifting.gun->Position();  // the gun is read every frame; the idle gun never
+    const Vector3 drift[] = {{1.013f, 2.17f, 0}, {1.0291f, 2.3301f, 0}, {0.9f, 2.5f, 0.25f}};
+    int moves = 0;
+    for (const Vector3& at : drift) {
+        drifting.ship->SetLocalPosition(at);
+        ++moves;
+        EXPECT_EQ(shipProbe.heard, moves);
+        EXPECT_EQ(gunProbe.heard, moves) << "every move is heard below, read or not in between";
+    }
+    EXPECT_EQ(idleProbe.heard, 0) << "stale since it was made (never read): nothing to tell";
+
+    ShipTree fresh(world, drift[2]);
+    ExpectSamePlacement(*drifting.ship, *fresh.ship, "ship");
+    ExpectSamePlacement(*drifting.wing, *fresh.wing, "wing");
+    ExpectSamePlacement(*drifting.gun, *fresh.gun, "gun");
+    ExpectSamePlacement(*drifting.idleGun, *fresh.idleGun, "idle gun");
+
+    // A part moved by its own position under a current parent does the same.
+    drifting.wing->SetLocalPosition({0.5f, -0.2f, 0});
+    fresh.wing->SetLocalPosition({0.5f, -0.2f, 0});
+    ExpectSamePlacement(*drifting.gun, *fresh.gun, "gun after the wing moved");
+    // And a turn still marks: the gun's placement swings with it.
+    drifting.ship->SetLocalRotationZ(-40);
+    fresh.ship->SetLocalRotationZ(-40);
+    drifting.ship->SetLocalPosition({3, 3, 0});
+    fresh.ship->SetLocalPosition({3, 3, 0});
+    ExpectSamePlacement(*drifting.gun, *fresh.gun, "gun after a turn and a move");
+}

@@ -483,3 +483,65 @@ TEST_F(RenderSystemTest, RecycledSpritesDrawInTheOrderTheyCameBackWithoutAllocat
     EXPECT_EQ(allocations, 0u);
     EXPECT_EQ(world.System<RenderSystem>().RendererCount(), static_cast<std::size_t>(COUNT));
 }
+
+namespace {
+// Wakes and sends to sleep a pool's worth of objects from its Update, as a
+// battle's spawners do: each frame a few go back and more come out than
+// were ever out before. Objects take turns round a ring: [head, tail) are out.
+class Waker : public Component {
+public:
+    void Update() override {
+        for (int k = 0; k < toSleep && head < tail; ++k) ring[head++ % ring.size()]->SetActive(false);
+        for (int k = 0; k < toWake && tail - head < ring.size(); ++k) ring[tail++ % ring.size()]->SetActive(true);
+    }
+    std::size_t Out() const { return tail - head; }
+    std::vector<GameObject*> ring;
+    std::size_t head = 0, tail = 0;
+    int toSleep = 0, toWake = 0;
+};
+
+std::size_t QuadsIn(const DrawList& list) {
+    std::size_t quads = 0;
+    for (const DrawItem& item : list.Items()) {
+        if (item.kind == DrawKind::Quad) quads += item.count / 4;
+    }
+    return quads;
+}
+}  // namespace
+
+TEST_F(RenderSystemTest, AFrameWithMoreRenderersThanEverAllocatesNothing) {
+    // Made the way a pool makes its instances before a battle: built active
+    // (each renderer registers once), then put to sleep.
+    constexpr int MADE = 1500, FIRST_OUT = 100;
+    auto* waker = world.CreateObject("Spawner")->AddComponent<Waker>();
+    for (int i = 0; i < MADE; ++i) {
+        // Alternating orders: every sprite its own item, the list's worst case.
+        SpriteRenderer* r = AddSprite("Bullet", i % 2 != 0 ? bullet : ship, "bullet", i % 3);
+        r->transform().SetPosition({static_cast<float>(i % 50) * 0.04f - 1, static_cast<float>(i / 50) * 0.06f - 1, 0});
+        r->gameObject().AddComponent<Drifter>()->step = {0, 0.0001f, 0};
+        r->gameObject().SetActive(false);
+        waker->ring.push_back(&r->gameObject());
+    }
+    // The battle so far: never more than FIRST_OUT out at once.
+    waker->toWake = FIRST_OUT;
+    world.Step(1.0f / 60);
+    waker->toWake = 0;
+    for (int frame = 0; frame < 20; ++frame) world.Step(1.0f / 60);
+    ASSERT_EQ(QuadsIn(world.System<RenderSystem>().LastList()), static_cast<std::size_t>(FIRST_OUT));
+
+    // Now every frame has more out than any frame before it, until all are.
+    waker->toSleep = 40;
+    waker->toWake = 140;
+    std::size_t out = FIRST_OUT;
+    for (int frame = 0; frame < 14; ++frame) {
+        test::AllocationCounter counter;
+        world.Step(1.0f / 60);
+        EXPECT_EQ(counter.Count(), 0u) << "frame " << frame << " with " << waker->Out() << " out";
+        out = std::min<std::size_t>(out + 100, MADE);
+        ASSERT_EQ(waker->Out(), out);
+        EXPECT_EQ(QuadsIn(world.System<RenderSystem>().LastList()), out) << "frame " << frame;
+        EXPECT_EQ(world.System<RenderSystem>().RendererCount(), out);
+        EXPECT_EQ(world.UpdateListSize(), out + 1) << "the drifters and the spawner";
+    }
+    EXPECT_EQ(out, static_cast<std::size_t>(MADE));
+}

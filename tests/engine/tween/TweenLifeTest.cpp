@@ -2,6 +2,7 @@
 // object, and the engines' room.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -258,4 +259,32 @@ TEST(TweenLife, AnObjectWhoseTweensEndedAndWhoStartsNewOnesIsCancelledAgain) {
     // Lists emptied by a cancel fill again.
     Tween::Value(gun, 0, 1, 1, nullptr);
     EXPECT_EQ(Tweens::CancelHierarchy(ship), 1);
+}
+
+TEST(TweenLife, TheFirstTweensOfObjectsMadeLongAgoAndTheBiggestCancelYetAllocateNothing) {
+    World world;
+    Tweens::Primary().Init(200);
+    // A battle's objects, made before it starts (as pools make theirs).
+    std::vector<GameObject*> made;
+    for (int i = 0; i < 3000; ++i) made.push_back(world.CreateObject("Enemy"));
+    auto byIndex = [](const GameObject* a, const GameObject* b) { return a->Id().index < b->Id().index; };
+    GameObject* lowest = *std::min_element(made.begin(), made.end(), byIndex);
+    GameObject* highest = *std::max_element(made.begin(), made.end(), byIndex);
+    GameObject* ship = world.CreateObject("Ship");
+    std::vector<GameObject*> guns;
+    for (int i = 0; i < 40; ++i) guns.push_back(world.CreateObject("Gun", &ship->transform()));
+    // So far only one object has tweened, and a cancel never ended more than one.
+    Tween::Move(lowest->transform(), {1, 0, 0}, 0.05f);
+    Steps(world, 10);
+    EXPECT_EQ(Tween::Cancel(lowest), 0);
+
+    test::AllocationCounter counter;
+    Tween::Move(highest->transform(), {0, 1, 0}, 1);
+    for (GameObject* gun : guns) Tween::Move(gun->transform(), {0, 2, 0}, 1);
+    Steps(world, 3);
+    EXPECT_EQ(Tweens::CancelHierarchy(ship), 40);
+    Steps(world, 3);
+    EXPECT_EQ(counter.Count(), 0u);
+    EXPECT_TRUE(Tweens::IsTweening(highest));
+    EXPECT_FALSE(Tweens::IsTweening(guns.back()));
 }
