@@ -3,8 +3,12 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <type_traits>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/core/Log.h"
 #include "engine/render/DrawList.h"
@@ -34,7 +38,49 @@ void MoveWide(int n, const std::uint8_t* __restrict f, float* __restrict px, flo
               const float* __restrict dy, const float* __restrict hw, const float* __restrict hh,
               std::uint8_t* __restrict out, float dt, Vector2 centre, float r2, float farR2) {
     const float cx = centre.x, cy = centre.y;
-    for (int i = 0; i < n; ++i) {
+    int i = 0;
+#if defined(__SSE2__)
+    // Four bullets a step, by hand: left to itself the compiler takes sixteen
+    // (the width of the byte columns) and spills its registers. The same
+    // operations in the same order as the loop below, so the same bits.
+    {
+        const __m128 step = _mm_set1_ps(dt), x0 = _mm_set1_ps(cx), y0 = _mm_set1_ps(cy);
+        const __m128 nearR2 = _mm_set1_ps(r2), farBound = _mm_set1_ps(farR2);
+        const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF));
+        const __m128i zero = _mm_setzero_si128(), movingBit = _mm_set1_epi32(MOVING_BIT);
+        const __m128i nearBit = _mm_set1_epi32(NEAR_BIT), leftBit = _mm_set1_epi32(LEFT_BIT);
+        const __m128i farBit = _mm_set1_epi32(FAR_BIT);
+        for (; i + 4 <= n; i += 4) {
+            std::int32_t four;
+            std::memcpy(&four, f + i, sizeof four);
+            const __m128i lanes = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(four), zero), zero);
+            const __m128i movingLanes = _mm_cmpeq_epi32(_mm_and_si128(lanes, movingBit), movingBit);
+            const __m128 moving = _mm_castsi128_ps(movingLanes);
+            const __m128 oldSpeed = _mm_loadu_ps(sp + i), oldX = _mm_loadu_ps(px + i), oldY = _mm_loadu_ps(py + i);
+            const __m128 s = _mm_add_ps(oldSpeed, _mm_mul_ps(_mm_loadu_ps(ac + i), step));
+            const __m128 nx = _mm_add_ps(oldX, _mm_mul_ps(_mm_mul_ps(_mm_loadu_ps(dx + i), s), step));
+            const __m128 ny = _mm_add_ps(oldY, _mm_mul_ps(_mm_mul_ps(_mm_loadu_ps(dy + i), s), step));
+            _mm_storeu_ps(sp + i, _mm_or_ps(_mm_and_ps(moving, s), _mm_andnot_ps(moving, oldSpeed)));
+            _mm_storeu_ps(px + i, _mm_or_ps(_mm_and_ps(moving, nx), _mm_andnot_ps(moving, oldX)));
+            _mm_storeu_ps(py + i, _mm_or_ps(_mm_and_ps(moving, ny), _mm_andnot_ps(moving, oldY)));
+            const __m128 ex = _mm_sub_ps(nx, x0), ey = _mm_sub_ps(ny, y0);
+            const __m128 d2 = _mm_add_ps(_mm_mul_ps(ex, ex), _mm_mul_ps(ey, ey));
+            const __m128i near = _mm_castps_si128(_mm_cmple_ps(d2, nearR2));
+            const __m128i outside = _mm_castps_si128(
+                _mm_or_ps(_mm_cmpgt_ps(_mm_and_ps(nx, magnitude), _mm_loadu_ps(hw + i)),
+                          _mm_cmpgt_ps(_mm_and_ps(ny, magnitude), _mm_loadu_ps(hh + i))));
+            __m128i bits = _mm_or_si128(_mm_and_si128(near, nearBit), _mm_and_si128(outside, leftBit));
+            if constexpr (WITH_FAR) {
+                const __m128i far = _mm_castps_si128(_mm_cmple_ps(d2, farBound));
+                bits = _mm_or_si128(bits, _mm_and_si128(_mm_andnot_si128(near, far), farBit));
+            }
+            bits = _mm_and_si128(bits, movingLanes);
+            const std::int32_t packed = _mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(bits, zero), zero));
+            std::memcpy(out + i, &packed, sizeof packed);
+        }
+    }
+#endif
+    for (; i < n; ++i) {
         const int moving = f[i] & MOVING_BIT;
         const float s = sp[i] + ac[i] * dt;
         const float nx = px[i] + dx[i] * s * dt;
@@ -65,7 +111,37 @@ float ProbeDistance(float px, float py, Vector2 centre) {
 void WriteRun(std::uint32_t n, const float* __restrict px, const float* __restrict py, const float* __restrict dx,
               const float* __restrict dy, const float* __restrict sc, float width, float height, std::uint32_t look,
               QuadInstance* __restrict out) {
-    for (std::uint32_t i = 0; i < n; ++i) {
+    std::uint32_t i = 0;
+#if defined(__SSE2__)
+    // Four bullets at a time: their columns turned into four instances'
+    // leading (x, y, cos, sin) in a 4 x 4 transpose, the sizes in pairs. Each
+    // store stays inside its own instance, so runs written next to each
+    // other never overlap. The same values as the loop below, bit for bit.
+    static_assert(sizeof(QuadInstance) == 28 && offsetof(QuadInstance, size) == 16 &&
+                  offsetof(QuadInstance, look) == 24);
+    const __m128 w = _mm_set1_ps(width), h = _mm_set1_ps(height);
+    const __m128 sign = _mm_set1_ps(-0.0f);
+    for (; i + 4 <= n; i += 4) {
+        const __m128 x = _mm_loadu_ps(px + i), y = _mm_loadu_ps(py + i);
+        const __m128 cosine = _mm_loadu_ps(dy + i), sine = _mm_xor_ps(_mm_loadu_ps(dx + i), sign);
+        const __m128 xy01 = _mm_unpacklo_ps(x, y), xy23 = _mm_unpackhi_ps(x, y);
+        const __m128 cs01 = _mm_unpacklo_ps(cosine, sine), cs23 = _mm_unpackhi_ps(cosine, sine);
+        float* const o = reinterpret_cast<float*>(out + i);
+        _mm_storeu_ps(o, _mm_movelh_ps(xy01, cs01));
+        _mm_storeu_ps(o + 7, _mm_movehl_ps(cs01, xy01));
+        _mm_storeu_ps(o + 14, _mm_movelh_ps(xy23, cs23));
+        _mm_storeu_ps(o + 21, _mm_movehl_ps(cs23, xy23));
+        const __m128 scale = _mm_loadu_ps(sc + i);
+        const __m128 ws = _mm_mul_ps(w, scale), hs = _mm_mul_ps(h, scale);
+        const __m128 size01 = _mm_unpacklo_ps(ws, hs), size23 = _mm_unpackhi_ps(ws, hs);
+        _mm_storel_pi(reinterpret_cast<__m64*>(o + 4), size01);
+        _mm_storeh_pi(reinterpret_cast<__m64*>(o + 11), size01);
+        _mm_storel_pi(reinterpret_cast<__m64*>(o + 18), size23);
+        _mm_storeh_pi(reinterpret_cast<__m64*>(o + 25), size23);
+        out[i].look = out[i + 1].look = out[i + 2].look = out[i + 3].look = look;
+    }
+#endif
+    for (; i < n; ++i) {
         // The up direction (-sin r, cos r) gives the rotation without trigonometry.
         out[i] = {{px[i], py[i]}, dy[i], -dx[i], {width * sc[i], height * sc[i]}, look};
     }
@@ -107,6 +183,7 @@ void BulletField::Reserve(int count) {
     measured.reserve(static_cast<std::size_t>(count));
     keptFar.reserve(static_cast<std::size_t>(count));  // a place is kept at most once a step
     order2dense.reserve(static_cast<std::size_t>(count));
+    copies.reserve(static_cast<std::size_t>(count));
     runEnds.reserve(static_cast<std::size_t>(count) + 1);
     runStarts.resize(static_cast<std::size_t>(count) / 64 + 1, 0);
     spares.Reserve(static_cast<std::size_t>(count));
@@ -540,14 +617,23 @@ void BulletField::SubmitDraws(DrawList& list) {
         layer.order = group.order;
         cursor[static_cast<std::size_t>(g)] = list.AddQuadInstances(layer, group.texture, group.count);
     }
+    // Every column and table as a local pointer: the instance stores could
+    // otherwise be the field's own members for all the compiler knows, and
+    // each run would read them all again.
     QuadInstance* const out = list.WritableInstances().data();
     const std::uint32_t* const ends = runEnds.data();
-    for (std::uint32_t r = 0, i = 0; r < runCount; i = ends[r++]) {
-        const KeyDraw& d = keyDraws[keyOf[i]];
+    const std::uint32_t* const key = keyOf.data();
+    const KeyDraw* const draws = keyDraws.data();
+    std::uint32_t* const nextOf = cursor.data();
+    const float *const px = x.data(), *const py = y.data(), *const ux = dirX.data(), *const uy = dirY.data();
+    const float* const sc = scale.data();
+    const std::uint32_t runs = runCount;
+    for (std::uint32_t r = 0, i = 0; r < runs; i = ends[r++]) {
+        const KeyDraw& d = draws[key[i]];
         if (d.group < 0) continue;
-        std::uint32_t& next = cursor[static_cast<std::size_t>(d.group)];
+        std::uint32_t& next = nextOf[d.group];
         const std::uint32_t length = ends[r] - i;
-        WriteRun(length, &x[i], &y[i], &dirX[i], &dirY[i], &scale[i], d.width, d.height, d.look, out + next);
+        WriteRun(length, px + i, py + i, ux + i, uy + i, sc + i, d.width, d.height, d.look, out + next);
         next += length;
     }
     lastDrawCount = drawnCount;
@@ -643,6 +729,17 @@ void BulletField::Regroup() {
         const std::uint32_t place = g < 0 ? undrawn++ : cursor[static_cast<std::size_t>(g)]++;
         order2dense[place] = static_cast<std::uint32_t>(i);
     }
+    // The new order is a few long stretches of the old one: each group was
+    // one block after the last regroup, and only the bullets moved into holes
+    // since then stand apart. The stretches are found once and copied whole.
+    copies.clear();
+    for (int k = 0; k < n;) {
+        const std::uint32_t from = order2dense[static_cast<std::size_t>(k)];
+        int end = k + 1;
+        while (end < n && order2dense[static_cast<std::size_t>(end)] == from + static_cast<std::uint32_t>(end - k)) ++end;
+        copies.push_back({static_cast<std::uint32_t>(k), from, static_cast<std::uint32_t>(end - k)});
+        k = end;
+    }
     // Each column is gathered into the spare of its type, which then takes
     // its place (the old buffer is the next column's spare): no copy back.
     ForEachColumn([&](auto& column) {
@@ -651,12 +748,28 @@ void BulletField::Regroup() {
         spare.resize(static_cast<std::size_t>(n));
         T* const moved = spare.data();
         const T* const from = column.data();
-        const std::uint32_t* const source = order2dense.data();
-        for (int k = 0; k < n; ++k) moved[k] = from[source[k]];
+        for (const Stretch& c : copies) {
+            if (c.length <= 4) {
+                for (std::uint32_t k = 0; k < c.length; ++k) moved[c.to + k] = from[c.from + k];
+            } else {
+                std::memcpy(moved + c.to, from + c.from, c.length * sizeof(T));
+            }
+        }
         column.swap(spare);
     });
     for (int k = 0; k < n; ++k) denseOfSlot[slotOfDense[k]] = static_cast<std::uint32_t>(k);
-    for (int k = 0; k < n; ++k) MarkRunStart(static_cast<std::uint32_t>(k));
+    // Every run start anew, a word at a time (what MarkRunStart says of each).
+    const std::uint32_t* const key = keyOf.data();
+    const auto count = static_cast<std::uint32_t>(n);
+    for (std::size_t w = 0; w < runStarts.size(); ++w) {
+        const auto first = static_cast<std::uint32_t>(w * 64);
+        const std::uint32_t last = std::min(first + 64, count);
+        std::uint64_t bits = 0;
+        for (std::uint32_t i = first; i < last; ++i) {
+            bits |= static_cast<std::uint64_t>(i == 0 || key[i] != key[i - 1]) << (i - first);
+        }
+        runStarts[w] = bits;
+    }
 }
 
 // ---------------------------------------------------------------- draw keys

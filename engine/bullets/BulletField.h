@@ -269,6 +269,12 @@ private:
     std::int32_t FindGroup(std::int16_t bulletOrder, const SpriteCache& look);
     void Regroup();
     std::vector<std::uint32_t> order2dense;
+    // Regroup's stretches of bullets that keep their order: `length` bullets
+    // from dense place `from` go to `to`.
+    struct Stretch {
+        std::uint32_t to, from, length;
+    };
+    std::vector<Stretch> copies;
     // One spare column of each element type, as large as the columns, for Regroup.
     struct Spares {
         std::vector<float> f32;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <span>
 #include <vector>
 
 #include "engine/bullets/BulletField.h"
@@ -427,6 +428,49 @@ TEST_F(BulletFieldDraw, OneQuadPerBulletWithASpriteAtItsOrderSizeAndTurn) {
     ASSERT_EQ(vb.size(), 4u);
     EXPECT_NEAR(vb[0].position.x, -2 + 0.1f, 1e-5f);
     EXPECT_NEAR(vb[0].position.y, -0.1f, 1e-5f);
+}
+
+TEST_F(BulletFieldDraw, EveryRunLengthWritesEachInstanceExactlyFromItsBullet) {
+    // Runs of 1 to 11 bullets of one pair (the draw writes four at a time,
+    // then the rest one by one), each bullet turned and scaled its own way.
+    BulletField field;
+    const std::uint16_t one = field.SpriteIndex("EB_1"), two = field.SpriteIndex("EB_2");
+    std::vector<BulletId> ids;
+    int orderOf = 0;
+    for (int length = 1; length <= 11; ++length, ++orderOf) {
+        for (int k = 0; k < length; ++k) {
+            const float t = static_cast<float>(ids.size());
+            const BulletId id = field.Add({0.37f * t - 3, 1.1f - 0.23f * t}, 17.3f * t - 40);
+            field.SetSpriteAndOrder(id, length % 2 == 0 ? one : two, orderOf);
+            field.SetScale(id, 0.5f + 0.125f * static_cast<float>(k));
+            ids.push_back(id);
+        }
+    }
+    DrawList list;
+    field.SubmitDraws(list);
+    ASSERT_EQ(field.LastDrawCount(), static_cast<int>(ids.size()));
+    std::size_t checked = 0;
+    for (const DrawItem& item : list.Items()) {
+        const std::span<const QuadInstance> quads = list.InstancesOf(item);
+        for (const QuadInstance& q : quads) {
+            // Each quad is found by its bullet's place, which no two share.
+            const auto bullet = std::find_if(ids.begin(), ids.end(), [&](BulletId id) {
+                return field.Position(id) == q.position;
+            });
+            ASSERT_NE(bullet, ids.end());
+            const Vector2 up = bullet_math::Direction(field.Rotation(*bullet));
+            const float side = field.SpriteOf(*bullet) == one ? 0.2f : 0.1f;
+            const float tall = field.SpriteOf(*bullet) == one ? 0.4f : 0.1f;
+            EXPECT_EQ(item.order, field.Order(*bullet));
+            EXPECT_EQ(q.cosine, up.y);
+            EXPECT_EQ(q.sine, -up.x);
+            EXPECT_FLOAT_EQ(q.size.x, side * field.Scale(*bullet));
+            EXPECT_FLOAT_EQ(q.size.y, tall * field.Scale(*bullet));
+            EXPECT_EQ(q.look, quads[0].look) << "one order, one sprite: one look";
+            ++checked;
+        }
+    }
+    EXPECT_EQ(checked, ids.size());
 }
 
 TEST_F(BulletFieldDraw, SpriteAndOrderAtOnceDrawAsTheTwoSetApart) {
