@@ -13,7 +13,9 @@ const std::string& Component::Name() const { return owner->Name(); }
 void Component::SetEnabled(bool value) {
     if (enabled == value) return;
     enabled = value;
-    if (owner != nullptr && !destroyed) owner->world().SyncComponent(this);
+    if (owner == nullptr || destroyed) return;
+    owner->world().SyncComponent(this);
+    owner->transform().NoteHierarchyChange();
 }
 
 }  // namespace qv

@@ -56,6 +56,9 @@ public:
     virtual void OnApplicationQuit() {}
 
 protected:
+    // False while a component is being constructed, before AddComponent
+    // hands it its object.
+    bool HasObject() const { return owner != nullptr; }
     // Engine layers above core hook these (routines stop when their owner goes
     // inactive or is destroyed); game code uses OnDisable / OnDestroy instead.
     virtual void EngineOnDisable() {}

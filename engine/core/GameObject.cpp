@@ -86,6 +86,7 @@ Component* GameObject::AttachComponent(std::unique_ptr<Component> component, std
     c->wantsFixedUpdate = overrides.fixed;
     c->wantsLateUpdate = overrides.late;
     components.push_back(std::move(component));
+    transformComponent->NoteHierarchyChange();
     owningWorld->SyncComponentAdded(this, c);
     return c;
 }

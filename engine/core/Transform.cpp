@@ -103,6 +103,7 @@ void Transform::SetSiblingIndex(int index) {
     index = std::clamp(index, 0, static_cast<int>(list.size()));
     list.insert(list.begin() + index, this);
     for (std::size_t i = 0; i < list.size(); ++i) list[i]->siblingIndex = static_cast<int>(i);
+    parent->NoteHierarchyChange();
 }
 
 void Transform::Attach(Transform* newParent) {
@@ -111,10 +112,12 @@ void Transform::Attach(Transform* newParent) {
     siblingIndex = static_cast<int>(parent->children.size());
     parent->children.push_back(this);
     parent->hasChildren = true;
+    parent->NoteHierarchyChange();
 }
 
 void Transform::Detach() {
     if (parent == nullptr) return;
+    parent->NoteHierarchyChange();
     // Each transform knows its place, so leaving costs nothing to find. A pool
     // takes back the child it parked last, which is the cheap end of the list.
     auto& list = parent->children;

@@ -75,6 +75,18 @@ public:
     bool IsChildOf(const Transform& ancestor) const;
     void SetSiblingIndex(int index);
     int GetSiblingIndex() const { return parent != nullptr ? siblingIndex : 0; }
+    // A count that moves whenever something in this transform's subtree
+    // changes what a walk of the subtree would find: an object activated,
+    // deactivated or destroyed, a component added, enabled, disabled or
+    // removed, a child added, removed or moved among its siblings. Walks
+    // that keep what they found (a UI root's draw order) compare it with
+    // the count they saw. Other layers note changes of their own that such
+    // a walk depends on (a widget's depth) through NoteHierarchyChange.
+    std::uint32_t HierarchyChanges() const { return hierarchyChanges; }
+    // Moves the count of this transform and of every ancestor.
+    void NoteHierarchyChange() {
+        for (Transform* t = this; t != nullptr; t = t->parent) ++t->hierarchyChanges;
+    }
 
     Vector3 LocalPosition() const { return localPosition; }
     void SetLocalPosition(Vector3 value) {
@@ -186,6 +198,7 @@ private:
     float localRotationZ = 0;
     Vector3 localScale = Vector3::One();
     int siblingIndex = 0;  // this transform's place in parent->children
+    std::uint32_t hierarchyChanges = 0;  // in the padding before the vector
     std::vector<Transform*> children;
 };
 

@@ -77,7 +77,9 @@ void World::EndBuild() {
     std::vector<GameObject*> built;
     built.swap(builtObjects);
     for (GameObject* go : built) {
-        if (!go->destroyPending) SyncObject(go);
+        if (go->destroyPending) continue;
+        SyncObject(go);
+        go->transformComponent->NoteHierarchyChange();  // its components woke and were enabled
     }
 }
 
@@ -118,10 +120,17 @@ void World::SyncComponent(Component* c) {
     }
 }
 
-void World::RefreshHierarchy(GameObject* object, bool parentActive) {
+void World::RefreshHierarchy(GameObject* object, bool parentActive, bool parentFlipped) {
     const bool active = parentActive && object->activeSelf;
     if (active == object->activeInHierarchy) return;
     object->activeInHierarchy = active;
+    // The object that flipped first tells its ancestors; below it every
+    // flipped object's ancestors up to there flip (and count) too.
+    if (parentFlipped) {
+        ++object->transformComponent->hierarchyChanges;
+    } else {
+        object->transformComponent->NoteHierarchyChange();
+    }
     object->PrefetchComponents();
     SyncObject(object);
     if (!active) {
@@ -138,7 +147,7 @@ void World::RefreshHierarchy(GameObject* object, bool parentActive) {
     const auto& children = object->transformComponent->children;
     for (std::size_t i = 0; i < children.size(); ++i) {
         GameObject& c = children[i]->gameObject();
-        if (!c.destroyPending) RefreshHierarchy(&c, object->activeInHierarchy);
+        if (!c.destroyPending) RefreshHierarchy(&c, object->activeInHierarchy, true);
     }
 }
 
@@ -150,6 +159,7 @@ void World::Destroy(GameObject* object) {
     }
     pendingDestroy.push_back(object);
     object->destroyPending = true;
+    object->transformComponent->NoteHierarchyChange();
 }
 
 void World::Destroy(Component* component) {
@@ -225,6 +235,7 @@ void World::DestroyComponentNow(Component* c) {
     NoteGone(c);
     if (c->startQueued) std::replace(pendingStarts.begin(), pendingStarts.end(), c, (Component*)nullptr);
     c->ReleaseId();
+    c->owner->transformComponent->NoteHierarchyChange();
     auto& list = c->owner->components;
     for (auto it = list.begin(); it != list.end(); ++it) {
         if (it->get() == c) {

@@ -150,7 +150,7 @@ private:
     void SyncComponent(Component* c);
     void SyncComponentAdded(GameObject* object, Component* c);
     void SyncObject(GameObject* object);
-    void RefreshHierarchy(GameObject* object, bool parentActive);
+    void RefreshHierarchy(GameObject* object, bool parentActive, bool parentFlipped = false);
     void RunPendingStarts();
     void RunPhase(FramePhase phase);
     void DestroyCallbacks(GameObject* object);

@@ -5,8 +5,27 @@
 
 namespace qv {
 
+UIDrawContext::UIDrawContext(DrawList& list_, DrawLayer layer_, const UIRoot& root_)
+    : list(list_),
+      layer(layer_),
+      root(root_),
+      pixelSizeAdjustment(root_.PixelSizeAdjustment()),
+      halfScreenWidth(UIRoot::ScreenWidth() * 0.5f),
+      halfScreenHeight(UIRoot::ScreenHeight() * 0.5f) {
+    const Transform& t = root_.transform();
+    // Undoing such a transform leaves every coordinate as it is (x - 0,
+    // then x / 1), so the walk up can be skipped without changing a bit.
+    rootAtOrigin = t.Parent() == nullptr && t.LocalPosition() == Vector3{} && t.LocalRotationZ() == 0 &&
+                   t.LocalScale() == Vector3::One();
+}
+
+Vector2 UIDrawContext::WorldToScreen(Vector3 world) const {
+    const Vector3 local = rootAtOrigin ? world : root.transform().InverseTransformPoint(world);
+    return {local.x / pixelSizeAdjustment + halfScreenWidth, local.y / pixelSizeAdjustment + halfScreenHeight};
+}
+
 Vector2 UIDrawContext::ToScreen(const Transform& t, Vector2 local) const {
-    return root.WorldToScreen(t.TransformPoint(local));
+    return WorldToScreen(t.TransformPoint(local));
 }
 
 void UIDrawContext::QuadCorners(const Transform& t, const Rect& r, Vector2 (&out)[4]) const {

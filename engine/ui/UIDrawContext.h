@@ -12,6 +12,10 @@ class UIRoot;
 class Transform;
 
 struct UIDrawContext {
+    // Takes the root's mapping to pixels once for the whole pass: the
+    // screen and the root stand still while a tree is drawn.
+    UIDrawContext(DrawList& list, DrawLayer layer, const UIRoot& root);
+
     DrawList& list;
     DrawLayer layer;
     const UIRoot& root;
@@ -24,6 +28,14 @@ struct UIDrawContext {
     float PixelScale(const Transform& t) const;
     // Adds a quad showing `uv` (origin top-left) over the local rectangle.
     void AddQuad(const Transform& t, const Rect& local, TextureId texture, const Rect& uv, Color color) const;
+
+private:
+    // What UIRoot::WorldToScreen works out at every call, step for step,
+    // so that the pixels come out the same to the last bit.
+    float pixelSizeAdjustment;
+    float halfScreenWidth, halfScreenHeight;
+    bool rootAtOrigin;  // a root with no parent, at the origin, unturned and unscaled: world = root-local
+    Vector2 WorldToScreen(Vector3 world) const;
 };
 
 }  // namespace qv

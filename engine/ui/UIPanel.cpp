@@ -7,9 +7,21 @@
 
 namespace qv {
 
+void UIPanel::SetDepth(int value) {
+    if (value == depth) return;
+    depth = value;
+    if (HasObject()) transform().NoteHierarchyChange();
+}
+
+void UIPanel::SetClipping(UIClipping value) {
+    if (value == clipping) return;
+    clipping = value;
+    if (HasObject()) transform().NoteHierarchyChange();
+}
+
 void UIPanel::SetBaseClipRegion(UIClipRegion region) {
     baseClipRegion = region;
-    if (clipping == UIClipping::None) clipping = UIClipping::SoftClip;
+    if (clipping == UIClipping::None) SetClipping(UIClipping::SoftClip);
 }
 
 Rect UIPanel::ClipRect() const {

@@ -27,12 +27,14 @@ struct UIClipRegion {
 class UIPanel : public Component {
 public:
     int Depth() const { return depth; }
-    void SetDepth(int value) { depth = value; }
+    // Depth and clipping decide a root's kept draw order, so changing them
+    // tells the root's tree (UIRoot.h); alpha and the clip region do not.
+    void SetDepth(int value);
     float Alpha() const { return alpha; }
     void SetAlpha(float value) { alpha = value; }
 
     UIClipping Clipping() const { return clipping; }
-    void SetClipping(UIClipping value) { clipping = value; }
+    void SetClipping(UIClipping value);
     bool IsClipping() const { return clipping != UIClipping::None; }
     UIClipRegion BaseClipRegion() const { return baseClipRegion; }
     // Also turns soft clipping on when the panel did not clip yet.

@@ -13,6 +13,7 @@
 // hierarchy order, each cut to the clip regions of the panels above it; a
 // widget wholly clipped away or transparent adds nothing. Soft clip edges are
 // drawn hard.
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -24,6 +25,7 @@ namespace qv {
 class GameObject;
 class Transform;
 class UIWidget;
+class UIPanel;
 
 enum class UIScaling { FixedWidth, FixedHeight };
 
@@ -57,23 +59,45 @@ public:
     void SubmitDraws(DrawList& list) override;
 
 private:
-    // The widgets of the frame being drawn; kept between frames so that a
-    // steady UI draws without touching the heap.
+    // The widgets to draw, sorted, kept between frames: a steady UI draws
+    // without touching the heap, and without walking or sorting its tree.
+    // The walk's result depends on activation, enabling, components, the
+    // hierarchy's shape, widget and panel depths and panel clipping, all of
+    // which move the root transform's HierarchyChanges count; the list is
+    // found again only when that count (or the depth of a panel above the
+    // root) has moved since. Alphas are not part of it: an animated fade
+    // changes none of it, so they are multiplied down afresh each frame
+    // along the kept chain of alpha nodes.
     struct DrawEntry {
         const UIWidget* widget;
         int panelDepth;
         int depth;
         int order;
-        bool clipped;  // a clipping panel is on or above it
-        float alpha;   // the widget's final alpha
+        int alphaNode;  // the node of the widget's own object
+        bool clipped;   // a clipping panel is on or above it
+        float alpha;    // the widget's final alpha, this frame
+    };
+    // An object with a panel or widgets, in walk order (parents first).
+    struct AlphaNode {
+        const UIPanel* panel;  // its first panel, if any
+        const UIWidget* first; // its first widget, whose alpha its children inherit
+        int parent;            // the nearest node above, -1 for none
+        float here;            // what its own widgets multiply their alpha with
+        float below;           // what its children inherit
     };
     // Walks the tree once, carrying the nearest panel's depth, whether any
-    // panel above clips and the alpha the widgets below inherit, so that
-    // widgets under no clipping panel (most of them) skip the per-widget
-    // walks up to their panels, and no widget walks up for its alpha.
-    static void Collect(const Transform& t, int& order, std::vector<DrawEntry>& out, int panelDepth, bool clipped,
-                        float inheritedAlpha);
+    // panel above clips and the nearest alpha node, so that widgets under
+    // no clipping panel (most of them) skip the per-widget walks up to
+    // their panels, and no widget walks up for its alpha.
+    void Collect(const Transform& t, int& order, int panelDepth, bool clipped, int alphaParent);
+    void Rebuild(int rootPanelDepth);
+    // Multiplies the alphas down the nodes and hands each drawn widget its own.
+    void WorkOutAlphas(float rootAlpha);
     std::vector<DrawEntry> drawEntries;
+    std::vector<AlphaNode> alphaNodes;
+    bool entriesKept = false;
+    std::uint32_t keptChanges = 0;
+    int keptRootPanelDepth = 0;
 
     UIScaling scaling = UIScaling::FixedWidth;
     int manualWidth = 768;

@@ -12,8 +12,7 @@
 
 namespace qv {
 
-void UIRoot::Collect(const Transform& t, int& order, std::vector<DrawEntry>& out, int panelDepth, bool clipped,
-                     float inheritedAlpha) {
+void UIRoot::Collect(const Transform& t, int& order, int panelDepth, bool clipped, int alphaParent) {
     const GameObject& go = t.gameObject();
     if (!go.ActiveInHierarchy() || go.IsDestroyed()) return;
     // The first panel and first widget decide, as GetComponent would find them.
@@ -23,28 +22,58 @@ void UIRoot::Collect(const Transform& t, int& order, std::vector<DrawEntry>& out
         if (panel == nullptr) panel = ComponentCast<UIPanel>::From(component.get());
         if (first == nullptr) first = ComponentCast<UIWidget>::From(component.get());
     }
-    float alphaHere = inheritedAlpha;
     if (panel != nullptr) {
         panelDepth = panel->Depth();
         clipped = clipped || (panel->IsActiveAndEnabled() && panel->IsClipping());
-        alphaHere *= panel->Alpha();
     }
-    float alphaBelow = alphaHere;
-    if (first != nullptr) {
-        for (const auto& component : go.Components()) {
-            const UIWidget* w = ComponentCast<UIWidget>::From(component.get());
-            if (w == nullptr) continue;
-            // What FinalAlpha would work out, carried down instead of walked up.
-            const float alpha = w->Alpha() * alphaHere;
-            w->RememberDrawPassAlpha(alpha);
-            if (w == first) alphaBelow = alpha;
-            if (w->IsActiveAndEnabled()) out.push_back({w, panelDepth, w->Depth(), order++, clipped, alpha});
+    int alphaBelow = alphaParent;
+    if (panel != nullptr || first != nullptr) {
+        const int node = static_cast<int>(alphaNodes.size());
+        alphaNodes.push_back({panel, first, alphaParent, 1, 1});
+        alphaBelow = node;
+        if (first != nullptr) {
+            for (const auto& component : go.Components()) {
+                const UIWidget* w = ComponentCast<UIWidget>::From(component.get());
+                if (w != nullptr && w->IsActiveAndEnabled())
+                    drawEntries.push_back({w, panelDepth, w->Depth(), order++, node, clipped, 1});
+            }
         }
     }
-    for (int i = 0; i < t.ChildCount(); ++i) Collect(*t.GetChild(i), order, out, panelDepth, clipped, alphaBelow);
+    for (int i = 0; i < t.ChildCount(); ++i) Collect(*t.GetChild(i), order, panelDepth, clipped, alphaBelow);
+}
+
+void UIRoot::Rebuild(int rootPanelDepth) {
+    drawEntries.clear();
+    alphaNodes.clear();
+    int order = 0;
+    Collect(transform(), order, rootPanelDepth, false, -1);
+    std::sort(drawEntries.begin(), drawEntries.end(), [](const DrawEntry& a, const DrawEntry& b) {
+        if (a.panelDepth != b.panelDepth) return a.panelDepth < b.panelDepth;
+        if (a.depth != b.depth) return a.depth < b.depth;
+        return a.order < b.order;
+    });
+    entriesKept = true;
+    keptChanges = transform().HierarchyChanges();
+    keptRootPanelDepth = rootPanelDepth;
+}
+
+void UIRoot::WorkOutAlphas(float rootAlpha) {
+    // Parents come before their children, so one pass in order is enough.
+    for (AlphaNode& n : alphaNodes) {
+        float here = n.parent < 0 ? rootAlpha : alphaNodes[static_cast<std::size_t>(n.parent)].below;
+        if (n.panel != nullptr) here *= n.panel->Alpha();
+        n.here = here;
+        n.below = n.first != nullptr ? n.first->Alpha() * here : here;
+    }
+    for (DrawEntry& e : drawEntries) {
+        // What FinalAlpha would work out, carried down instead of walked up.
+        e.alpha = e.widget->Alpha() * alphaNodes[static_cast<std::size_t>(e.alphaNode)].here;
+        e.widget->RememberDrawPassAlpha(e.alpha);
+    }
 }
 
 void UIRoot::OnEnable() {
+    entriesKept = false;
     world().System<RenderSystem>().AddSource(this);
 }
 
@@ -53,16 +82,12 @@ void UIRoot::OnDisable() {
 }
 
 void UIRoot::SubmitDraws(DrawList& list) {
+    const int rootPanelDepth = UIPanel::DepthOf(gameObject());
+    if (!entriesKept || keptChanges != transform().HierarchyChanges() || keptRootPanelDepth != rootPanelDepth)
+        Rebuild(rootPanelDepth);
     std::vector<DrawEntry>& entries = drawEntries;
-    entries.clear();
-    int order = 0;
     UIWidget::BeginDrawPass();
-    Collect(transform(), order, entries, UIPanel::DepthOf(gameObject()), false, UIWidget::AlphaAbove(transform()));
-    std::sort(entries.begin(), entries.end(), [](const DrawEntry& a, const DrawEntry& b) {
-        if (a.panelDepth != b.panelDepth) return a.panelDepth < b.panelDepth;
-        if (a.depth != b.depth) return a.depth < b.depth;
-        return a.order < b.order;
-    });
+    WorkOutAlphas(UIWidget::AlphaAbove(transform()));
     const UIDrawContext context{list, DrawLayer{SortingLayers::IdOrDefault("UI"), 0, DrawSpace::Screen},
                                 *this};
     bool pushed = false;

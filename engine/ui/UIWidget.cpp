@@ -14,6 +14,13 @@ void UIWidget::SetDimensions(float w, float h) {
     OnDimensionsChanged();
 }
 
+void UIWidget::SetDepth(int value) {
+    if (value == depth) return;
+    depth = value;
+    // The root keeps its widgets sorted by depth until its tree changes.
+    if (HasObject()) transform().NoteHierarchyChange();
+}
+
 namespace {
 // 0 outside a draw; otherwise the number of the draw under way.
 unsigned currentDrawPass = 0;

@@ -29,7 +29,7 @@ public:
     Vector2 PivotOffset() const { return uimath::PivotOffset(pivot); }
 
     int Depth() const { return depth; }
-    void SetDepth(int value) { depth = value; }
+    void SetDepth(int value);
 
     Color GetColor() const { return color; }
     void SetColor(Color value) { color = value; }
