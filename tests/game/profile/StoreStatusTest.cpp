@@ -14,10 +14,16 @@ class StoreStatusTest : public ProfileTest {
 protected:
     std::filesystem::path File() const { return folder.Path() / SecurePrefs::FILE_NAME; }
     std::filesystem::path Backup() const { return folder.Path() / (std::string(SecurePrefs::FILE_NAME) + ".bak"); }
+    // Flips the last byte's bits: writing a fixed byte left the file whole
+    // whenever its (randomly sealed) last byte already was that value.
     void Damage(const std::filesystem::path& file) {
-        std::fstream out(file, std::ios::in | std::ios::out | std::ios::binary);
-        out.seekp(-1, std::ios::end);
-        out.put('\x5A');
+        std::fstream io(file, std::ios::in | std::ios::out | std::ios::binary);
+        io.seekg(-1, std::ios::end);
+        const int last = io.get();
+        ASSERT_NE(last, std::char_traits<char>::eof()) << file;
+        io.seekp(-1, std::ios::end);
+        io.put(static_cast<char>(last ^ 0xFF));
+        ASSERT_TRUE(io.good()) << file;
     }
     // Two saves with different crystals: the backup holds the first.
     void SaveTwice() {
