@@ -120,8 +120,7 @@ int ShowOverLife(int n, const float* __restrict age, const float* __restrict lif
     const __m128 rd = _mm_set1_ps(b.r - a.r), gd = _mm_set1_ps(b.g - a.g), bd = _mm_set1_ps(b.b - a.b),
                  ad = _mm_set1_ps(b.a - a.a);
     __m128i hiddenCount = _mm_setzero_si128();  // per lane, less one for each hidden (a true compare is -1)
-    // Four particles from `i`; the hidden among the lanes `counted` (all ones) are counted.
-    auto block = [&](int i, __m128i counted) {
+    for (; i + 4 <= n; i += 4) {
         const __m128 t = _mm_div_ps(_mm_loadu_ps(age + i), _mm_loadu_ps(lifetime + i));
         __m128 w = _mm_loadu_ps(size + i);
         if (sizes.enabled) w = _mm_mul_ps(w, _mm_add_ps(s0, _mm_mul_ps(sd, t)));
@@ -140,17 +139,7 @@ int ShowOverLife(int n, const float* __restrict age, const float* __restrict lif
         }
         const __m128 hidden = _mm_or_ps(_mm_cmple_ps(w, zero), _mm_cmple_ps(ca, zero));
         _mm_storeu_ps(drawnSize + i, _mm_andnot_ps(hidden, w));
-        hiddenCount = _mm_add_epi32(hiddenCount, _mm_and_si128(_mm_castps_si128(hidden), counted));
-    };
-    for (; i + 4 <= n; i += 4) block(i, _mm_set1_epi32(-1));
-    if (i < n && n >= 4) {
-        // The last few in one more block ending at the last particle (a small
-        // system's tail would cost more one by one): the lanes it shares with
-        // the block before are written again with the same values and not
-        // counted again.
-        const int from = n - 4;
-        block(from, _mm_cmpgt_epi32(_mm_setr_epi32(0, 1, 2, 3), _mm_set1_epi32(i - from - 1)));
-        i = n;
+        hiddenCount = _mm_add_epi32(hiddenCount, _mm_castps_si128(hidden));
     }
     alignas(16) std::int32_t lanes[4];
     _mm_store_si128(reinterpret_cast<__m128i*>(lanes), hiddenCount);

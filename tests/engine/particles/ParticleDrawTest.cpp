@@ -192,7 +192,7 @@ TEST_F(ParticleDraw, ParticlesWithNoSizeOrNoAlphaAreLeftOutAndTheRestKeepTheirOr
         bool overLife;   // size and colour over life: values worked out per frame
         int hiddenEvery; // every n-th particle is born hidden
         bool bySize;     // hidden by a size of 0 (else by an alpha of 0)
-        int count = 40;  // particles emitted; small systems end in a part block
+        int count = 40;  // particles emitted; a small system ends past the last block of four
     };
     const Case cases[] = {
         {"born as is, by alpha", false, 3, false},
@@ -200,7 +200,7 @@ TEST_F(ParticleDraw, ParticlesWithNoSizeOrNoAlphaAreLeftOutAndTheRestKeepTheirOr
         {"over life, by alpha", true, 3, false},
         {"over life, by size", true, 4, true},
         {"none hidden", true, 1000, true},
-        {"over life, 7, hidden in the last block's shared lanes and past them", true, 3, false, 7},
+        {"over life, 7, hidden in the last block and past it", true, 3, false, 7},
         {"over life, 6, by size", true, 2, true, 6},
         {"over life, 5, the last hidden", true, 4, false, 5},
         {"over life, 3", true, 2, false, 3},
