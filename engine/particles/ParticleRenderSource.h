@@ -63,10 +63,14 @@ private:
         TextureId texture = 0;  // the texture `shape`'s uv was worked out on
         bool Is(std::string_view spriteName, std::string_view layerName) const {
             return spriteName.size() == spriteLength && layerName.size() == layerLength &&
-                   spriteName == std::string_view(sprite.data(), spriteLength) &&
-                   layerName == std::string_view(layer.data(), layerLength);
+                   SameBytes(spriteName.data(), sprite.data(), spriteLength) &&
+                   SameBytes(layerName.data(), layer.data(), layerLength);
         }
     };
+    // Whether `n` bytes at `a` and `b` are the same, compared a word at a
+    // time in line: every drawn system's names are compared each frame, and
+    // they are a few words long, shorter than a library compare's set-up.
+    static bool SameBytes(const char* a, const char* b, std::size_t n);
     Found& Find(const ParticleSystem& system);
     void RefreshFound();
     static void LookUp(Found& f, std::string_view spriteName, std::string_view layerName);

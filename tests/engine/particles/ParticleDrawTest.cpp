@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "engine/render/RenderSystem.h"
@@ -191,6 +192,7 @@ TEST_F(ParticleDraw, ParticlesWithNoSizeOrNoAlphaAreLeftOutAndTheRestKeepTheirOr
         bool overLife;   // size and colour over life: values worked out per frame
         int hiddenEvery; // every n-th particle is born hidden
         bool bySize;     // hidden by a size of 0 (else by an alpha of 0)
+        int count = 40;  // particles emitted; a small system ends past the last block of four
     };
     const Case cases[] = {
         {"born as is, by alpha", false, 3, false},
@@ -198,6 +200,11 @@ TEST_F(ParticleDraw, ParticlesWithNoSizeOrNoAlphaAreLeftOutAndTheRestKeepTheirOr
         {"over life, by alpha", true, 3, false},
         {"over life, by size", true, 4, true},
         {"none hidden", true, 1000, true},
+        {"over life, 7, hidden in the last block and past it", true, 3, false, 7},
+        {"over life, 6, by size", true, 2, true, 6},
+        {"over life, 5, the last hidden", true, 4, false, 5},
+        {"over life, 3", true, 2, false, 3},
+        {"over life, 4, all hidden", true, 1, true, 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -208,7 +215,7 @@ TEST_F(ParticleDraw, ParticlesWithNoSizeOrNoAlphaAreLeftOutAndTheRestKeepTheirOr
             ps->sizeOverLifetime = {true, 1, 0.5f};
         }
         std::vector<Vector2> visible;
-        for (int i = 0; i < 40; ++i) {
+        for (int i = 0; i < c.count; ++i) {
             const bool hidden = i % c.hiddenEvery == 0;
             ps->startSize = hidden && c.bySize ? 0.0f : 0.25f;
             ps->startColor = {1, 1, 1, hidden && !c.bySize ? 0.0f : 1.0f};
@@ -226,7 +233,7 @@ TEST_F(ParticleDraw, ParticlesWithNoSizeOrNoAlphaAreLeftOutAndTheRestKeepTheirOr
             EXPECT_NEAR(centre.x, visible[i].x, 1e-4f) << i;
             EXPECT_NEAR(centre.y, visible[i].y, 1e-4f) << i;
         }
-        EXPECT_EQ(ps->Particles().size(), 40u) << "the hidden still live";
+        EXPECT_EQ(ps->Particles().size(), static_cast<std::size_t>(c.count)) << "the hidden still live";
     }
 }
 
@@ -321,6 +328,33 @@ TEST_F(ParticleDraw, ARenamedSpriteOrLayerIsDrawnFromTheNextFrame) {
     ASSERT_EQ(quads.size(), 2u);
     EXPECT_EQ(quads[0].sortingLayer, SortingLayers::Find("bullet"));
     SortingLayers::ResetToDefaults();
+}
+
+// Names are compared a word at a time: a name changed in place in any one
+// letter, whatever its length, is drawn with the sprite it now names.
+TEST_F(ParticleDraw, ANameChangedInOneLetterAnywhereDrawsTheSpriteItNowNames) {
+    for (const std::size_t length : {1u, 3u, 4u, 5u, 7u, 8u, 9u, 15u, 16u, 17u, 24u, 31u}) {
+        SCOPED_TRACE(length);
+        World world;
+        const std::string base(length, 'a');
+        const TextureId baseTexture = Textures::Create(base, Image(4, 4));
+        ParticleSystem* ps = MakeStill(world, {0, 0}, base.c_str());
+        ps->Emit(3);
+        for (std::size_t k = 0; k < length; ++k) {
+            std::string other = base;
+            other[k] = 'b';
+            const TextureId otherTexture = Textures::Create(other, Image(4, 4));
+            ps->spriteName[k] = 'b';
+            world.Step(1.0f / 60.0f);
+            EXPECT_EQ(QuadsWith(world.System<RenderSystem>().LastList(), otherTexture).size(), 3u) << k;
+            EXPECT_TRUE(QuadsWith(world.System<RenderSystem>().LastList(), baseTexture).empty()) << k;
+            ps->spriteName[k] = 'a';
+            world.Step(1.0f / 60.0f);
+            EXPECT_EQ(QuadsWith(world.System<RenderSystem>().LastList(), baseTexture).size(), 3u) << k;
+        }
+        Sprites::Clear();
+        Textures::Clear();
+    }
 }
 
 TEST_F(ParticleDraw, TurnedAndTintedQuadsHaveTheCornersOfASpriteDrawnAtEachParticle) {
