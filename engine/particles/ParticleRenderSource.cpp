@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <span>
 
 #include "engine/core/GameObject.h"
@@ -79,31 +78,6 @@ ParticleRenderSource::Found& ParticleRenderSource::Find(const ParticleSystem& sy
     }
     LookUp(*f, spriteName, layerName);
     return *f;
-}
-
-bool ParticleRenderSource::SameBytes(const char* a, const char* b, std::size_t n) {
-    auto word = [](const char* p) {
-        std::uint64_t w;
-        std::memcpy(&w, p, sizeof w);
-        return w;
-    };
-    auto half = [](const char* p) {
-        std::uint32_t w;
-        std::memcpy(&w, p, sizeof w);
-        return w;
-    };
-    // The last word read overlaps the one before it, so nothing past `n` is read.
-    if (n >= 8) {
-        for (std::size_t i = 0; i + 8 < n; i += 8) {
-            if (word(a + i) != word(b + i)) return false;
-        }
-        return word(a + n - 8) == word(b + n - 8);
-    }
-    if (n >= 4) return half(a) == half(b) && half(a + n - 4) == half(b + n - 4);
-    for (std::size_t i = 0; i < n; ++i) {
-        if (a[i] != b[i]) return false;
-    }
-    return true;
 }
 
 void ParticleRenderSource::LookUp(Found& f, std::string_view spriteName, std::string_view layerName) {

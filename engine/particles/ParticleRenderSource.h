@@ -15,6 +15,7 @@
 // once the draw list has grown to the frame's size.
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -70,7 +71,30 @@ private:
     // Whether `n` bytes at `a` and `b` are the same, compared a word at a
     // time in line: every drawn system's names are compared each frame, and
     // they are a few words long, shorter than a library compare's set-up.
-    static bool SameBytes(const char* a, const char* b, std::size_t n);
+    static bool SameBytes(const char* a, const char* b, std::size_t n) {
+        auto word = [](const char* p) {
+            std::uint64_t w;
+            std::memcpy(&w, p, sizeof w);
+            return w;
+        };
+        auto half = [](const char* p) {
+            std::uint32_t w;
+            std::memcpy(&w, p, sizeof w);
+            return w;
+        };
+        // The last word read overlaps the one before it, so nothing past `n` is read.
+        if (n >= 8) {
+            for (std::size_t i = 0; i + 8 < n; i += 8) {
+                if (word(a + i) != word(b + i)) return false;
+            }
+            return word(a + n - 8) == word(b + n - 8);
+        }
+        if (n >= 4) return half(a) == half(b) && half(a + n - 4) == half(b + n - 4);
+        for (std::size_t i = 0; i < n; ++i) {
+            if (a[i] != b[i]) return false;
+        }
+        return true;
+    }
     Found& Find(const ParticleSystem& system);
     void RefreshFound();
     static void LookUp(Found& f, std::string_view spriteName, std::string_view layerName);

@@ -1,5 +1,4 @@
 // One fixed step of a particle system: age, move, strike, die, then emit.
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #if defined(__SSE2__)
@@ -161,11 +160,6 @@ int ShowOverLife(int n, const float* __restrict age, const float* __restrict lif
 
 void ParticleSystem::Step(float dt, ParticleColliderSet* targets) {
     if (paused) return;
-    // Stopped with nothing live, no strike of the last step left to clear
-    // and the capacity as asked: a step would leave everything as it is, so
-    // an effect waiting for its next burst costs this one test.
-    if (!playing && store.Count() == 0 && strikes.Total() == 0 && store.Capacity() == std::max(0, maxParticles))
-        return;
     FitCapacity();
     strikes.Clear();
     // The frame (a transform read and, turned, a sine) only for a system with particles to move.
