@@ -29,8 +29,11 @@ void TweenEngine::Grow(std::size_t capacity) {
     order.reserve(2 * capacity);  // stale entries of one pass plus the tweens made during it
     // A cancel may end every tween at once. The outermost list is made
     // here; nested cancels (from completion callbacks) make theirs when first met.
+    // Lists a cancel is walking right now (a completion callback made the
+    // tween that ran out of room) must not move under it: they get their
+    // room when their cancel is next met.
     if (endingLists.empty()) endingLists.emplace_back();
-    for (std::vector<Entry>& ending : endingLists) ending.reserve(capacity);
+    for (std::size_t i = endingDepth; i < endingLists.size(); ++i) endingLists[i].reserve(capacity);
     for (std::size_t i = first; i < capacity; ++i) slots.emplace_back();
     // Lowest index on top of the stack.
     for (std::size_t i = capacity; i > first; --i) freeSlots.push_back(static_cast<std::uint32_t>(i - 1));
@@ -321,6 +324,7 @@ int TweenEngine::Cancel(const GameObject* object, bool callComplete) {
     if (endingDepth == endingLists.size()) endingLists.emplace_back().reserve(slots.size());
     std::vector<Entry>& ending = endingLists[endingDepth++];
     ending.clear();
+    ending.reserve(slots.size());  // no-op unless the engine grew while this list was walked
     CollectOwned(object, ending);
     const int ended = EndAll(ending, callComplete);
     --endingDepth;
@@ -332,6 +336,7 @@ int TweenEngine::CancelHierarchy(const GameObject* root, bool callComplete) {
     if (endingDepth == endingLists.size()) endingLists.emplace_back().reserve(slots.size());
     std::vector<Entry>& ending = endingLists[endingDepth++];
     ending.clear();
+    ending.reserve(slots.size());  // no-op unless the engine grew while this list was walked
     CollectHierarchy(root->transform(), ending);
     const int ended = EndAll(ending, callComplete);
     --endingDepth;

@@ -195,6 +195,38 @@ TEST(TweenLife, AFullEngineLogsAndGrowsSoNoTweenIsLost) {
     EXPECT_EQ(completions, static_cast<int>(room) + 1);
 }
 
+// The completions of a cancel run while the cancel walks its list; one that
+// makes more tweens than there is room for grows the engine under that walk.
+TEST(TweenLife, CompletionsOfACancelMayGrowTheEngineAndEveryCancelledTweenStillEnds) {
+    for (const bool hierarchy : {false, true}) {
+        SCOPED_TRACE(hierarchy ? "CancelHierarchy" : "Cancel");
+        World world;
+        LogCapture log;
+        TweenEngine& primary = Tweens::Primary();
+        const std::size_t room = primary.Capacity();
+        GameObject* ship = world.CreateObject("Ship");
+        GameObject* other = world.CreateObject("Other");
+        const int cancelled = static_cast<int>(room / 2);
+        int ended = 0, madeEnded = 0;
+        for (int i = 0; i < cancelled; ++i) {
+            Tween::Value(ship, 0, 1, 1, nullptr).OnComplete([&, i] {
+                ++ended;
+                if (i != 0) return;
+                // The first completion fills the engine past its room.
+                for (std::size_t k = 0; k <= room; ++k) {
+                    Tween::Value(other, 0, 1, 0.1f, nullptr).OnComplete([&] { ++madeEnded; });
+                }
+            });
+        }
+        const int count = hierarchy ? Tweens::CancelHierarchy(ship, true) : Tween::Cancel(ship, true);
+        EXPECT_EQ(count, cancelled);
+        EXPECT_EQ(ended, cancelled);
+        EXPECT_EQ(log.Count("Out of room"), 1);
+        Steps(world, 10);
+        EXPECT_EQ(madeEnded, static_cast<int>(room) + 1);
+    }
+}
+
 TEST(TweenLife, EachWorldHasItsOwnEngines) {
     World first;
     TweenEngine* firstPrimary = &Tweens::Primary();
