@@ -97,6 +97,7 @@ protected:
 struct Change {
     const char* what;
     std::function<void(UITestScene&, Tree&)> apply;
+    std::function<void(Tree&)> prepare = nullptr;  // set up before the first kept frame
 };
 
 TEST_F(UIKeptDrawOrderTest, EveryChangeThatDecidesTheDrawShowsInTheNextFrame) {
@@ -128,11 +129,15 @@ TEST_F(UIKeptDrawOrderTest, EveryChangeThatDecidesTheDrawShowsInTheNextFrame) {
         {"a parent widget's alpha", [](UITestScene&, Tree& t) { t.front->SetAlpha(0.25f); }},
         {"a panel's alpha", [](UITestScene&, Tree& t) { t.dialogPanel->SetAlpha(0.5f); }},
         {"a panel faded out", [](UITestScene&, Tree& t) { t.groupPanel->SetAlpha(0); }},
+        // The tree stands still; only what the panel cuts moves.
+        {"a clip region moved", [](UITestScene&, Tree& t) { t.groupPanel->SetClipOffset({300, 0}); },
+         [](Tree& t) { t.groupPanel->SetBaseClipRegion({0, 0, 1000, 200}); }},
     };
     for (const Change& change : changes) {
         SCOPED_TRACE(change.what);
         UITestScene scene;
         Tree tree(scene);
+        if (change.prepare) change.prepare(tree);
         const std::string before = NextFrame(scene);
         ASSERT_EQ(NextFrame(scene), before);  // the kept list draws the same
         change.apply(scene, tree);
@@ -140,17 +145,6 @@ TEST_F(UIKeptDrawOrderTest, EveryChangeThatDecidesTheDrawShowsInTheNextFrame) {
         EXPECT_NE(after, before);
         EXPECT_EQ(after, FreshFrame(scene));
     }
-}
-
-TEST_F(UIKeptDrawOrderTest, AClipRegionMovedWithTheTreeStandingStillCutsTheNextFrame) {
-    UITestScene scene;
-    Tree tree(scene);
-    tree.groupPanel->SetBaseClipRegion({0, 0, 1000, 200});
-    const std::string before = NextFrame(scene);
-    tree.groupPanel->SetClipOffset({300, 0});
-    const std::string after = NextFrame(scene);
-    EXPECT_NE(after, before);
-    EXPECT_EQ(after, FreshFrame(scene));
 }
 
 TEST_F(UIKeptDrawOrderTest, ASteadyTreeAndAFadingPanelDrawWithoutAllocating) {
