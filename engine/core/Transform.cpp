@@ -167,17 +167,14 @@ void Transform::MarkStale() {
 
 void Transform::MoveInPlace() {
     // Current, so the parent is too (a stale transform's descendants are stale).
-    world.position = parent == nullptr ? localPosition : PositionUnder(parent->world);
-    if (watchers != nullptr) TellWatchers();
-    if (!hasChildren) return;
-    for (Transform* child : children) child->FollowParentPosition();
+    FollowParentPosition();
 }
 
 void Transform::FollowParentPosition() {
     // A stale child is worked out from the new position when read, and so is
     // everything below it.
     if (worldStale) return;
-    world.position = PositionUnder(parent->world);
+    world.position = parent == nullptr ? localPosition : PositionUnder(parent->world);
     if (watchers != nullptr) TellWatchers();
     if (!hasChildren) return;
     for (Transform* child : children) child->FollowParentPosition();

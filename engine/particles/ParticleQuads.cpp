@@ -5,6 +5,8 @@
 #include <emmintrin.h>
 #endif
 
+#include "engine/render/QuadCorners.h"
+
 namespace qv {
 
 #if defined(__SSE2__)
@@ -97,22 +99,20 @@ std::uint32_t WriteParticleQuads(const ParticleColumns& columns, const ParticleQ
         const float w = drawn.size[i];
         if (w <= 0) continue;  // not drawn
         const float h = w * shape.aspect;
-        const float left = -shape.pivot.x * w, right = left + w;
-        const float bottom = -shape.pivot.y * h, top = bottom + h;
+        const float left = -shape.pivot.x * w, bottom = -shape.pivot.y * h;
+        const QuadBox box{left, left + w, bottom, bottom + h};
         const float px = drawn.x[i], py = drawn.y[i];
         const PackedColor color = drawn.color[i];
+        Vector2 corners[4];
         if (!drawn.turned || drawn.rotation[i] == 0) {
-            v[0] = {{px + left, py + bottom}, {u0, vBottom}, color};
-            v[1] = {{px + right, py + bottom}, {u1, vBottom}, color};
-            v[2] = {{px + right, py + top}, {u1, vTop}, color};
-            v[3] = {{px + left, py + top}, {u0, vTop}, color};
+            UprightCorners(px, py, box, corners);
         } else {
-            const float c = drawn.cosine[i], s = drawn.sine[i];
-            v[0] = {{px + left * c - bottom * s, py + left * s + bottom * c}, {u0, vBottom}, color};
-            v[1] = {{px + right * c - bottom * s, py + right * s + bottom * c}, {u1, vBottom}, color};
-            v[2] = {{px + right * c - top * s, py + right * s + top * c}, {u1, vTop}, color};
-            v[3] = {{px + left * c - top * s, py + left * s + top * c}, {u0, vTop}, color};
+            TurnedCorners(px, py, box, drawn.cosine[i], drawn.sine[i], corners);
         }
+        v[0] = {corners[0], {u0, vBottom}, color};
+        v[1] = {corners[1], {u1, vBottom}, color};
+        v[2] = {corners[2], {u1, vTop}, color};
+        v[3] = {corners[3], {u0, vTop}, color};
         v += 4;
     }
     return static_cast<std::uint32_t>((v - out) / 4);

@@ -205,9 +205,7 @@ void ParticleSystem::AgeAndMove(float dt, const Frame& frame, ParticleColliderSe
         if (targets != nullptr) {
             const Vector2 from = frame.ToWorld({x[i], y[i]});
             const Vector2 to = frame.ToWorld({nx, ny});
-            float sizeNow = size[i];
-            if (sizeOverLifetime.enabled)
-                sizeNow *= math::Lerp(sizeOverLifetime.start, sizeOverLifetime.end, a / lifetime[i]);
+            const float sizeNow = LifeSize(size[i], sizeOverLifetime, a / lifetime[i]);
             ParticleColliderSet::Strike strike;
             if (targets->Cast(from, to, 0.5f * sizeNow * collision.radiusScale, collision.layerMask, self,
                               strike)) {

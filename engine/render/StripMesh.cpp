@@ -8,10 +8,6 @@
 namespace qv {
 namespace {
 
-Color Multiply(Color a, Color b) {
-    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
-}
-
 // The unit direction from point i to point i + 1 (zero for coincident points).
 Vector2 Direction(std::span<const StripPoint> p, std::size_t i) {
     return (p[i + 1].position - p[i].position).Normalized();
@@ -138,7 +134,7 @@ void StripMesh::Add(DrawList& list, const DrawLayer& layer, const Material& mate
         const Vector2 a0 = a.position + sideA, a1 = a.position - sideA;
         const Vector2 b0 = b.position + sideB, b1 = b.position - sideB;
         const float ua = U(a, material), ub = U(b, material);
-        const Color ca = Multiply(a.color, material.color), cb = Multiply(b.color, material.color);
+        const Color ca = StripTint(a.color, material.color), cb = StripTint(b.color, material.color);
         const int alongCount = Cuts(ua, ub, along);
         RawPoint* lastRow = rowA.data();
         RawPoint* nextRow = rowB.data();

@@ -61,6 +61,11 @@ public:
 // for each further point, each with its side offset (StripJoint::Side) and
 // colour; every Next adds the quad back to the point before. Exactly
 // `pointCount` points must be given (two or more).
+// A point's colour under its material's (channel by channel).
+inline Color StripTint(Color a, Color b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
+
 class PlainStrip {
 public:
     PlainStrip(DrawList& list, const DrawLayer& layer, const Material& material, std::size_t pointCount);
@@ -86,7 +91,7 @@ private:
     // The material's colour times the point's; a white material leaves it as
     // it is (x times 1 is x), which spares the four products.
     PackedColor Tint(Color c) const {
-        if (tinted) c = {c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a};
+        if (tinted) c = StripTint(c, tint);
         return c;
     }
 

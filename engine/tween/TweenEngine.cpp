@@ -321,10 +321,10 @@ int TweenEngine::EndAll(std::vector<Entry>& ending, bool callComplete) {
 
 int TweenEngine::Cancel(const GameObject* object, bool callComplete) {
     if (object == nullptr || running == 0) return 0;
-    if (endingDepth == endingLists.size()) endingLists.emplace_back().reserve(slots.size());
+    if (endingDepth == endingLists.size()) endingLists.emplace_back();
     std::vector<Entry>& ending = endingLists[endingDepth++];
     ending.clear();
-    ending.reserve(slots.size());  // no-op unless the engine grew while this list was walked
+    ending.reserve(slots.size());  // a new list, or one the engine grew past while it was walked
     CollectOwned(object, ending);
     const int ended = EndAll(ending, callComplete);
     --endingDepth;
@@ -333,10 +333,10 @@ int TweenEngine::Cancel(const GameObject* object, bool callComplete) {
 
 int TweenEngine::CancelHierarchy(const GameObject* root, bool callComplete) {
     if (root == nullptr || running == 0) return 0;
-    if (endingDepth == endingLists.size()) endingLists.emplace_back().reserve(slots.size());
+    if (endingDepth == endingLists.size()) endingLists.emplace_back();
     std::vector<Entry>& ending = endingLists[endingDepth++];
     ending.clear();
-    ending.reserve(slots.size());  // no-op unless the engine grew while this list was walked
+    ending.reserve(slots.size());  // a new list, or one the engine grew past while it was walked
     CollectHierarchy(root->transform(), ending);
     const int ended = EndAll(ending, callComplete);
     --endingDepth;

@@ -239,11 +239,8 @@ void BulletEnemyPool::Update() {
     if (testing) {
         if (shipTest.fit) shipTest.fit(shipTest);
         const bool split = shipTest.farWanted && shipTest.nearRadius >= 0 && shipTest.nearRadius < shipTest.radius;
-        if (split) {
-            field.SetProbe(hit->Position().XY(), shipTest.nearRadius, shipTest.radius);
-        } else {
-            field.SetProbe(hit->Position().XY(), shipTest.radius);
-        }
+        field.SetProbe(hit->Position().XY(), split ? shipTest.nearRadius : shipTest.radius,
+                       split ? shipTest.radius : -1.0f);
     } else {
         field.ClearProbe();
     }
